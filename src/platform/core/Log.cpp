@@ -1,0 +1,87 @@
+#include "platform/core/Log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <map>
+#include <mutex>
+
+namespace platform::log {
+namespace {
+
+struct State {
+  std::mutex mutex;
+  std::shared_ptr<spdlog::logger> console = spdlog::stdout_color_mt("velkaro");
+  std::shared_ptr<spdlog::logger> file;
+  bool consoleEnabled = true;
+  std::map<int, Listener> listeners;
+  int nextListener = 1;
+
+  State() {
+    console->set_pattern("%v");
+    console->set_level(spdlog::level::info);
+  }
+};
+
+State& state() {
+  static State instance;
+  return instance;
+}
+
+void Write(spdlog::level::level_enum level, std::string_view levelName, std::string_view line) {
+  State& s = state();
+  std::map<int, Listener> listeners;
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.consoleEnabled) s.console->log(level, "{}", line);
+    if (s.file) {
+      s.file->log(level, "{}", line);
+      s.file->flush();
+    }
+    listeners = s.listeners;
+  }
+  for (auto& [id, listener] : listeners) listener(levelName, line);
+}
+
+}  // namespace
+
+void Info(std::string_view line) { Write(spdlog::level::info, "info", line); }
+void Warn(std::string_view line) { Write(spdlog::level::warn, "warn", line); }
+void Error(std::string_view line) { Write(spdlog::level::err, "error", line); }
+
+bool OpenFile(const std::filesystem::path& file) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  try {
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
+    s.file = std::make_shared<spdlog::logger>("velkaro-file", sink);
+    s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    return true;
+  } catch (const spdlog::spdlog_ex&) {
+    s.file.reset();
+    return false;
+  }
+}
+
+void SetConsole(bool enabled) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.consoleEnabled = enabled;
+}
+
+int AddListener(Listener listener) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  int id = s.nextListener++;
+  s.listeners.emplace(id, std::move(listener));
+  return id;
+}
+
+void RemoveListener(int id) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.listeners.erase(id);
+}
+
+}  // namespace platform::log
