@@ -1,0 +1,77 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/MainThreadQueue.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace platform {
+namespace {
+Engine* current = nullptr;
+}
+
+Engine::Engine(Settings settings) : random_(settings.seed), scenes_(world_, settings.assets), previous_(current) {
+  world_.SetScheduler(&scheduler_);
+  current = this;
+}
+
+Engine::~Engine() {
+  // Components may reach the engine while they are torn down.
+  world_.DestroyScene(world_.activeScene());
+  world_.DestroyScene(World::kKept);
+  world_.EndFrame();
+  current = previous_;
+}
+
+Engine& Engine::Current() {
+  assert(current && "no engine is running");
+  return *current;
+}
+
+void Engine::AddSystem(EngineSystem* system) { systems_.push_back(system); }
+
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+void Engine::RunPhysics() {
+  physicsOwed_ += clock_.frameDelta();
+  int steps = 0;
+  while (physicsOwed_ >= Clock::kPhysicsStep - 1e-7 && clock_.scale() > 0) {
+    if (++steps > Clock::kMaxPhysicsStepsPerFrame) {
+      physicsOwed_ = 0;
+      break;
+    }
+    physicsOwed_ -= Clock::kPhysicsStep;
+    clock_.SetInPhysicsStep(true);
+    world_.RunPendingStarts();
+    world_.RunPhysicsSteps();
+    for (EngineSystem* s : systems_) s->PhysicsStep();
+    clock_.SetInPhysicsStep(false);
+  }
+}
+
+void Engine::RunFrame(float realSeconds) {
+  clock_.BeginFrame(realSeconds);
+  MainThread().Drain();
+  input_.BeginFrame();
+  RunPhysics();
+  world_.RunPendingStarts();
+  world_.RunFrameSteps();
+  scheduler_.RunDue();
+  world_.RunAfterFrameSteps();
+  for (EngineSystem* s : systems_) s->Render();
+  world_.EndFrame();
+  scenes_.EndFrame(clock_.realTime());
+  for (EngineSystem* s : systems_) s->EndFrame();
+}
+
+void Engine::RunFrames(int count, float realSeconds) {
+  for (int i = 0; i < count && !quitRequested_; ++i) RunFrame(realSeconds);
+}
+
+World& world() { return Engine::Current().world(); }
+Clock& clock() { return Engine::Current().clock(); }
+InputState& input() { return Engine::Current().input(); }
+Random& random() { return Engine::Current().random(); }
+SceneDirector& scenes() { return Engine::Current().scenes(); }
+
+}  // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+// The engine: owns the world, the clock, the scheduler, input, random numbers and scene loading,
+// and runs frames in a fixed order:
+//   main-thread queue → input → physics steps (0.02 s of scaled time each, as many as owed; each
+//   runs the components' physics steps, then the systems') → frame steps → due timed calls and
+//   routines → after-frame steps → render → end of frame (removals, scene switch, systems' end).
+// One engine is current at a time; game code reaches it through the free functions below.
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/data/SceneDirector.h"
+#include "platform/input/InputState.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Scheduler.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace platform {
+
+/// A part of the engine that takes part in the frame (physics, rendering, audio, the preference store).
+class EngineSystem {
+public:
+  virtual ~EngineSystem() = default;
+  /// After the components' physics steps: move the collision world and report contacts.
+  virtual void PhysicsStep() {}
+  /// After the after-frame steps: draw.
+  virtual void Render() {}
+  /// Last in the frame, after removals and the scene switch.
+  virtual void EndFrame() {}
+};
+
+class Engine {
+public:
+  struct Settings {
+    std::filesystem::path assets = "assets";
+    uint32_t seed = 1;
+  };
+
+  explicit Engine(Settings settings);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// The engine that is running; one must exist.
+  static Engine& Current();
+
+  World& world() { return world_; }
+  Clock& clock() { return clock_; }
+  Scheduler& scheduler() { return scheduler_; }
+  InputState& input() { return input_; }
+  Random& random() { return random_; }
+  SceneDirector& scenes() { return scenes_; }
+
+  /// Systems take part in frames in the order added; the engine does not own them.
+  void AddSystem(EngineSystem* system);
+  void RemoveSystem(EngineSystem* system);
+
+  /// Runs one frame that took `realSeconds`.
+  void RunFrame(float realSeconds);
+  /// Runs `count` frames of `realSeconds` each (headless runs and tests).
+  void RunFrames(int count, float realSeconds);
+
+  /// Asks the main loop to stop after this frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+private:
+  void RunPhysics();
+
+  Clock clock_;
+  World world_;
+  Scheduler scheduler_{clock_, world_};
+  InputState input_;
+  Random random_;
+  SceneDirector scenes_;
+  std::vector<EngineSystem*> systems_;
+  double physicsOwed_ = 0;
+  bool quitRequested_ = false;
+  Engine* previous_ = nullptr;
+};
+
+World& world();
+Clock& clock();
+InputState& input();
+Random& random();
+SceneDirector& scenes();
+
+}  // namespace platform

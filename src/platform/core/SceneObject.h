@@ -1,0 +1,98 @@
+#pragma once
+// A node of the scene tree: name, tag, layer, active flag, transform, ordered components, children.
+// Created and destroyed only through the World.
+#include "platform/core/Component.h"
+#include "platform/core/ObjectId.h"
+#include "platform/core/Transform.h"
+#include "platform/core/Value.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class World;
+struct TypeInfo;
+
+class SceneObject {
+public:
+  SceneObject(World& world, ObjectId id, std::string name);
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  ObjectId id() const { return id_; }
+  World& world() const { return world_; }
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void SetTag(std::string tag);
+  /// Layer index 0..31.
+  int layer() const { return layer_; }
+  void SetLayer(int layer);
+
+  /// The object's own active flag.
+  bool activeSelf() const { return activeSelf_; }
+  /// Active itself and all its parents.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  /// Activating enables the subtree's components; deactivating disables them and ends their routines.
+  void SetActive(bool active);
+  /// Marked for removal at the end of this frame.
+  bool isDestroyed() const { return destroyed_; }
+
+  SceneObject* parent() const;
+  const std::vector<ObjectId>& children() const { return children_; }
+  /// Moves the object under `parent` (null: a root), keeping its world pose when `keepWorldPose`.
+  void SetParent(SceneObject* parent, bool keepWorldPose = true);
+  /// Finds a descendant by a child name or a path of names ("Base/Stats/Speed/Full").
+  SceneObject* FindChild(std::string_view path) const;
+  /// Names from the root down, joined by '/'.
+  std::string path() const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  /// The first component of type T, or null.
+  template <class T>
+  T* Get() const {
+    for (auto& c : components_) {
+      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    }
+    return nullptr;
+  }
+  /// The first component of type T on this object or a descendant (active or not), or null.
+  template <class T>
+  T* GetInChildren() const;
+  /// Adds a component of a registered type T and runs its creation steps when the object is live.
+  template <class T>
+  T& Add();
+  /// Adds a component created from its type information.
+  Component& AddComponent(const TypeInfo& type);
+
+  /// Calls the operation `name` on every component that has it; logs once when none has.
+  /// Returns whether any component received it.
+  bool Message(std::string_view name, const Value& argument = {});
+
+private:
+  friend class World;
+
+  World& world_;
+  ObjectId id_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroyed_ = false;
+  bool live_ = false;       // in a loaded scene: steps run; false for templates and staged loads
+  int scene_ = 0;
+  uint8_t movedMarks_ = 0;  // one bit per moved-objects channel
+  ObjectId parent_;
+  std::vector<ObjectId> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Transform transform_{*this};
+};
+
+}  // namespace platform

@@ -1,0 +1,173 @@
+#pragma once
+// Every component type registers once: its name, its fields (for scene data and copies) and the
+// operations that messages, timed calls, routines and buttons reach by name.
+#include "platform/core/Component.h"
+#include "platform/core/Fields.h"
+#include "platform/core/Log.h"
+#include "platform/time/Routine.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <vector>
+
+namespace platform {
+
+enum class ParamKind { None, Int, Float, Bool, String };
+
+struct OpInfo {
+  std::string name;
+  ParamKind param = ParamKind::None;
+  bool isRoutine = false;
+  /// Calls the operation; `argument` is converted to the parameter's type. False when it cannot be.
+  std::function<bool(Component&, const Value&)> call;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index cppType = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldDef<Component>> fields;
+  std::vector<OpInfo> ops;
+  bool hasFrameStep = false;
+  bool hasAfterFrameStep = false;
+  bool hasPhysicsStep = false;
+
+  const OpInfo* FindOp(std::string_view op) const;
+  const FieldDef<Component>* FindField(std::string_view field) const;
+};
+
+/// Converts a message argument to an operation's parameter; numbers round to nearest for int.
+bool ConvertArgument(const Value& value, int& out);
+bool ConvertArgument(const Value& value, float& out);
+bool ConvertArgument(const Value& value, bool& out);
+bool ConvertArgument(const Value& value, std::string& out);
+
+template <class P>
+constexpr ParamKind ParamKindOf() {
+  using D = std::decay_t<P>;
+  if constexpr (std::is_same_v<D, int>) return ParamKind::Int;
+  else if constexpr (std::is_same_v<D, float>) return ParamKind::Float;
+  else if constexpr (std::is_same_v<D, bool>) return ParamKind::Bool;
+  else return ParamKind::String;
+}
+
+void StartRoutineOf(Component& owner, Routine routine);
+
+template <class T>
+class TypeBuilder {
+public:
+  explicit TypeBuilder(TypeInfo* info) : info_(info) {}
+
+  /// Registers a field read from scene data and copied with templates.
+  template <class M>
+  TypeBuilder& Field(std::string name, M T::*member) {
+    if (info_) info_->fields.push_back(MakeField<Component>(std::move(name), member));
+    return *this;
+  }
+  /// Registers an operation reachable by name.
+  template <class R>
+  TypeBuilder& Op(std::string name, R (T::*fn)()) {
+    return AddOp(std::move(name), ParamKind::None, std::is_same_v<R, Routine>,
+                 [fn](Component& c, const Value&) {
+                   if constexpr (std::is_same_v<R, Routine>) {
+                     StartRoutineOf(c, (static_cast<T&>(c).*fn)());
+                   } else {
+                     (static_cast<T&>(c).*fn)();
+                   }
+                   return true;
+                 });
+  }
+  template <class R, class P>
+  TypeBuilder& Op(std::string name, R (T::*fn)(P)) {
+    return AddOp(std::move(name), ParamKindOf<P>(), std::is_same_v<R, Routine>, [fn](Component& c, const Value& v) {
+      std::decay_t<P> argument{};
+      if (!ConvertArgument(v, argument)) return false;
+      if constexpr (std::is_same_v<R, Routine>) {
+        StartRoutineOf(c, (static_cast<T&>(c).*fn)(argument));
+      } else {
+        (static_cast<T&>(c).*fn)(argument);
+      }
+      return true;
+    });
+  }
+
+private:
+  TypeBuilder& AddOp(std::string name, ParamKind param, bool routine, std::function<bool(Component&, const Value&)> call) {
+    if (info_) info_->ops.push_back({std::move(name), param, routine, std::move(call)});
+    return *this;
+  }
+  TypeInfo* info_;
+};
+
+template <class T>
+class RecordBuilder {
+public:
+  explicit RecordBuilder(bool active) : active_(active) {}
+  template <class M>
+  RecordBuilder& Field(std::string name, M T::*member) {
+    if (active_) RecordType<T>::Fields().push_back(MakeField<T>(std::move(name), member));
+    return *this;
+  }
+
+private:
+  bool active_;
+};
+
+class TypeRegistry {
+public:
+  /// Registers component type T under `name`. Registering a type again is harmless: the returned
+  /// builder then adds nothing.
+  template <class T>
+  TypeBuilder<T> Add(std::string name) {
+    static_assert(std::is_base_of_v<Component, T>);
+    if (byCpp_.count(typeid(T))) return TypeBuilder<T>(nullptr);
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->cppType = typeid(T);
+    info->create = [] { return std::make_unique<T>(); };
+    info->hasFrameStep = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
+    info->hasAfterFrameStep = !std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>;
+    info->hasPhysicsStep = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
+    TypeInfo* raw = info.get();
+    byCpp_[typeid(T)] = raw;
+    byName_[name] = raw;
+    types_.push_back(std::move(info));
+    return TypeBuilder<T>(raw);
+  }
+  /// Registers plain record type T (a list entry set in scene data).
+  template <class T>
+  RecordBuilder<T> AddRecord(std::string name) {
+    if (!RecordType<T>::Name().empty()) return RecordBuilder<T>(false);
+    RecordType<T>::Name() = std::move(name);
+    return RecordBuilder<T>(true);
+  }
+
+  const TypeInfo* Find(std::string_view name) const;
+  template <class T>
+  const TypeInfo* Of() const {
+    auto found = byCpp_.find(typeid(T));
+    return found == byCpp_.end() ? nullptr : found->second;
+  }
+  /// Type information for T, registering T without fields or operations when it is unknown.
+  template <class T>
+  const TypeInfo& Ensure() {
+    if (const TypeInfo* info = Of<T>()) return *info;
+    Add<T>(typeid(T).name());
+    return *Of<T>();
+  }
+
+private:
+  std::vector<std::unique_ptr<TypeInfo>> types_;
+  std::map<std::type_index, TypeInfo*> byCpp_;
+  std::map<std::string, TypeInfo*, std::less<>> byName_;
+};
+
+/// The process-wide registry.
+TypeRegistry& types();
+
+}  // namespace platform

@@ -1,0 +1,562 @@
+#include "platform/core/World.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/time/Scheduler.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace platform {
+
+World::World() { slots_.emplace_back(); /* slot 0 is never used, so no live id has index 0 */ }
+
+World::~World() {
+  // Objects leave without steps: the world is going away with everything in it.
+  for (Slot& slot : slots_) slot.object.reset();
+}
+
+// Objects -------------------------------------------------------------------------------------
+
+SceneObject& World::Allocate(std::string name) {
+  uint32_t index;
+  if (!freeSlots_.empty()) {
+    index = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    index = uint32_t(slots_.size());
+    slots_.emplace_back();
+  }
+  Slot& slot = slots_[index];
+  slot.object = std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation}, std::move(name));
+  return *slot.object;
+}
+
+void World::Free(SceneObject& object) {
+  Slot& slot = slots_[object.id().index];
+  if (++slot.generation == 0) slot.generation = 1;
+  freeSlots_.push_back(object.id().index);
+  slot.object.reset();
+}
+
+SceneObject* World::Resolve(ObjectId id) const {
+  if (id.empty() || id.index >= slots_.size()) return nullptr;
+  const Slot& slot = slots_[id.index];
+  return slot.generation == id.generation ? slot.object.get() : nullptr;
+}
+
+Component* World::ResolveComponent(ObjectId id, uint16_t index) const {
+  SceneObject* object = Resolve(id);
+  if (!object || index >= object->components_.size()) return nullptr;
+  return object->components_[index].get();
+}
+
+SceneObject& World::Create(std::string name, SceneObject* parent) {
+  SceneObject& object = CreateStaged(std::move(name), parent, parent ? parent->scene_ : activeScene_);
+  if (!parent || parent->live_) MakeLive(object, object.scene_);
+  return object;
+}
+
+SceneObject& World::CreateStaged(std::string name, SceneObject* parent, int scene) {
+  SceneObject& object = Allocate(std::move(name));
+  object.scene_ = scene;
+  if (parent) {
+    object.parent_ = parent->id();
+    parent->children_.push_back(object.id());
+  } else {
+    roots_[scene].push_back(object.id());
+  }
+  return object;
+}
+
+void World::ForSubtree(SceneObject& root, const std::function<void(SceneObject&)>& visit) {
+  visit(root);
+  // Children may be added while visiting; iterate over a copy of the ids.
+  std::vector<ObjectId> children = root.children_;
+  for (ObjectId child : children) {
+    if (SceneObject* c = Resolve(child)) ForSubtree(*c, visit);
+  }
+}
+
+void World::MakeLive(SceneObject& root, int scene) {
+  if (!root.parent_.empty()) {
+    root.scene_ = scene;
+  } else if (root.scene_ != scene) {
+    RemoveRoot(root);
+    root.scene_ = scene;
+    roots_[scene].push_back(root.id());
+  }
+  std::vector<SceneObject*> order;
+  ForSubtree(root, [&](SceneObject& o) {
+    o.scene_ = scene;
+    if (!o.live_) {
+      o.live_ = true;
+      ++liveObjects_;
+      Index(o);
+    }
+    order.push_back(&o);
+  });
+  SceneObject* parent = root.parent();
+  bool parentActive = !parent || parent->activeInHierarchy_;
+  for (SceneObject* o : order) {
+    SceneObject* p = o->parent();
+    bool above = o == &root ? parentActive : (p && p->activeInHierarchy_);
+    o->activeInHierarchy_ = above && o->activeSelf_;
+  }
+  for (SceneObject* o : order) {
+    if (!o->activeInHierarchy_ || o->destroyed_) continue;
+    for (size_t i = 0; i < o->components_.size(); ++i) Activate(*o->components_[i]);
+  }
+}
+
+void World::DiscardStaged(SceneObject& root) {
+  std::vector<SceneObject*> order;
+  ForSubtree(root, [&](SceneObject& o) { order.push_back(&o); });
+  RemoveRoot(root);
+  if (SceneObject* parent = root.parent()) std::erase(parent->children_, root.id());
+  for (auto it = order.rbegin(); it != order.rend(); ++it) Free(**it);
+}
+
+void World::CopyInto(const SceneObject& source, SceneObject* parent, int scene,
+                     std::unordered_map<ObjectId, ObjectId>& map,
+                     std::vector<std::pair<const Component*, Component*>>& components) {
+  SceneObject& copy = CreateStaged(source.name_, parent, scene);
+  copy.tag_ = source.tag_;
+  copy.layer_ = source.layer_;
+  copy.activeSelf_ = source.activeSelf_;
+  copy.transform_.localPosition_ = source.transform_.localPosition_;
+  copy.transform_.localRotation_ = source.transform_.localRotation_;
+  copy.transform_.localScale_ = source.transform_.localScale_;
+  map[source.id()] = copy.id();
+  for (const auto& component : source.components_) {
+    Component& made = Attach(copy, component->type().create(), component->type());
+    made.enabled_ = component->enabled_;
+    components.emplace_back(component.get(), &made);
+  }
+  for (ObjectId child : source.children_) {
+    if (SceneObject* c = Resolve(child)) CopyInto(*c, &copy, scene, map, components);
+  }
+}
+
+SceneObject& World::CopyStaged(const SceneObject& source, int scene) {
+  std::unordered_map<ObjectId, ObjectId> map;
+  std::vector<std::pair<const Component*, Component*>> components;
+  CopyInto(source, nullptr, scene, map, components);
+  Remap remap{&map};
+  for (auto& [from, to] : components) {
+    for (const auto& field : from->type().fields) {
+      field.copy(*from, *to);
+      field.remap(*to, remap);
+    }
+  }
+  SceneObject& root = *Resolve(map.at(source.id()));
+  root.name_ = source.name_ + " copy";
+  return root;
+}
+
+SceneObject& World::Copy(const SceneObject& source, std::optional<Vec3> position, std::optional<Quat> rotation,
+                         SceneObject* parent) {
+  Vec3 worldPosition = position.value_or(source.transform().position());
+  Quat worldRotation = rotation.value_or(source.transform().rotation());
+  SceneObject& root = CopyStaged(source, kStaging);
+  if (parent) {
+    RemoveRoot(root);
+    root.parent_ = parent->id();
+    parent->children_.push_back(root.id());
+  }
+  root.transform_.SetPosition(worldPosition);
+  root.transform_.SetRotation(worldRotation);
+  if (!parent || parent->live_) MakeLive(root, parent ? parent->scene_ : activeScene_);
+  return root;
+}
+
+void World::Destroy(SceneObject& object) {
+  if (object.destroyed_) return;
+  ForSubtree(object, [](SceneObject& o) { o.destroyed_ = true; });
+  pendingRemoval_.push_back(object.id());
+}
+
+void World::RemoveRoot(SceneObject& object) {
+  auto found = roots_.find(object.scene_);
+  if (found != roots_.end()) std::erase(found->second, object.id());
+}
+
+void World::RemoveNow(SceneObject& root) {
+  std::vector<SceneObject*> order;
+  ForSubtree(root, [&](SceneObject& o) { order.push_back(&o); });
+  for (SceneObject* o : order) {
+    for (auto& c : o->components_) Deactivate(*c, true);
+  }
+  for (SceneObject* o : order) {
+    for (auto& c : o->components_) {
+      if (c->created_) c->OnDestroyed();
+      scheduler_->Cancel(*c, {});
+    }
+  }
+  if (SceneObject* parent = root.parent()) {
+    std::erase(parent->children_, root.id());
+  } else {
+    RemoveRoot(root);
+  }
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    if ((*it)->live_) {
+      Unindex(**it);
+      --liveObjects_;
+    }
+    Free(**it);
+  }
+}
+
+void World::DestroyScene(int scene) {
+  for (SceneObject* root : Roots(scene)) Destroy(*root);
+}
+
+void World::KeepAcrossLoads(SceneObject& object) {
+  if (!object.parent_.empty()) {
+    log::Warn("only a root object can be kept across scene loads: " + object.path());
+    return;
+  }
+  if (object.scene_ == kKept) return;
+  RemoveRoot(object);
+  roots_[kKept].push_back(object.id());
+  ForSubtree(object, [](SceneObject& o) { o.scene_ = kKept; });
+}
+
+std::vector<SceneObject*> World::Roots(int scene) const {
+  std::vector<SceneObject*> result;
+  auto found = roots_.find(scene);
+  if (found == roots_.end()) return result;
+  for (ObjectId id : found->second) {
+    if (SceneObject* o = Resolve(id)) result.push_back(o);
+  }
+  return result;
+}
+
+// Lookups ------------------------------------------------------------------------------------
+
+void World::Index(SceneObject& object) {
+  tags_[object.tag_].push_back(object.id());
+  for (auto& c : object.components_) {
+    auto& list = byType_[c->type_];
+    c->typeSlot_ = int32_t(list.size());
+    list.push_back(c.get());
+  }
+}
+
+void World::Unindex(SceneObject& object) {
+  std::erase(tags_[object.tag_], object.id());
+  for (auto& c : object.components_) {
+    auto& list = byType_[c->type_];
+    if (c->typeSlot_ >= 0 && size_t(c->typeSlot_) < list.size()) {
+      Component* last = list.back();
+      list[c->typeSlot_] = last;
+      last->typeSlot_ = c->typeSlot_;
+      list.pop_back();
+    }
+    c->typeSlot_ = -1;
+  }
+}
+
+void World::SetTag(SceneObject& object, std::string tag) {
+  if (object.live_) std::erase(tags_[object.tag_], object.id());
+  object.tag_ = std::move(tag);
+  if (object.live_) tags_[object.tag_].push_back(object.id());
+}
+
+SceneObject* World::FindByTag(std::string_view tag) const {
+  auto found = tags_.find(std::string(tag));
+  if (found == tags_.end()) return nullptr;
+  for (ObjectId id : found->second) {
+    SceneObject* o = Resolve(id);
+    if (o && o->activeInHierarchy_ && IsLoaded(o->scene_)) return o;
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> World::FindAllByTag(std::string_view tag) const {
+  std::vector<SceneObject*> result;
+  auto found = tags_.find(std::string(tag));
+  if (found == tags_.end()) return result;
+  for (ObjectId id : found->second) {
+    SceneObject* o = Resolve(id);
+    if (o && o->activeInHierarchy_ && IsLoaded(o->scene_)) result.push_back(o);
+  }
+  return result;
+}
+
+SceneObject* World::FindPath(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  for (int scene : {activeScene_, kKept}) {
+    for (SceneObject* root : Roots(scene)) {
+      if (root->name_ != rootName) continue;
+      if (slash == std::string_view::npos) return root;
+      if (SceneObject* found = root->FindChild(path.substr(slash + 1))) return found;
+    }
+  }
+  return nullptr;
+}
+
+// Activation ---------------------------------------------------------------------------------
+
+Component& World::Attach(SceneObject& object, std::unique_ptr<Component> component, const TypeInfo& type) {
+  component->object_ = &object;
+  component->type_ = &type;
+  component->indexInObject_ = uint16_t(object.components_.size());
+  object.components_.push_back(std::move(component));
+  Component& attached = *object.components_.back();
+  if (object.live_) {
+    auto& list = byType_[&type];
+    attached.typeSlot_ = int32_t(list.size());
+    list.push_back(&attached);
+    if (object.activeInHierarchy_) Activate(attached);
+  }
+  return attached;
+}
+
+void World::Activate(Component& c) {
+  SceneObject& o = *c.object_;
+  if (c.running_ || !o.live_ || o.destroyed_ || !o.activeInHierarchy_) return;
+  if (!c.created_) {
+    c.created_ = true;
+    c.OnCreated();
+    // Creation may have deactivated the object or disabled the component.
+    if (!o.activeInHierarchy_ || o.destroyed_) return;
+  }
+  if (!c.enabled_) return;
+  c.running_ = true;
+  c.OnEnabled();
+  if (!c.running_) return;
+  if (c.started_) {
+    JoinSteps(c);
+  } else if (!c.startQueued_) {
+    c.startQueued_ = true;
+    pendingStarts_.push_back(&c);
+  }
+}
+
+void World::Deactivate(Component& c, bool endRoutines) {
+  if (endRoutines) {
+    std::vector<RoutineId> routines = c.routines_;
+    for (RoutineId id : routines) scheduler_->Stop(id);
+  }
+  if (!c.running_) return;
+  c.running_ = false;
+  LeaveSteps(c);
+  c.OnDisabled();
+}
+
+void World::JoinSteps(Component& c) {
+  const TypeInfo& t = *c.type_;
+  if (t.hasFrameStep && c.frameSlot_ < 0) {
+    c.frameSlot_ = int32_t(frameSteps_.size());
+    frameSteps_.push_back(&c);
+  }
+  if (t.hasAfterFrameStep && c.afterFrameSlot_ < 0) {
+    c.afterFrameSlot_ = int32_t(afterFrameSteps_.size());
+    afterFrameSteps_.push_back(&c);
+  }
+  if (t.hasPhysicsStep && c.physicsSlot_ < 0) {
+    c.physicsSlot_ = int32_t(physicsSteps_.size());
+    physicsSteps_.push_back(&c);
+  }
+}
+
+void World::LeaveSteps(Component& c) {
+  // Slots are left empty and compacted at the end of the frame, so the step order stays stable.
+  if (c.frameSlot_ >= 0) frameSteps_[c.frameSlot_] = nullptr;
+  if (c.afterFrameSlot_ >= 0) afterFrameSteps_[c.afterFrameSlot_] = nullptr;
+  if (c.physicsSlot_ >= 0) physicsSteps_[c.physicsSlot_] = nullptr;
+  c.frameSlot_ = c.afterFrameSlot_ = c.physicsSlot_ = -1;
+}
+
+void World::UpdateActive(SceneObject& object) {
+  SceneObject* parent = object.parent();
+  bool active = object.activeSelf_ && (!parent || parent->activeInHierarchy_);
+  if (active == object.activeInHierarchy_) return;
+  object.activeInHierarchy_ = active;
+  if (object.live_ && !object.destroyed_) {
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+      Component& c = *object.components_[i];
+      if (active) {
+        Activate(c);
+      } else {
+        Deactivate(c, true);
+      }
+    }
+  }
+  std::vector<ObjectId> children = object.children_;
+  for (ObjectId child : children) {
+    if (SceneObject* c = Resolve(child)) UpdateActive(*c);
+  }
+}
+
+void World::SetObjectActive(SceneObject& object, bool active) {
+  if (object.activeSelf_ == active) return;
+  object.activeSelf_ = active;
+  if (!object.live_) return;
+  UpdateActive(object);
+}
+
+void World::SetComponentEnabled(Component& c, bool enabled) {
+  if (c.enabled_ == enabled) return;
+  c.enabled_ = enabled;
+  if (enabled) {
+    Activate(c);
+  } else {
+    Deactivate(c, false);
+  }
+}
+
+void World::SetParent(SceneObject& object, SceneObject* parent, bool keepWorldPose) {
+  for (SceneObject* p = parent; p; p = p->parent()) {
+    if (p == &object) {
+      log::Warn("cannot put " + object.path() + " under its own descendant");
+      return;
+    }
+  }
+  Vec3 position = object.transform_.position();
+  Quat rotation = object.transform_.rotation();
+  if (SceneObject* old = object.parent()) {
+    std::erase(old->children_, object.id());
+  } else {
+    RemoveRoot(object);
+  }
+  if (parent) {
+    object.parent_ = parent->id();
+    parent->children_.push_back(object.id());
+    ForSubtree(object, [scene = parent->scene_](SceneObject& o) { o.scene_ = scene; });
+  } else {
+    object.parent_ = {};
+    roots_[object.scene_].push_back(object.id());
+  }
+  if (keepWorldPose) {
+    object.transform_.SetPosition(position);
+    object.transform_.SetRotation(rotation);
+  } else {
+    NoteMoved(object);
+  }
+  if (object.live_) UpdateActive(object);
+}
+
+// Steps ---------------------------------------------------------------------------------------
+
+void World::RunPendingStarts() {
+  // Starts may create objects whose starts queue up behind; run them in the same pass.
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Component* c = pendingStarts_[i];
+    c->startQueued_ = false;
+    if (!c->running_ || c->started_) continue;
+    c->started_ = true;
+    c->OnStarted();
+    if (c->running_) JoinSteps(*c);
+  }
+  pendingStarts_.clear();
+}
+
+void World::RunSteps(StepList& list, void (Component::*step)()) {
+  // Components that join during the pass take their first step next time.
+  size_t count = list.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (Component* c = list[i]) {
+      (c->*step)();
+      ++stepped_;
+    }
+  }
+}
+
+void World::RunPhysicsSteps() { RunSteps(physicsSteps_, &Component::OnPhysicsStep); }
+void World::RunFrameSteps() {
+  stepped_ = 0;
+  RunSteps(frameSteps_, &Component::OnFrame);
+}
+void World::RunAfterFrameSteps() { RunSteps(afterFrameSteps_, &Component::OnAfterFrame); }
+
+void World::Compact(StepList& list, int32_t Component::*slot) {
+  size_t kept = 0;
+  for (Component* c : list) {
+    if (!c) continue;
+    c->*slot = int32_t(kept);
+    list[kept++] = c;
+  }
+  list.resize(kept);
+}
+
+void World::EndFrame() {
+  // Removal steps may destroy further objects; they leave in the same pass.
+  for (size_t i = 0; i < pendingRemoval_.size(); ++i) {
+    if (SceneObject* o = Resolve(pendingRemoval_[i])) RemoveNow(*o);
+  }
+  pendingRemoval_.clear();
+  std::erase_if(pendingStarts_, [this](Component* c) { return !c->startQueued_; });
+  Compact(frameSteps_, &Component::frameSlot_);
+  Compact(afterFrameSteps_, &Component::afterFrameSlot_);
+  Compact(physicsSteps_, &Component::physicsSlot_);
+}
+
+bool World::Invoke(Component& component, std::string_view op, const Value& argument) {
+  const OpInfo* info = component.type().FindOp(op);
+  if (!info) {
+    LogOnce("no operation `" + std::string(op) + "` on " + component.type().name + " of object " +
+            component.object().path());
+    return false;
+  }
+  if (!info->call(component, argument)) {
+    LogOnce("operation `" + std::string(op) + "` on object " + component.object().path() + " cannot take " +
+            argument.Describe());
+    return false;
+  }
+  return true;
+}
+
+void World::LogOnce(const std::string& line) {
+  if (loggedOnce_.insert(line).second) log::Warn(line);
+}
+
+// Moved objects -------------------------------------------------------------------------------
+
+int World::OpenMovedChannel() {
+  assert(movedChannels_.size() < 8);
+  movedChannels_.emplace_back();
+  return int(movedChannels_.size()) - 1;
+}
+
+std::vector<ObjectId> World::TakeMoved(int channel) {
+  std::vector<ObjectId> moved;
+  moved.swap(movedChannels_[channel]);
+  uint8_t bit = uint8_t(1u << channel);
+  for (ObjectId id : moved) {
+    if (SceneObject* o = Resolve(id)) o->movedMarks_ &= uint8_t(~bit);
+  }
+  return moved;
+}
+
+void World::NoteMoved(SceneObject& object) {
+  if (!object.live_ || movedChannels_.empty()) return;
+  uint8_t all = uint8_t((1u << movedChannels_.size()) - 1);
+  if ((object.movedMarks_ & all) == all && object.children_.empty()) return;
+  for (size_t c = 0; c < movedChannels_.size(); ++c) {
+    uint8_t bit = uint8_t(1u << c);
+    if (!(object.movedMarks_ & bit)) {
+      object.movedMarks_ |= bit;
+      movedChannels_[c].push_back(object.id());
+    }
+  }
+  for (ObjectId child : object.children_) {
+    if (SceneObject* c = Resolve(child)) NoteMoved(*c);
+  }
+}
+
+// Handle helpers -----------------------------------------------------------------------------
+
+namespace detail {
+SceneObject* ResolveObject(ObjectId id) { return world().Resolve(id); }
+Component* ResolveComponentAt(ObjectId id, uint16_t index) { return world().ResolveComponent(id, index); }
+Transform* TransformOf(SceneObject* object) { return &object->transform(); }
+ObjectId IdOf(const SceneObject* object) { return object->id(); }
+ObjectId IdOf(const Transform* transform) { return transform->object().id(); }
+ObjectId IdOf(const Component* component) { return component->object().id(); }
+uint16_t IndexOf(const Component* component) { return component->indexInObject_; }
+}  // namespace detail
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+#pragma once
+// Owns every scene object and runs the components' steps. Objects live in scenes: the loaded
+// scene, the scene of objects kept across loads, and the store of templates (never stepped).
+//
+// Lifecycle of a component: created (once, when its object is first active in a live scene) →
+// enabled → started (before its first physics or frame step) → frame, after-frame and physics
+// steps → disabled → destroyed. Destroying marks an object; it leaves at the end of the frame.
+#include "platform/core/Component.h"
+#include "platform/core/ObjectId.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+
+class Scheduler;
+
+class World {
+public:
+  static constexpr int kStaging = 0;    // objects being built by a load or a copy
+  static constexpr int kTemplates = 1;  // templates loaded from files
+  static constexpr int kKept = 2;       // objects kept across scene loads
+
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  void SetScheduler(Scheduler* scheduler) { scheduler_ = scheduler; }
+
+  // Scenes -----------------------------------------------------------------------------------
+  /// A fresh scene id for a load.
+  int NewScene() { return nextScene_++; }
+  /// The scene new objects go to.
+  int activeScene() const { return activeScene_; }
+  void SetActiveScene(int scene) { activeScene_ = scene; }
+  /// Root objects of a scene, in creation order.
+  std::vector<SceneObject*> Roots(int scene) const;
+  /// Marks every object of `scene` for removal.
+  void DestroyScene(int scene);
+  /// Moves a root object and its subtree to the scene kept across loads.
+  void KeepAcrossLoads(SceneObject& object);
+
+  // Objects ----------------------------------------------------------------------------------
+  /// Creates a live object in the active scene (or under `parent`); it is active at once.
+  SceneObject& Create(std::string name, SceneObject* parent = nullptr);
+  /// Creates an object that takes no steps until MakeLive (loaders build scenes this way).
+  SceneObject& CreateStaged(std::string name, SceneObject* parent, int scene = kStaging);
+  /// Puts a staged root and its subtree into `scene` and runs their creation steps.
+  void MakeLive(SceneObject& root, int scene);
+  /// Frees a staged root and its subtree without any steps (a load that failed).
+  void DiscardStaged(SceneObject& root);
+  /// Copies a template's hierarchy and registered fields into the active scene (or under `parent`).
+  /// The copy's root is named "<template name> copy"; handles into the template point into the copy.
+  SceneObject& Copy(const SceneObject& source, std::optional<Vec3> position = {}, std::optional<Quat> rotation = {},
+                    SceneObject* parent = nullptr);
+  /// Copies into `scene` without making the copy live (template store, staged loads).
+  SceneObject& CopyStaged(const SceneObject& source, int scene);
+  /// Marks the object and its subtree for removal at the end of the frame.
+  void Destroy(SceneObject& object);
+
+  SceneObject* Resolve(ObjectId id) const;
+  Component* ResolveComponent(ObjectId id, uint16_t index) const;
+  /// The first active object with `tag` in the loaded scenes, or null.
+  SceneObject* FindByTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
+  /// An object by path from a root of the loaded scenes ("CanvasGame/HealthBar"), active or not.
+  SceneObject* FindPath(std::string_view path) const;
+  /// The first component of type T on an active object of the loaded scenes, or null.
+  template <class T>
+  T* FindFirst() const;
+  template <class T>
+  std::vector<T*> FindAll() const;
+  size_t liveObjects() const { return liveObjects_; }
+
+  // Steps (the engine calls these in frame order) ---------------------------------------------
+  void RunPendingStarts();
+  void RunPhysicsSteps();
+  void RunFrameSteps();
+  void RunAfterFrameSteps();
+  /// Removes the objects destroyed during the frame and compacts the step lists.
+  void EndFrame();
+  size_t componentsStepped() const { return stepped_; }
+
+  /// Calls `op` on `component`; logs once and returns false when it has no such operation.
+  bool Invoke(Component& component, std::string_view op, const Value& argument);
+  /// Logs `line` the first time it is seen (configuration errors that would repeat every frame).
+  void LogOnce(const std::string& line);
+
+  // Moved objects ---------------------------------------------------------------------------
+  /// A channel collects the live objects whose transform changed; up to 8 consumers.
+  int OpenMovedChannel();
+  /// The objects moved since the last take (some may be gone by now).
+  std::vector<ObjectId> TakeMoved(int channel);
+  void NoteMoved(SceneObject& object);
+
+  // Used by SceneObject and Component --------------------------------------------------------
+  Component& Attach(SceneObject& object, std::unique_ptr<Component> component, const TypeInfo& type);
+  void SetObjectActive(SceneObject& object, bool active);
+  void SetComponentEnabled(Component& component, bool enabled);
+  void SetParent(SceneObject& object, SceneObject* parent, bool keepWorldPose);
+  void SetTag(SceneObject& object, std::string tag);
+  Scheduler& scheduler() const { return *scheduler_; }
+
+private:
+  struct Slot {
+    std::unique_ptr<SceneObject> object;
+    uint32_t generation = 1;
+  };
+  using StepList = std::vector<Component*>;
+
+  SceneObject& Allocate(std::string name);
+  void Free(SceneObject& object);
+  void ForSubtree(SceneObject& root, const std::function<void(SceneObject&)>& visit);
+  void UpdateActive(SceneObject& object);
+  void Activate(Component& c);
+  void Deactivate(Component& c, bool endRoutines);
+  void JoinSteps(Component& c);
+  void LeaveSteps(Component& c);
+  void Index(SceneObject& object);
+  void Unindex(SceneObject& object);
+  void RemoveNow(SceneObject& root);
+  void RemoveRoot(SceneObject& object);
+  void RunSteps(StepList& list, void (Component::*step)());
+  void CopyInto(const SceneObject& source, SceneObject* parent, int scene, std::unordered_map<ObjectId, ObjectId>& map,
+                std::vector<std::pair<const Component*, Component*>>& components);
+  bool IsLoaded(int scene) const { return scene == activeScene_ || scene == kKept; }
+  static void Compact(StepList& list, int32_t Component::*slot);
+
+  Scheduler* scheduler_ = nullptr;
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  int nextScene_ = 3;
+  int activeScene_ = 3;
+  std::map<int, std::vector<ObjectId>> roots_;
+  std::unordered_map<std::string, std::vector<ObjectId>> tags_;
+  std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
+  StepList frameSteps_, afterFrameSteps_, physicsSteps_;
+  std::vector<Component*> pendingStarts_;
+  std::vector<ObjectId> pendingRemoval_;
+  std::vector<std::vector<ObjectId>> movedChannels_;
+  std::set<std::string> loggedOnce_;
+  size_t liveObjects_ = 0;
+  size_t stepped_ = 0;
+};
+
+// Template members of SceneObject and World -------------------------------------------------
+
+template <class T>
+T* SceneObject::GetInChildren() const {
+  if (T* own = Get<T>()) return own;
+  for (ObjectId child : children_) {
+    if (SceneObject* c = world_.Resolve(child)) {
+      if (T* found = c->GetInChildren<T>()) return found;
+    }
+  }
+  return nullptr;
+}
+
+template <class T>
+T& SceneObject::Add() {
+  return static_cast<T&>(AddComponent(types().Ensure<T>()));
+}
+
+template <class T>
+T* World::FindFirst() const {
+  std::vector<T*> all = FindAll<T>();
+  return all.empty() ? nullptr : all.front();
+}
+
+template <class T>
+std::vector<T*> World::FindAll() const {
+  std::vector<T*> found;
+  auto collect = [&found](const std::vector<Component*>& list) {
+    for (Component* c : list) {
+      if (!c || !c->object().activeInHierarchy()) continue;
+      if (T* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+    }
+  };
+  if (const TypeInfo* exact = types().Of<T>(); exact && byType_.count(exact)) {
+    collect(byType_.at(exact));
+    if (!found.empty()) return found;
+  }
+  for (const auto& [type, list] : byType_) {
+    if (type != types().Of<T>()) collect(list);
+  }
+  return found;
+}
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+#include "platform/input/InputState.h"
+
+#include <algorithm>
+
+namespace platform {
+
+InputState::InputState() {
+  BindAxisKeys("Horizontal", Key::Left, Key::Right);
+  BindAxisKeys("Horizontal", Key::A, Key::D);
+  BindKey(Key::Enter, "Submit");
+  BindKey(Key::Space, "Submit");
+  BindKey(Key::Escape, "Cancel");
+}
+
+void InputState::PressButton(std::string_view button) { queued_.push_back({EventKind::ButtonPress, std::string(button)}); }
+void InputState::ReleaseButton(std::string_view button) {
+  queued_.push_back({EventKind::ButtonRelease, std::string(button)});
+}
+void InputState::SetAxis(std::string_view axis, float value) {
+  queued_.push_back({EventKind::Axis, std::string(axis), value});
+}
+void InputState::PressKey(Key key) { queued_.push_back({EventKind::KeyPress, {}, 0, key}); }
+void InputState::ReleaseKey(Key key) { queued_.push_back({EventKind::KeyRelease, {}, 0, key}); }
+void InputState::MovePointer(Vec2 pixels) { queued_.push_back({EventKind::PointerMove, {}, 0, Key::Unknown, pixels}); }
+void InputState::PressPointer() { queued_.push_back({EventKind::PointerPress}); }
+void InputState::ReleasePointer() { queued_.push_back({EventKind::PointerRelease}); }
+
+void InputState::BindKey(Key key, std::string button) { keyButtons_.emplace(key, std::move(button)); }
+void InputState::BindAxisKeys(std::string axis, Key negative, Key positive) {
+  axisKeys_.push_back({std::move(axis), negative, positive});
+}
+
+void InputState::Press(State& s) {
+  if (++s.sources == 1 && !s.held) {
+    s.held = true;
+    s.down = true;
+  }
+}
+
+void InputState::Release(State& s) {
+  if (s.sources == 0) return;
+  if (--s.sources == 0) {
+    s.held = false;
+    s.up = true;
+  }
+}
+
+void InputState::Apply(const Event& e) {
+  switch (e.kind) {
+    case EventKind::ButtonPress: Press(buttons_[e.name]); break;
+    case EventKind::ButtonRelease: Release(buttons_[e.name]); break;
+    case EventKind::Axis: axes_[e.name] = std::clamp(e.value, -1.0f, 1.0f); break;
+    case EventKind::KeyPress:
+      if (keys_[size_t(e.key)].held) break;  // key repeat
+      Press(keys_[size_t(e.key)]);
+      for (auto [it, end] = keyButtons_.equal_range(e.key); it != end; ++it) Press(buttons_[it->second]);
+      break;
+    case EventKind::KeyRelease:
+      if (!keys_[size_t(e.key)].held) break;
+      Release(keys_[size_t(e.key)]);
+      for (auto [it, end] = keyButtons_.equal_range(e.key); it != end; ++it) Release(buttons_[it->second]);
+      break;
+    case EventKind::PointerMove: pointer_ = e.position; break;
+    case EventKind::PointerPress: Press(pointerState_); break;
+    case EventKind::PointerRelease: Release(pointerState_); break;
+  }
+}
+
+void InputState::BeginFrame() {
+  for (auto& [name, s] : buttons_) s.down = s.up = false;
+  for (State& s : keys_) s.down = s.up = false;
+  pointerState_.down = pointerState_.up = false;
+  std::vector<Event> events;
+  events.swap(queued_);
+  for (const Event& e : events) Apply(e);
+}
+
+bool InputState::ButtonDown(std::string_view button) const {
+  auto found = buttons_.find(button);
+  return found != buttons_.end() && found->second.down;
+}
+
+bool InputState::Button(std::string_view button) const {
+  auto found = buttons_.find(button);
+  return found != buttons_.end() && found->second.held;
+}
+
+bool InputState::ButtonUp(std::string_view button) const {
+  auto found = buttons_.find(button);
+  return found != buttons_.end() && found->second.up;
+}
+
+float InputState::Axis(std::string_view axis) const {
+  float value = 0;
+  if (auto found = axes_.find(axis); found != axes_.end()) value = found->second;
+  for (const AxisKeys& keys : axisKeys_) {
+    if (keys.axis != axis) continue;
+    if (KeyHeld(keys.negative)) value -= 1;
+    if (KeyHeld(keys.positive)) value += 1;
+  }
+  return std::clamp(value, -1.0f, 1.0f);
+}
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+// Virtual buttons and axes by name, keys, and the pointer, as game code reads them during a frame.
+// Devices and input scripts feed events at any time; they take effect at the next frame's input
+// step, so every source looks the same to game code.
+#include "platform/core/Math.h"
+#include "platform/input/Keys.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class InputState {
+public:
+  /// Installs the standard bindings: arrows and A / D drive "Horizontal", Enter and Space are
+  /// "Submit", Escape is "Cancel".
+  InputState();
+
+  // Sources ------------------------------------------------------------------------------------
+  void PressButton(std::string_view button);
+  void ReleaseButton(std::string_view button);
+  /// Sets a device's contribution to an axis (a stick); keys bound to the axis add to it.
+  void SetAxis(std::string_view axis, float value);
+  void PressKey(Key key);
+  void ReleaseKey(Key key);
+  /// Pointer (mouse or first finger) in window pixels, origin top-left.
+  void MovePointer(Vec2 pixels);
+  void PressPointer();
+  void ReleasePointer();
+
+  // Bindings -----------------------------------------------------------------------------------
+  void BindKey(Key key, std::string button);
+  void BindAxisKeys(std::string axis, Key negative, Key positive);
+
+  /// Applies the events queued since the last frame; the engine calls it first in every frame.
+  void BeginFrame();
+
+  // Queries ------------------------------------------------------------------------------------
+  /// The button went down in this frame.
+  bool ButtonDown(std::string_view button) const;
+  /// The button is held.
+  bool Button(std::string_view button) const;
+  /// The button was released in this frame.
+  bool ButtonUp(std::string_view button) const;
+  /// Raw axis value in [-1, 1]: keys give -1, 0 or 1; devices any value.
+  float Axis(std::string_view axis) const;
+  bool KeyDown(Key key) const { return keys_[size_t(key)].down; }
+  bool KeyHeld(Key key) const { return keys_[size_t(key)].held; }
+  bool KeyUp(Key key) const { return keys_[size_t(key)].up; }
+  Vec2 pointerPosition() const { return pointer_; }
+  bool PointerDown() const { return pointerState_.down; }
+  bool PointerHeld() const { return pointerState_.held; }
+  bool PointerUp() const { return pointerState_.up; }
+
+private:
+  struct State {
+    bool held = false, down = false, up = false;
+    int sources = 0;  // presses not yet released (two keys may hold one button)
+  };
+  enum class EventKind { ButtonPress, ButtonRelease, Axis, KeyPress, KeyRelease, PointerMove, PointerPress, PointerRelease };
+  struct Event {
+    EventKind kind;
+    std::string name;
+    float value = 0;
+    Key key = Key::Unknown;
+    Vec2 position{};
+  };
+  struct AxisKeys {
+    std::string axis;
+    Key negative, positive;
+  };
+
+  void Apply(const Event& e);
+  static void Press(State& s);
+  static void Release(State& s);
+
+  std::vector<Event> queued_;
+  std::map<std::string, State, std::less<>> buttons_;
+  std::map<std::string, float, std::less<>> axes_;
+  std::array<State, size_t(Key::Count)> keys_{};
+  std::multimap<Key, std::string> keyButtons_;
+  std::vector<AxisKeys> axisKeys_;
+  Vec2 pointer_{};
+  State pointerState_;
+};
+
+}  // namespace platform

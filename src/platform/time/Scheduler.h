@@ -1,0 +1,82 @@
+#pragma once
+// Timed calls by name and resumable routines, both owned by a component and counted in the
+// clock's scaled time (real time for real-time waits). A timed call or wait that begins in a frame
+// ends at the earliest in the next one, and none ends while the time scale is 0.
+#include "platform/core/ObjectId.h"
+#include "platform/time/Clock.h"
+#include "platform/time/Routine.h"
+
+#include <map>
+#include <queue>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class Component;
+class World;
+
+class Scheduler {
+public:
+  Scheduler(Clock& clock, World& world) : clock_(clock), world_(world) {}
+  ~Scheduler();
+
+  /// Calls `owner`'s operation `name` after `delay` seconds, then every `every` seconds when `every` >= 0.
+  void Schedule(Component& owner, std::string name, float delay, float every = -1);
+  /// Destroys `object` after `delay` seconds, whether it is active or not.
+  void ScheduleRemoval(ObjectId object, float delay);
+  /// Cancels `owner`'s pending calls of `name`, or all of them when `name` is empty.
+  void Cancel(const Component& owner, std::string_view name);
+  bool IsPending(const Component& owner, std::string_view name) const;
+
+  /// Takes over `routine` for `owner` and runs it up to its first wait.
+  RoutineId Start(Component& owner, Routine routine);
+  /// Ends a routine; harmless when it has ended already.
+  void Stop(RoutineId id);
+
+  /// Runs the timed calls that are due, then resumes the routines whose waits are over.
+  void RunDue();
+
+  size_t pendingCalls() const { return calls_.size(); }
+  size_t liveRoutines() const { return routines_.size(); }
+
+private:
+  struct Call {
+    ObjectId object;
+    uint16_t component = 0;
+    std::string name;
+    double due = 0;
+    float every = -1;
+    uint64_t scheduledFrame = 0;
+    bool removal = false;
+  };
+  struct DueEntry {
+    double due;
+    uint64_t id;
+    bool operator>(const DueEntry& o) const { return due != o.due ? due > o.due : id > o.id; }
+  };
+  struct RoutineEntry {
+    Component* owner = nullptr;
+    Routine::Handle handle;
+    bool running = false;
+    bool stopped = false;
+  };
+
+  bool Owns(const Call& call, const Component& owner) const;
+  void RunCalls();
+  void ResumeRoutines();
+  bool WaitIsOver(const Routine::promise_type& promise) const;
+  void Resume(RoutineId id);
+  void Finish(RoutineId id);
+
+  Clock& clock_;
+  World& world_;
+  uint64_t nextCallId_ = 1;
+  RoutineId nextRoutineId_ = 1;
+  std::map<uint64_t, Call> calls_;
+  std::priority_queue<DueEntry, std::vector<DueEntry>, std::greater<>> dueOrder_;
+  std::map<RoutineId, RoutineEntry> routines_;
+};
+
+}  // namespace platform
