@@ -1,0 +1,32 @@
+#pragma once
+// Builds Bullet shapes from collider shapes. Internal to the physics folder: nothing outside it sees Bullet.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <btBulletCollisionCommon.h>
+#include <glm/vec3.hpp>
+
+#include "platform/physics/ColliderShapes.h"
+
+namespace platform::physics {
+
+/// A Bullet shape and the data it reads from (Bullet keeps pointers into `heights`, `vertices` and `indices`).
+struct BuiltShape {
+  std::unique_ptr<btCollisionShape> shape;   // empty when the data was unusable, see `error`
+  glm::vec3 offset{0.0f};                    // from the pose to the shape's origin, local and scaled; units
+  std::string error;                         // what was wrong with the data
+  std::vector<float> heights;
+  std::vector<glm::vec3> vertices;
+  std::vector<int> indices;
+  std::unique_ptr<btTriangleIndexVertexArray> mesh;
+};
+
+/// Builds `shape` at `scale` (negative components count as positive).
+BuiltShape BuildShape(const ColliderShape& shape, glm::vec3 scale);
+
+/// True when `worldPoint` lies inside or on the object's box, sphere or capsule; false for every other shape.
+bool InsideSolid(const btCollisionObject& object, const btVector3& worldPoint);
+
+}  // namespace platform::physics

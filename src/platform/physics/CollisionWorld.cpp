@@ -1,0 +1,350 @@
+#include "platform/physics/CollisionWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
+#include <glm/geometric.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/physics/BulletShapes.h"
+
+namespace platform::physics {
+namespace {
+
+constexpr float kMaxRayLength = 100000.0f;  // units
+
+btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
+glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+glm::quat Normalised(glm::quat rotation) {
+  const float length = glm::length(rotation);
+  return length > 0.0f && std::isfinite(length) ? rotation / length : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+struct Collider {
+  ColliderId id;
+  BuiltShape built;
+  btCollisionObject object;
+  std::uint64_t owner = 0;
+  std::uint64_t bodyOwner = 0;
+  int layer = 0;
+  bool trigger = false;
+  bool enabled = true;
+  bool moved = false;  // pose changed since its bounding box was last refreshed
+};
+
+struct Slot {
+  std::uint32_t generation = 1;
+  std::unique_ptr<Collider> collider;  // empty while the slot is free
+};
+
+const Collider& ColliderOf(const btBroadphaseProxy* proxy) {
+  return *static_cast<const Collider*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+}
+
+// Closest hit on the layers in a mask, skipping solids that hold the origin (Bullet's casts from inside a convex
+// shape are erratic). A proxy's filter group carries its layer bit.
+class MaskedClosestRay final : public btCollisionWorld::ClosestRayResultCallback {
+public:
+  MaskedClosestRay(const btVector3& from, const btVector3& to, LayerBits mask)
+      : ClosestRayResultCallback(from, to), mask_(mask) {
+    // Bullet's default convex cast is off by up to a millimetre on curved shapes; GJK is exact enough.
+    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return (static_cast<LayerBits>(proxy->m_collisionFilterGroup) & mask_) != 0 &&
+           !InsideSolid(*static_cast<const btCollisionObject*>(proxy->m_clientObject), m_rayFromWorld);
+  }
+
+private:
+  LayerBits mask_;
+};
+
+}  // namespace
+
+struct CollisionWorld::Impl final : btOverlapFilterCallback {
+  explicit Impl(int ignoreRaysLayer) : ignoreRaysLayer(ignoreRaysLayer) {
+    layerMasks.fill(kAllLayers);
+    world.setForceUpdateAllAabbs(false);
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
+  }
+
+  ~Impl() override {
+    // Dropping every pair first keeps the world's teardown from scanning all pairs once per object.
+    DropAllPairs();
+  }
+
+  // Pairs form only where a report could come of them, so the broadphase never pairs scenery with scenery.
+  bool needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const override {
+    return Reportable(ColliderOf(first), ColliderOf(second));
+  }
+
+  bool Reportable(const Collider& a, const Collider& b) const {
+    if (!a.trigger && !b.trigger) return false;
+    if (a.bodyOwner == 0 && b.bodyOwner == 0) return false;
+    if (a.bodyOwner == b.bodyOwner) return false;
+    return (layerMasks[a.layer] >> b.layer & 1u) != 0 && (layerMasks[b.layer] >> a.layer & 1u) != 0;
+  }
+
+  Collider* Find(ColliderId id) const {
+    if (id.IsEmpty() || id.slot >= slots.size()) return nullptr;
+    const Slot& slot = slots[id.slot];
+    return slot.generation == id.generation ? slot.collider.get() : nullptr;
+  }
+
+  std::uint32_t TakeSlot() {
+    if (!freeSlots.empty()) {
+      const std::uint32_t slot = freeSlots.back();
+      freeSlots.pop_back();
+      return slot;
+    }
+    slots.emplace_back();
+    return static_cast<std::uint32_t>(slots.size() - 1);
+  }
+
+  void ReleaseSlot(std::uint32_t index) {
+    Slot& slot = slots[index];
+    slot.collider.reset();
+    if (++slot.generation == 0) slot.generation = 1;
+    freeSlots.push_back(index);
+  }
+
+  static void Place(Collider& collider, glm::vec3 position, glm::quat rotation) {
+    const glm::quat unit = Normalised(rotation);
+    btTransform transform;
+    transform.setOrigin(ToBullet(position + unit * collider.built.offset));
+    transform.setRotation(btQuaternion(unit.x, unit.y, unit.z, unit.w));
+    collider.object.setWorldTransform(transform);
+  }
+
+  void Enter(Collider& collider) {
+    world.addCollisionObject(&collider.object, static_cast<int>(1u << collider.layer), static_cast<int>(kAllLayers));
+  }
+
+  void Leave(Collider& collider) { world.removeCollisionObject(&collider.object); }
+
+  void DropAllPairs() {
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    while (pairs.size() > 0) {
+      const btBroadphasePair& last = pairs[pairs.size() - 1];
+      cache->removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, &dispatcher);
+    }
+  }
+
+  // Re-forms every pair under changed filter rules. All leave before any enters, so no removal scans new pairs.
+  void RefreshBroadphase() {
+    DropAllPairs();
+    for (Slot& slot : slots)
+      if (slot.collider && slot.collider->enabled) Leave(*slot.collider);
+    for (Slot& slot : slots)
+      if (slot.collider && slot.collider->enabled) Enter(*slot.collider);
+  }
+
+  void FlushMoved() {
+    for (std::uint32_t index : moved) {
+      Collider* collider = slots[index].collider.get();
+      if (!collider || !collider->moved) continue;  // removed, or a repeated entry of a reused slot
+      collider->moved = false;
+      if (!collider->enabled) continue;
+      world.updateSingleAabb(&collider->object);
+      ++aabbUpdates;
+    }
+    moved.clear();
+  }
+
+  // Runs the narrow phase on a broadphase pair. The manifold is emptied afterwards, so every step judges the
+  // pair from its current poses alone.
+  bool Touching(btBroadphasePair& pair) {
+    if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                              pair.m_pProxy1->m_aabbMax))
+      return false;
+    ++pairsTested;
+    const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* second = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const btCollisionObjectWrapper a(nullptr, first->getCollisionShape(), first, first->getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper b(nullptr, second->getCollisionShape(), second, second->getWorldTransform(), -1,
+                                     -1);
+    if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&a, &b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    btManifoldResult result(&a, &b);
+    pair.m_algorithm->processCollision(&a, &b, world.getDispatchInfo(), &result);
+    btPersistentManifold* manifold = result.getPersistentManifold();
+    if (!manifold) return false;
+    bool touching = false;
+    for (int i = 0; i < manifold->getNumContacts(); ++i) touching |= manifold->getContactPoint(i).getDistance() <= 0;
+    manifold->clearManifold();
+    return touching;
+  }
+
+  const std::vector<Contact>& Step() {
+    FlushMoved();
+    broadphase.calculateOverlappingPairs(&dispatcher);
+    pairsTested = 0;
+    overlapping.clear();
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+      if (Touching(pairs[i])) overlapping.push_back(MakePair(ColliderOf(pairs[i].m_pProxy0).id,
+                                                             ColliderOf(pairs[i].m_pProxy1).id));
+    const std::vector<Contact>& reports = contacts.Advance(overlapping);
+    stats = {aabbUpdates, pairsTested, static_cast<int>(contacts.OverlapCount())};
+    aabbUpdates = 0;
+    return reports;
+  }
+
+  // The world holds pointers into the colliders: they are declared first so that they outlive it.
+  std::vector<Slot> slots;
+  std::vector<std::uint32_t> freeSlots;
+  std::vector<std::uint32_t> moved;  // slots whose pose changed since the last flush; may repeat a reused slot
+  std::array<LayerBits, kLayerCount> layerMasks{};
+  int ignoreRaysLayer = kNoLayer;
+
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+
+  ContactTracker contacts;
+  std::vector<ColliderPair> overlapping;
+  StepStats stats;
+  int aabbUpdates = 0;
+  int pairsTested = 0;
+};
+
+CollisionWorld::CollisionWorld(int ignoreRaysLayer) : impl_(std::make_unique<Impl>(ignoreRaysLayer)) {}
+
+CollisionWorld::~CollisionWorld() = default;
+
+ColliderId CollisionWorld::Add(ColliderDesc desc, const Pose& pose) {
+  BuiltShape built = BuildShape(desc.shape, pose.scale);
+  if (!built.shape) {
+    log::Error("physics: collider of object " + std::to_string(desc.owner) + " not added: " + built.error);
+    return {};
+  }
+  if (desc.layer < 0 || desc.layer >= kLayerCount) {
+    log::Warn("physics: collider of object " + std::to_string(desc.owner) + " has layer " +
+              std::to_string(desc.layer) + ", outside 0..31; it goes on layer 0");
+    desc.layer = 0;
+  }
+  const std::uint32_t slot = impl_->TakeSlot();
+  auto collider = std::make_unique<Collider>();
+  collider->id = {slot, impl_->slots[slot].generation};
+  collider->built = std::move(built);
+  collider->owner = desc.owner;
+  collider->bodyOwner = desc.bodyOwner;
+  collider->layer = desc.layer;
+  collider->trigger = desc.trigger;
+  collider->enabled = desc.enabled;
+  collider->object.setCollisionShape(collider->built.shape.get());
+  collider->object.setUserPointer(collider.get());
+  // Bullet moves nothing here. Static objects also skip its overflow check, which would switch off ground planes.
+  collider->object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+  Impl::Place(*collider, pose.position, pose.rotation);
+  if (collider->enabled) impl_->Enter(*collider);
+  impl_->slots[slot].collider = std::move(collider);
+  return impl_->slots[slot].collider->id;
+}
+
+bool CollisionWorld::Remove(ColliderId id) {
+  Collider* collider = impl_->Find(id);
+  if (!collider) return false;
+  if (collider->enabled) impl_->Leave(*collider);
+  impl_->ReleaseSlot(id.slot);
+  return true;
+}
+
+bool CollisionWorld::SetPose(ColliderId id, glm::vec3 position, glm::quat rotation) {
+  Collider* collider = impl_->Find(id);
+  if (!collider) return false;
+  Impl::Place(*collider, position, rotation);
+  if (!collider->moved) {
+    collider->moved = true;
+    impl_->moved.push_back(id.slot);
+  }
+  return true;
+}
+
+bool CollisionWorld::SetEnabled(ColliderId id, bool enabled) {
+  Collider* collider = impl_->Find(id);
+  if (!collider) return false;
+  if (collider->enabled == enabled) return true;
+  collider->enabled = enabled;
+  if (enabled) {
+    impl_->Enter(*collider);
+  } else {
+    impl_->Leave(*collider);
+  }
+  return true;
+}
+
+bool CollisionWorld::Contains(ColliderId id) const { return impl_->Find(id) != nullptr; }
+
+std::uint64_t CollisionWorld::Owner(ColliderId id) const {
+  const Collider* collider = impl_->Find(id);
+  return collider ? collider->owner : 0;
+}
+
+std::uint64_t CollisionWorld::BodyOwner(ColliderId id) const {
+  const Collider* collider = impl_->Find(id);
+  return collider ? collider->bodyOwner : 0;
+}
+
+bool CollisionWorld::IsTrigger(ColliderId id) const {
+  const Collider* collider = impl_->Find(id);
+  return collider && collider->trigger;
+}
+
+size_t CollisionWorld::ColliderCount() const { return impl_->slots.size() - impl_->freeSlots.size(); }
+
+void CollisionWorld::SetLayerMask(int layer, LayerBits mask) {
+  if (layer < 0 || layer >= kLayerCount) {
+    log::Warn("physics: layer mask for layer " + std::to_string(layer) + " ignored, layers are 0..31");
+    return;
+  }
+  if (impl_->layerMasks[layer] == mask) return;
+  impl_->layerMasks[layer] = mask;
+  if (ColliderCount() > 0) impl_->RefreshBroadphase();
+}
+
+LayerBits CollisionWorld::LayerMaskOf(int layer) const {
+  return layer >= 0 && layer < kLayerCount ? impl_->layerMasks[layer] : 0;
+}
+
+LayerBits CollisionWorld::DefaultRayMask() const {
+  const int ignored = impl_->ignoreRaysLayer;
+  return ignored >= 0 && ignored < kLayerCount ? kAllLayers & ~(1u << ignored) : kAllLayers;
+}
+
+RayHit CollisionWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength) {
+  return RayCast(origin, direction, maxLength, DefaultRayMask());
+}
+
+RayHit CollisionWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength, LayerBits mask) {
+  const float length = std::min(maxLength, kMaxRayLength);
+  const float directionLength = glm::length(direction);
+  if (!(length > 0.0f) || !(directionLength > 0.0f) || !std::isfinite(directionLength)) return {};
+  impl_->FlushMoved();
+  const btVector3 from = ToBullet(origin);
+  const btVector3 to = ToBullet(origin + direction * (length / directionLength));
+  MaskedClosestRay ray(from, to, mask);
+  impl_->world.rayTest(from, to, ray);
+  if (!ray.hasHit()) return {};
+  const auto& collider = *static_cast<const Collider*>(ray.m_collisionObject->getUserPointer());
+  RayHit hit;
+  hit.hit = true;
+  hit.point = ToGlm(ray.m_hitPointWorld);
+  hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
+  hit.distance = ray.m_closestHitFraction * length;
+  hit.collider = collider.id;
+  hit.owner = collider.owner;
+  hit.object = collider.bodyOwner != 0 ? collider.bodyOwner : collider.owner;
+  return hit;
+}
+
+const std::vector<Contact>& CollisionWorld::Step() { return impl_->Step(); }
+
+const StepStats& CollisionWorld::LastStep() const { return impl_->stats; }
+
+}  // namespace platform::physics
