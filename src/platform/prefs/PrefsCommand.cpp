@@ -1,0 +1,70 @@
+#include "platform/prefs/PrefsCommand.h"
+
+#include <variant>
+
+#include "platform/prefs/PreferenceStore.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: prefs list            print every key as \"key = value\"\n"
+    "       prefs get KEY         print the value of KEY\n"
+    "       prefs set KEY VALUE   store VALUE: an integer, else a number, else text\n"
+    "       prefs clear           delete every key\n";
+
+bool IsCommand(const std::vector<std::string>& args, const char* verb, size_t operands) {
+  return !args.empty() && args[0] == verb && args.size() == operands + 1;
+}
+
+void Store(PreferenceStore& store, const std::string& key, const std::string& text) {
+  PrefValue value = ParsePrefValue(text);
+  if (const int* number = std::get_if<int>(&value)) {
+    store.SetInt(key, *number);
+  } else if (const float* number = std::get_if<float>(&value)) {
+    store.SetFloat(key, *number);
+  } else {
+    store.SetString(key, text);
+  }
+}
+
+int Save(PreferenceStore& store, const std::filesystem::path& file, std::ostream& err) {
+  if (store.Commit()) return 0;
+  err << "cannot write " << file.string() << "\n";
+  return 1;
+}
+
+}  // namespace
+
+int RunPrefsCommand(const std::vector<std::string>& args, const std::filesystem::path& dataDir, std::ostream& out,
+                    std::ostream& err) {
+  bool known = IsCommand(args, "list", 0) || IsCommand(args, "get", 1) || IsCommand(args, "set", 2) ||
+               IsCommand(args, "clear", 0);
+  if (!known) {
+    err << kUsage;
+    return 2;
+  }
+  std::filesystem::path file = dataDir / "prefs.sqlite";
+  std::unique_ptr<PreferenceStore> store = PreferenceStore::Open(file);
+  const std::string& verb = args[0];
+  if (verb == "list") {
+    for (const auto& [key, value] : store->List()) out << key << " = " << value << "\n";
+    return 0;
+  }
+  if (verb == "get") {
+    if (!store->HasKey(args[1])) {
+      err << "no key \"" << args[1] << "\" in " << file.string() << "\n";
+      return 1;
+    }
+    out << store->GetString(args[1]) << "\n";
+    return 0;
+  }
+  if (verb == "set") {
+    Store(*store, args[1], args[2]);
+  } else {
+    store->DeleteAll();
+  }
+  return Save(*store, file, err);
+}
+
+}  // namespace platform
