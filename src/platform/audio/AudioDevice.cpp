@@ -1,0 +1,21 @@
+#include "platform/audio/AudioDevice.h"
+
+#include "platform/audio/SdlDevice.h"
+#include "platform/audio/SilentDevice.h"
+#include "platform/core/Log.h"
+
+namespace platform::audio {
+
+std::unique_ptr<AudioDevice> OpenAudioDevice(Mixer& mixer, AudioOutput output) {
+  if (output == AudioOutput::Speakers) {
+    std::string error;
+    if (auto device = OpenSdlDevice(mixer, error)) {
+      log::Info("audio: playing through " + device->Describe());
+      return device;
+    }
+    log::Warn("audio: no sound device (" + error + "); the game runs silent");
+  }
+  return std::make_unique<SilentDevice>();
+}
+
+}  // namespace platform::audio

@@ -1,0 +1,31 @@
+#pragma once
+// Where the mixer's output goes: a sound card, or nowhere for headless runs and tests.
+#include <memory>
+#include <string>
+
+namespace platform::audio {
+
+class Mixer;
+
+/// An open output that pulls Mixer::Mix from its own thread while it exists. Destroy the device
+/// before the mixer it pulls from.
+class AudioDevice {
+public:
+  virtual ~AudioDevice() = default;
+  /// Short description for the log, e.g. "SDL pulseaudio" or "silent".
+  virtual std::string Describe() const = 0;
+  /// True when nothing is pulled from the mixer (headless).
+  virtual bool IsSilent() const = 0;
+};
+
+/// Which output to open.
+enum class AudioOutput {
+  Speakers,  ///< the system's sound device, falling back to silent if there is none
+  Silent,    ///< nothing pulled; tests and headless runs call Mixer::Mix themselves if they want samples
+};
+
+/// Opens the requested output for `mixer`. Never fails: without a usable sound device it logs one line
+/// and returns a silent device.
+std::unique_ptr<AudioDevice> OpenAudioDevice(Mixer& mixer, AudioOutput output);
+
+}  // namespace platform::audio
