@@ -54,9 +54,8 @@ void PreferenceStore::SetString(std::string_view key, std::string_view value) { 
 bool PreferenceStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-  auto found = values_.find(key);
-  if (found == values_.end()) return;
-  values_.erase(found);
+  // Also recorded for a key the cache lacks: the file may hold it as an unreadable row.
+  if (auto found = values_.find(key); found != values_.end()) values_.erase(found);
   pending_.insert_or_assign(std::string(key), std::nullopt);
 }
 

@@ -135,8 +135,12 @@ TEST(DamagedFileRowTest, RowsThatDoNotMatchTheirTypeAreSkippedWithOneWarning) {
   EXPECT_TRUE(DamagedCopies(dir).empty()) << "a readable file keeps its good values in place";
 
   store->SetInt("Text", 3);
+  store->DeleteKey("Blob");
   store.reset();
+  log.lines.clear();
   EXPECT_EQ(PreferenceStore::Open(file)->GetInt("Text"), 3);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].text.find("ignored 2"), std::string::npos) << "rewritten and deleted rows are gone";
 }
 
 }  // namespace
