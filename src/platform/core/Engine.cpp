@@ -68,10 +68,10 @@ void Engine::RunFrames(int count, float realSeconds) {
   for (int i = 0; i < count && !quitRequested_; ++i) RunFrame(realSeconds);
 }
 
-World& world() { return Engine::Current().world(); }
-Clock& clock() { return Engine::Current().clock(); }
-InputState& input() { return Engine::Current().input(); }
-Random& random() { return Engine::Current().random(); }
-SceneDirector& scenes() { return Engine::Current().scenes(); }
+World& GetWorld() { return Engine::Current().world(); }
+Clock& GetClock() { return Engine::Current().clock(); }
+InputState& GetInput() { return Engine::Current().input(); }
+Random& GetRandom() { return Engine::Current().random(); }
+SceneDirector& GetScenes() { return Engine::Current().scenes(); }
 
 }  // namespace platform

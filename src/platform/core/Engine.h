@@ -79,10 +79,10 @@ private:
   Engine* previous_ = nullptr;
 };
 
-World& world();
-Clock& clock();
-InputState& input();
-Random& random();
-SceneDirector& scenes();
+World& GetWorld();
+Clock& GetClock();
+InputState& GetInput();
+Random& GetRandom();
+SceneDirector& GetScenes();
 
 }  // namespace platform

@@ -115,7 +115,7 @@ void ReadObjectReference(const DataNode& node, LoadContext& ctx, std::function<v
 }
 
 bool FindComponentIndex(ObjectId object, const std::function<bool(Component*)>& isType, uint16_t& index) {
-  SceneObject* o = world().Resolve(object);
+  SceneObject* o = GetWorld().Resolve(object);
   if (!o) return false;
   for (size_t i = 0; i < o->components().size(); ++i) {
     if (isType(o->components()[i].get())) {

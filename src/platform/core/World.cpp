@@ -550,8 +550,8 @@ void World::NoteMoved(SceneObject& object) {
 // Handle helpers -----------------------------------------------------------------------------
 
 namespace detail {
-SceneObject* ResolveObject(ObjectId id) { return world().Resolve(id); }
-Component* ResolveComponentAt(ObjectId id, uint16_t index) { return world().ResolveComponent(id, index); }
+SceneObject* ResolveObject(ObjectId id) { return GetWorld().Resolve(id); }
+Component* ResolveComponentAt(ObjectId id, uint16_t index) { return GetWorld().ResolveComponent(id, index); }
 Transform* TransformOf(SceneObject* object) { return &object->transform(); }
 ObjectId IdOf(const SceneObject* object) { return object->id(); }
 ObjectId IdOf(const Transform* transform) { return transform->object().id(); }

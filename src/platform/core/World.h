@@ -139,7 +139,7 @@ private:
   Scheduler* scheduler_ = nullptr;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
-  int nextScene_ = 3;
+  int nextScene_ = 4;
   int activeScene_ = 3;
   std::map<int, std::vector<ObjectId>> roots_;
   std::unordered_map<std::string, std::vector<ObjectId>> tags_;

@@ -143,6 +143,7 @@ void SceneDirector::EndFrame(double realTime) {
   Background& bg = *background_;
   if (bg.startedAt < 0) bg.startedAt = realTime;
   if (bg.text.valid()) {
+    if (waitForReads_) bg.text.wait();
     if (bg.text.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     bg.load->progress = 0.5f;
   }

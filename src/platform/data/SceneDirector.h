@@ -52,6 +52,9 @@ public:
   std::shared_ptr<SceneLoad> LoadInBackground(std::string_view name);
   /// Makes background loads take at least `seconds` of real time (slow devices, tests).
   void SetMinimumLoadSeconds(float seconds) { minimumLoadSeconds_ = seconds; }
+  /// When set (the default, for reproducible headless runs), the first frame that checks a background
+  /// load waits for its file to be read; the window clears it so frames never wait on the disk.
+  void SetWaitForReads(bool wait) { waitForReads_ = wait; }
 
   /// Root of the template `name`, loading it on first use; empty (and an error in `error`) when it fails.
   ObjectId Template(std::string_view name, std::string* error = nullptr);
@@ -81,6 +84,7 @@ private:
   std::map<std::string, ObjectId, std::less<>> templates_;
   std::set<std::string, std::less<>> loadingTemplates_;
   float minimumLoadSeconds_ = 0;
+  bool waitForReads_ = true;
 };
 
 /// Reads a whole file; nullopt when it cannot be read.

@@ -21,18 +21,18 @@ namespace {
 void BeginWait(Routine::Handle h, WaitKind kind) {
   auto& promise = h.promise();
   promise.wait = kind;
-  promise.startFrame = clock().frame();
+  promise.startFrame = GetClock().frame();
 }
 }  // namespace
 
 void WaitSeconds::await_suspend(Routine::Handle h) const {
   BeginWait(h, WaitKind::ScaledSeconds);
-  h.promise().until = clock().time() + seconds;
+  h.promise().until = GetClock().time() + seconds;
 }
 
 void WaitRealSeconds::await_suspend(Routine::Handle h) const {
   BeginWait(h, WaitKind::RealSeconds);
-  h.promise().until = clock().realTime() + seconds;
+  h.promise().until = GetClock().realTime() + seconds;
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const { BeginWait(h, WaitKind::NextFrame); }
