@@ -12,18 +12,24 @@ InputState::InputState() {
   BindKey(Key::Escape, "Cancel");
 }
 
-void InputState::PressButton(std::string_view button) { queued_.push_back({EventKind::ButtonPress, std::string(button)}); }
-void InputState::ReleaseButton(std::string_view button) {
-  queued_.push_back({EventKind::ButtonRelease, std::string(button)});
+void InputState::Queue(EventKind kind, std::string_view name, float value, Key key, Vec2 position) {
+  Event e;
+  e.kind = kind;
+  e.name = std::string(name);
+  e.value = value;
+  e.key = key;
+  e.position = position;
+  queued_.push_back(std::move(e));
 }
-void InputState::SetAxis(std::string_view axis, float value) {
-  queued_.push_back({EventKind::Axis, std::string(axis), value});
-}
-void InputState::PressKey(Key key) { queued_.push_back({EventKind::KeyPress, {}, 0, key}); }
-void InputState::ReleaseKey(Key key) { queued_.push_back({EventKind::KeyRelease, {}, 0, key}); }
-void InputState::MovePointer(Vec2 pixels) { queued_.push_back({EventKind::PointerMove, {}, 0, Key::Unknown, pixels}); }
-void InputState::PressPointer() { queued_.push_back({EventKind::PointerPress}); }
-void InputState::ReleasePointer() { queued_.push_back({EventKind::PointerRelease}); }
+
+void InputState::PressButton(std::string_view button) { Queue(EventKind::ButtonPress, button); }
+void InputState::ReleaseButton(std::string_view button) { Queue(EventKind::ButtonRelease, button); }
+void InputState::SetAxis(std::string_view axis, float value) { Queue(EventKind::Axis, axis, value); }
+void InputState::PressKey(Key key) { Queue(EventKind::KeyPress, {}, 0, key); }
+void InputState::ReleaseKey(Key key) { Queue(EventKind::KeyRelease, {}, 0, key); }
+void InputState::MovePointer(Vec2 pixels) { Queue(EventKind::PointerMove, {}, 0, Key::Unknown, pixels); }
+void InputState::PressPointer() { Queue(EventKind::PointerPress); }
+void InputState::ReleasePointer() { Queue(EventKind::PointerRelease); }
 
 void InputState::BindKey(Key key, std::string button) { keyButtons_.emplace(key, std::move(button)); }
 void InputState::BindAxisKeys(std::string axis, Key negative, Key positive) {

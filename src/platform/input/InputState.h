@@ -62,7 +62,7 @@ private:
   };
   enum class EventKind { ButtonPress, ButtonRelease, Axis, KeyPress, KeyRelease, PointerMove, PointerPress, PointerRelease };
   struct Event {
-    EventKind kind;
+    EventKind kind = EventKind::ButtonPress;
     std::string name;
     float value = 0;
     Key key = Key::Unknown;
@@ -73,6 +73,7 @@ private:
     Key negative, positive;
   };
 
+  void Queue(EventKind kind, std::string_view name = {}, float value = 0, Key key = Key::Unknown, Vec2 position = {});
   void Apply(const Event& e);
   static void Press(State& s);
   static void Release(State& s);

@@ -1,0 +1,96 @@
+#include "platform/app/CommandLine.h"
+
+#include <charconv>
+
+namespace platform::app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "Usage: velkaro [options]\n"
+         "       velkaro prefs [--data-dir DIR] list | get KEY | set KEY VALUE | clear\n"
+         "\n"
+         "Options:\n"
+         "  --headless            run without a window or sound\n"
+         "  --autoplay            play a run with the steering bot (with --headless: no display needed)\n"
+         "  --seconds N           autoplay: seconds of game time to play (default 60)\n"
+         "  --seed S              random seed (default 1)\n"
+         "  --car K               autoplay: shop index of the car to drive (default: the stored choice)\n"
+         "  --scene NAME          open the scene NAME first\n"
+         "  --frames N            stop after N frames\n"
+         "  --data-dir DIR        keep preferences, logs and kit files in DIR\n"
+         "  --assets DIR          read scenes and templates from DIR\n"
+         "  --input-script FILE   play the input events of FILE\n"
+         "  --screenshot FILE     with --frames N: save the last frame as a PNG\n"
+         "  --help, --version\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  Options& o = result.options;
+  size_t i = 0;
+  auto value = [&](const std::string& flag) -> const std::string* {
+    if (i + 1 >= args.size()) {
+      result.error = flag + " needs a value";
+      return nullptr;
+    }
+    return &args[++i];
+  };
+  if (!args.empty() && args[0] == "prefs") {
+    o.isPrefsCommand = true;
+    for (i = 1; i < args.size(); ++i) {
+      if (args[i] == "--data-dir") {
+        const std::string* v = value("--data-dir");
+        if (!v) return result;
+        o.dataDir = *v;
+      } else {
+        o.prefsCommand.push_back(args[i]);
+      }
+    }
+    return result;
+  }
+  for (; i < args.size() && result.error.empty(); ++i) {
+    const std::string& a = args[i];
+    const std::string* v = nullptr;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--scene") {
+      if ((v = value(a))) o.scene = *v;
+    } else if (a == "--frames") {
+      if ((v = value(a)) && (!ParseNumber(*v, o.frames) || o.frames < 0)) result.error = "--frames takes a whole number >= 0";
+    } else if (a == "--seconds") {
+      if ((v = value(a)) && (!ParseNumber(*v, o.seconds) || !(o.seconds > 0))) result.error = "--seconds takes a number > 0";
+    } else if (a == "--seed") {
+      if ((v = value(a)) && !ParseNumber(*v, o.seed)) result.error = "--seed takes a whole number >= 0";
+    } else if (a == "--car") {
+      if ((v = value(a)) && (!ParseNumber(*v, o.car) || o.car < 0)) result.error = "--car takes a shop index >= 0";
+    } else if (a == "--data-dir") {
+      if ((v = value(a))) o.dataDir = *v;
+    } else if (a == "--assets") {
+      if ((v = value(a))) o.assetsDir = *v;
+    } else if (a == "--input-script") {
+      if ((v = value(a))) o.inputScript = *v;
+    } else if (a == "--screenshot") {
+      if ((v = value(a))) o.screenshot = *v;
+    } else {
+      result.error = "unknown option " + a;
+    }
+  }
+  return result;
+}
+
+}  // namespace platform::app

@@ -1,0 +1,37 @@
+#pragma once
+// The program's command line.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::app {
+
+struct Options {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  bool autoplay = false;
+  std::string scene;                   // first scene; empty: the game's own
+  int frames = -1;                     // frames to run; -1: until quit (or the autoplay's time)
+  float seconds = 60;                  // autoplay: seconds of game time
+  uint32_t seed = 1;
+  int car = -1;                        // autoplay: shop index; -1: the stored choice
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> assetsDir;
+  std::optional<std::filesystem::path> inputScript;
+  std::optional<std::filesystem::path> screenshot;
+  std::vector<std::string> prefsCommand;  // `velkaro prefs ...`: the words after "prefs"
+  bool isPrefsCommand = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty when the line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+/// The text `--help` prints.
+std::string UsageText();
+
+}  // namespace platform::app

@@ -1,0 +1,29 @@
+#pragma once
+// The program around the engine: command line, data folder, log file, preference store, the
+// headless loop, and the `prefs` command. The game plugs in through GameHooks.
+#include "platform/app/CommandLine.h"
+#include "platform/core/Engine.h"
+
+#include <functional>
+#include <string>
+
+namespace platform::app {
+
+struct GameHooks {
+  std::string title = "Velkaro Chase";
+  std::string version = "0.1.0";
+  /// The scene opened when the command line names none.
+  std::string firstScene;
+  /// Registers the game's component types.
+  std::function<void()> registerTypes;
+  /// Plays `--autoplay` on a running engine; returns the exit code. Null: autoplay is not offered.
+  std::function<int(Engine&, const Options&)> autoplay;
+};
+
+/// Runs the program; returns its exit code.
+int RunProgram(int argc, char** argv, const GameHooks& hooks);
+
+/// Seconds of real time a headless frame stands for.
+inline constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+}  // namespace platform::app
