@@ -1,0 +1,32 @@
+#include "platform/render/Camera.h"
+
+#include <cmath>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
+namespace platform::render {
+
+glm::mat4 ViewMatrix(const Camera& camera) {
+  const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(camera.rotation);
+  // The engine's eye space looks along +Z; OpenGL's looks along -Z. Mirroring Z swaps them (and the
+  // on-screen winding of every triangle, which the GL backend's front-face setting accounts for).
+  return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
+}
+
+glm::mat4 ProjectionMatrix(const Camera& camera, float aspect) {
+  return glm::perspective(glm::radians(camera.verticalFovDegrees), aspect, camera.nearClip, camera.farClip);
+}
+
+std::optional<glm::vec2> WorldToScreen(const Camera& camera, glm::ivec2 viewportPixels, glm::vec3 worldPoint) {
+  const float aspect = float(viewportPixels.x) / float(viewportPixels.y);
+  const glm::vec4 clip = ProjectionMatrix(camera, aspect) * ViewMatrix(camera) * glm::vec4(worldPoint, 1.0f);
+  if (clip.w <= 0.0f) return std::nullopt;
+  const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+  if (ndc.z < -1.0f || ndc.z > 1.0f) return std::nullopt;
+  return glm::vec2((ndc.x * 0.5f + 0.5f) * viewportPixels.x, (0.5f - ndc.y * 0.5f) * viewportPixels.y);
+}
+
+}  // namespace platform::render

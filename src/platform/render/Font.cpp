@@ -1,0 +1,216 @@
+#include "platform/render/Font.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include <stb_truetype.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/ResourceId.h"
+
+namespace platform::render {
+namespace {
+
+constexpr float kAtlasSize = 40.0f;     // pixel size glyphs are baked at
+constexpr int kAtlasPadding = 5;        // distance-field reach around each glyph, baked pixels
+constexpr int kAtlasWidth = 1024;       // pixels; rows are added as needed
+constexpr unsigned char kOnEdge = 128;  // field value on the outline
+
+// Code points with glyphs in the atlas: printable ASCII and Latin-1. Others draw as '?'.
+bool InAtlasRange(char32_t c) { return (c >= 32 && c <= 126) || (c >= 160 && c <= 255); }
+
+struct AtlasCell {
+  Rect box;  // offset from pen and baseline and size, baked pixels
+  Rect uv;
+};
+
+}  // namespace
+
+struct Font::Impl {
+  std::string name;
+  uint64_t id = NextResourceId();
+  std::vector<unsigned char> data;  // stb keeps pointers into it
+  stbtt_fontinfo info{};
+  float scalePerPixel = 0;          // font units to pixels at size 1
+  int ascent = 0, descent = 0, lineGap = 0;
+  int fallbackGlyph = 0;
+  TextureRef atlas;
+  std::unordered_map<int, AtlasCell> cells;  // by glyph index
+
+  int GlyphFor(char32_t c) const {
+    const int glyph = InAtlasRange(c) ? stbtt_FindGlyphIndex(&info, int(c)) : 0;
+    return glyph ? glyph : fallbackGlyph;
+  }
+
+  // Calls onGlyph(glyph, pen) for each glyph of one line, pen in font units; returns the line's width.
+  template <typename OnGlyph>
+  float WalkLine(std::u32string_view line, OnGlyph&& onGlyph) const {
+    float pen = 0;
+    int previous = 0;
+    for (char32_t c : line) {
+      const int glyph = GlyphFor(c);
+      if (previous) pen += float(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
+      onGlyph(glyph, pen);
+      int advance = 0, bearing = 0;
+      stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
+      pen += float(advance);
+      previous = glyph;
+    }
+    return pen;
+  }
+
+  void BuildAtlas();
+};
+
+namespace {
+
+std::vector<std::u32string_view> SplitLines(const std::u32string& text) {
+  std::vector<std::u32string_view> lines;
+  std::u32string_view rest = text;
+  for (size_t end; (end = rest.find(U'\n')) != std::u32string_view::npos; rest.remove_prefix(end + 1))
+    lines.push_back(rest.substr(0, end));
+  lines.push_back(rest);
+  return lines;
+}
+
+}  // namespace
+
+void Font::Impl::BuildAtlas() {
+  const float scale = scalePerPixel * kAtlasSize;
+  struct Baked {
+    int glyph;
+    unsigned char* pixels;
+    int width, height, xoff, yoff;
+    int x = 0, y = 0;
+  };
+  std::vector<Baked> baked;
+  for (char32_t c = 32; c <= 255; ++c) {
+    const int glyph = GlyphFor(c);
+    if (!InAtlasRange(c) || cells.contains(glyph)) continue;
+    Baked b{glyph, nullptr, 0, 0, 0, 0};
+    b.pixels = stbtt_GetGlyphSDF(&info, scale, glyph, kAtlasPadding, kOnEdge, float(kOnEdge) / kAtlasPadding, &b.width,
+                                 &b.height, &b.xoff, &b.yoff);
+    cells[glyph] = {};  // marks the glyph as done, even when it has no outline (space)
+    if (b.pixels) baked.push_back(b);
+  }
+  // Shelf packing: rows of glyphs left to right, one pixel apart.
+  int x = 1, y = 1, rowHeight = 0;
+  for (Baked& b : baked) {
+    if (x + b.width + 1 > kAtlasWidth) {
+      x = 1;
+      y += rowHeight + 1;
+      rowHeight = 0;
+    }
+    b.x = x;
+    b.y = y;
+    x += b.width + 1;
+    rowHeight = std::max(rowHeight, b.height);
+  }
+  const int height = y + rowHeight + 1;
+  Image image = Image::Filled(kAtlasWidth, height, 1, Color(0.0f));
+  for (const Baked& b : baked) {
+    for (int row = 0; row < b.height; ++row)
+      std::copy_n(b.pixels + row * b.width, b.width, &image.pixels[size_t(b.y + row) * kAtlasWidth + b.x]);
+    cells[b.glyph] = {Rect{float(b.xoff), float(b.yoff), float(b.width), float(b.height)},
+                      Rect{float(b.x) / kAtlasWidth, float(b.y) / height, float(b.width) / kAtlasWidth,
+                           float(b.height) / height}};
+    stbtt_FreeSDF(b.pixels, nullptr);
+  }
+  atlas = std::make_shared<const Texture>(name + " atlas", std::move(image),
+                                          Sampling{.smooth = true, .repeat = false, .mipmaps = false});
+}
+
+Font::Font(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Font::~Font() = default;
+
+FontRef Font::Load(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    log::Error("font " + file.string() + ": cannot open the file");
+    return nullptr;
+  }
+  std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return FromData(std::move(data), file.stem().string());
+}
+
+FontRef Font::FromData(std::vector<unsigned char> data, std::string name) {
+  auto impl = std::make_unique<Impl>();
+  impl->name = std::move(name);
+  impl->data = std::move(data);
+  const int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+    log::Error("font " + impl->name + ": not a TrueType font");
+    return nullptr;
+  }
+  impl->scalePerPixel = stbtt_ScaleForPixelHeight(&impl->info, 1.0f);
+  stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
+  impl->fallbackGlyph = stbtt_FindGlyphIndex(&impl->info, '?');
+  return FontRef(new Font(std::move(impl)));
+}
+
+const std::string& Font::Name() const { return impl_->name; }
+uint64_t Font::Id() const { return impl_->id; }
+
+float Font::LineHeight(float size) const {
+  return float(impl_->ascent - impl_->descent + impl_->lineGap) * impl_->scalePerPixel * size;
+}
+
+float Font::Ascent(float size) const { return float(impl_->ascent) * impl_->scalePerPixel * size; }
+
+glm::vec2 Font::Measure(std::string_view text, float size) const {
+  const std::u32string decoded = DecodeUtf8(text);
+  const std::vector<std::u32string_view> lines = SplitLines(decoded);
+  float widest = 0;
+  for (std::u32string_view line : lines) widest = std::max(widest, impl_->WalkLine(line, [](int, float) {}));
+  return {widest * impl_->scalePerPixel * size, float(lines.size() - 1) * LineHeight(size) + size};
+}
+
+TextLayout Font::Layout(std::string_view text, float size, HAlign align) const {
+  if (!impl_->atlas) impl_->BuildAtlas();
+  TextLayout layout{Measure(text, size), {}};
+  const float toPixels = impl_->scalePerPixel * size;
+  const float fromBaked = size / kAtlasSize;
+  const std::u32string decoded = DecodeUtf8(text);
+  float baseline = Ascent(size);
+  for (std::u32string_view line : SplitLines(decoded)) {
+    const float width = impl_->WalkLine(line, [](int, float) {}) * toPixels;
+    const float left = (layout.size.x - width) * AlignFactor(align);
+    impl_->WalkLine(line, [&](int glyph, float pen) {
+      const AtlasCell& cell = impl_->cells[glyph];
+      if (cell.box.width == 0) return;
+      layout.glyphs.push_back({Rect{left + pen * toPixels + cell.box.x * fromBaked, baseline + cell.box.y * fromBaked,
+                                    cell.box.width * fromBaked, cell.box.height * fromBaked},
+                               cell.uv});
+    });
+    baseline += LineHeight(size);
+  }
+  return layout;
+}
+
+const TextureRef& Font::Atlas() const {
+  if (!impl_->atlas) impl_->BuildAtlas();
+  return impl_->atlas;
+}
+
+std::u32string DecodeUtf8(std::string_view text) {
+  std::u32string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    bool valid = length > 0 && i + length <= text.size();
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; valid && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      valid = (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    out.push_back(valid ? c : U'\uFFFD');
+    i += valid ? length : 1;
+  }
+  return out;
+}
+
+}  // namespace platform::render

@@ -1,0 +1,47 @@
+#pragma once
+// A backend without a GPU: it keeps a CPU copy of every instance buffer, exactly as the uploads left
+// it, and records each frame's draws, so tests can check what a real backend would have drawn.
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/render/RenderBackend.h"
+
+namespace platform::render {
+
+/// One recorded instanced draw.
+struct DrawRecord {
+  std::string mesh;                       ///< mesh name
+  std::string material;                   ///< material name
+  std::span<const InstanceData> instances;  ///< the buffer contents drawn; valid until the next frame's uploads
+};
+
+class HeadlessBackend final : public RenderBackend {
+public:
+  explicit HeadlessBackend(glm::ivec2 viewport) : viewport_(viewport) {}
+
+  glm::ivec2 ViewportSize() const override { return viewport_; }
+  std::unique_ptr<InstanceBuffer> MakeInstanceBuffer(const MeshRef& mesh) override;
+  void BeginFrame(const FrameView& view) override;
+  void DrawInstances(const Mesh& mesh, const Material& material, const InstanceBuffer& instances, size_t count) override;
+  void DrawScreen(const ScreenGeometry& geometry) override;
+  void EndFrame() override {}
+  std::optional<Image> ReadFrame() override { return std::nullopt; }
+
+  /// Changes the frame size (a resized window).
+  void SetViewportSize(glm::ivec2 viewport) { viewport_ = viewport; }
+  /// The last frame's instanced draws, in order.
+  const std::vector<DrawRecord>& Draws() const { return draws_; }
+  /// The last frame's screen layer.
+  const ScreenGeometry& Screen() const { return screen_; }
+  /// Camera and light of the last frame.
+  const FrameView& View() const { return view_; }
+
+private:
+  glm::ivec2 viewport_;
+  FrameView view_;
+  std::vector<DrawRecord> draws_;
+  ScreenGeometry screen_;
+};
+
+}  // namespace platform::render

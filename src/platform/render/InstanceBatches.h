@@ -1,0 +1,87 @@
+#pragma once
+// Retained instances grouped into batches by (mesh, material). Each batch keeps its visible instances
+// packed in one array mirrored by a GPU buffer, and remembers which slots changed, so a frame uploads
+// only those and draws each batch with one instanced call.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/render/Handles.h"
+#include "platform/render/RenderBackend.h"
+
+namespace platform::render {
+
+using InstanceId = Handle<struct InstanceTag>;
+
+/// One (mesh, material) group.
+struct Batch {
+  MeshRef mesh;
+  MaterialRef material;
+  std::vector<InstanceData> slots;   ///< visible instances, packed; slot i is drawn as instance i
+  std::vector<uint32_t> owners;      ///< instance index owning each slot
+  std::vector<uint32_t> dirty;       ///< slots changed since the last upload (may repeat or exceed the size)
+  std::unique_ptr<InstanceBuffer> gpu;
+  size_t members = 0;                ///< visible and hidden instances using this batch
+};
+
+/// What one upload pass sent to the backend.
+struct UploadTotals {
+  size_t bytes = 0;  ///< instance bytes written
+  int writes = 0;    ///< buffer writes (one per run of consecutive changed slots)
+};
+
+class InstanceBatches {
+public:
+  /// Adds a visible instance.
+  InstanceId Add(MeshRef mesh, MaterialRef material, const InstanceData& data);
+  /// Each setter returns false (and changes nothing) for an empty or stale id.
+  bool SetTransform(InstanceId id, const glm::mat4& model);
+  bool SetTint(InstanceId id, Color tint);
+  bool SetUvRect(InstanceId id, glm::vec4 uvRect);
+  bool SetVisible(InstanceId id, bool visible);
+  /// Moves the instance to the batch of (its mesh, `material`).
+  bool SetMaterial(InstanceId id, MaterialRef material);
+  bool Remove(InstanceId id);
+  bool Contains(InstanceId id) const { return records_.Find(id) != nullptr; }
+  /// The instance's current data, or null for an empty or stale id.
+  const InstanceData* Find(InstanceId id) const;
+  /// Live instances, visible or not.
+  size_t Count() const { return records_.Size(); }
+
+  /// Writes every changed slot to its batch's GPU buffer (growing buffers that became too small).
+  UploadTotals Upload(RenderBackend& backend);
+  /// Batches ordered by (material, mesh); each has at least one member.
+  const std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<Batch>>& Batches() const { return batches_; }
+
+private:
+  struct Record {
+    Batch* batch = nullptr;
+    uint32_t slot = 0;  // valid while visible
+    bool visible = true;
+    InstanceData data;
+  };
+  using Key = std::pair<uint64_t, uint64_t>;
+
+  template <typename Change>
+  bool Edit(InstanceId id, Change change) {
+    Record* record = records_.Find(id);
+    if (!record) return false;
+    change(record->data);
+    Rewrite(*record);
+    return true;
+  }
+  Batch& BatchFor(const MeshRef& mesh, const MaterialRef& material);
+  void Join(Record& record, uint32_t index, Batch& batch);
+  void Leave(Record& record);
+  void Show(Record& record, uint32_t index);
+  void Hide(Record& record);
+  void Rewrite(Record& record);
+  static UploadTotals UploadBatch(Batch& batch, RenderBackend& backend);
+
+  HandlePool<Record, InstanceTag> records_;
+  std::map<Key, std::unique_ptr<Batch>> batches_;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,67 @@
+#pragma once
+// What a backend does for the renderer. The renderer keeps all scene state, batching and change
+// tracking; a backend only stores instance data, draws, and reads pixels back. The OpenGL backend
+// does it on the GPU, the headless one records it.
+#include <memory>
+#include <optional>
+#include <span>
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include "platform/render/Image.h"
+#include "platform/render/Lighting.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/ScreenLayer.h"
+
+namespace platform::render {
+
+/// Per-instance data as stored on the GPU.
+struct InstanceData {
+  glm::mat4 model{1.0f};             ///< object to world, engine frame
+  Color tint{1.0f};                  ///< multiplies the material colour
+  glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  ///< mesh UVs map to (xy + uv * zw): glyphs pick their atlas cell
+};
+
+/// GPU storage of one batch's instances, for one mesh.
+class InstanceBuffer {
+public:
+  virtual ~InstanceBuffer() = default;
+  /// Instances it can hold.
+  virtual size_t Capacity() const = 0;
+  /// Reallocates for `instances` instances; the previous contents are lost.
+  virtual void Reserve(size_t instances) = 0;
+  /// Writes `data` to instances first .. first + data.size() - 1 (must lie within the capacity).
+  virtual void Write(size_t first, std::span<const InstanceData> data) = 0;
+};
+
+/// Camera and light for one frame.
+struct FrameView {
+  glm::mat4 view{1.0f};         ///< world to GL eye space
+  glm::mat4 projection{1.0f};   ///< eye to clip space
+  Lighting lighting;
+  Color clearColor{0.0f};
+};
+
+class RenderBackend {
+public:
+  virtual ~RenderBackend() = default;
+  /// Size of the frame in pixels.
+  virtual glm::ivec2 ViewportSize() const = 0;
+  /// A new, empty instance buffer for instances of `mesh`.
+  virtual std::unique_ptr<InstanceBuffer> MakeInstanceBuffer(const MeshRef& mesh) = 0;
+  /// Clears the frame and sets the camera and light.
+  virtual void BeginFrame(const FrameView& view) = 0;
+  /// One instanced draw of the first `count` instances in `instances` (made for `mesh`).
+  virtual void DrawInstances(const Mesh& mesh, const Material& material, const InstanceBuffer& instances,
+                             size_t count) = 0;
+  /// Draws the screen layer over the scene with alpha blending.
+  virtual void DrawScreen(const ScreenGeometry& geometry) = 0;
+  /// Finishes the frame's drawing (the window presents it separately).
+  virtual void EndFrame() = 0;
+  /// The pixels of the frame just drawn, or nothing when the backend has none.
+  virtual std::optional<Image> ReadFrame() = 0;
+};
+
+}  // namespace platform::render

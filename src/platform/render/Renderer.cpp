@@ -1,0 +1,66 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/HeadlessBackend.h"
+
+namespace platform::render {
+
+Renderer::Renderer(std::unique_ptr<RenderBackend> backend) : backend_(std::move(backend)) {}
+Renderer::~Renderer() = default;
+
+InstanceId Renderer::AddInstance(MeshRef mesh, MaterialRef material, const glm::mat4& model, Color tint) {
+  return instances_.Add(std::move(mesh), std::move(material), {model, tint});
+}
+
+bool Renderer::SetInstanceTransform(InstanceId id, const glm::mat4& model) { return instances_.SetTransform(id, model); }
+bool Renderer::SetInstanceTint(InstanceId id, Color tint) { return instances_.SetTint(id, tint); }
+bool Renderer::SetInstanceVisible(InstanceId id, bool visible) { return instances_.SetVisible(id, visible); }
+bool Renderer::SetInstanceMaterial(InstanceId id, MaterialRef material) {
+  return instances_.SetMaterial(id, std::move(material));
+}
+bool Renderer::RemoveInstance(InstanceId id) { return instances_.Remove(id); }
+
+void Renderer::RenderFrame() {
+  stats_ = {};
+  const UploadTotals uploaded = instances_.Upload(*backend_);
+  stats_.instanceBytesUploaded = uploaded.bytes;
+  stats_.instanceWrites = uploaded.writes;
+
+  const glm::ivec2 viewport = backend_->ViewportSize();
+  const float aspect = viewport.y > 0 ? float(viewport.x) / float(viewport.y) : 1.0f;
+  backend_->BeginFrame({ViewMatrix(camera_), ProjectionMatrix(camera_, aspect), lighting_, camera_.clearColor});
+  DrawBatches(false);
+  DrawBatches(true);
+  if (!screen_.Empty()) {
+    const ScreenGeometry geometry = screen_.Build();
+    backend_->DrawScreen(geometry);
+    stats_.screenDrawCalls = static_cast<int>(geometry.draws.size());
+  }
+  backend_->EndFrame();
+  screen_.Clear();
+  stats_.drawCalls = stats_.batchDrawCalls + stats_.screenDrawCalls;
+}
+
+void Renderer::DrawBatches(bool transparent) {
+  for (const auto& [key, batch] : instances_.Batches()) {
+    if (batch->slots.empty() || batch->material->Transparent() != transparent) continue;
+    backend_->DrawInstances(*batch->mesh, *batch->material, *batch->gpu, batch->slots.size());
+    ++stats_.batchDrawCalls;
+    stats_.instancesDrawn += batch->slots.size();
+  }
+}
+
+bool Renderer::SaveScreenshot(const std::filesystem::path& file) {
+  std::optional<Image> frame = backend_->ReadFrame();
+  if (!frame) {
+    log::Error("screenshot " + file.string() + ": this renderer has no frame to read (headless)");
+    return false;
+  }
+  return WritePng(*frame, file);
+}
+
+std::unique_ptr<Renderer> MakeHeadlessRenderer(glm::ivec2 viewport) {
+  return std::make_unique<Renderer>(std::make_unique<HeadlessBackend>(viewport));
+}
+
+}  // namespace platform::render

@@ -1,0 +1,287 @@
+#include "platform/render/gl/GlBackend.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/gl/GlShaders.h"
+
+namespace platform::render::gl {
+namespace {
+
+void FloatAttribute(GLuint location, GLint components, GLsizei stride, size_t offset, GLuint divisor = 0) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+  glVertexAttribDivisor(location, divisor);
+}
+
+class GlInstanceBuffer final : public InstanceBuffer {
+public:
+  explicit GlInstanceBuffer(std::shared_ptr<GpuMesh> mesh) : mesh_(std::move(mesh)) {
+    glGenVertexArrays(1, &vao_);
+    glGenBuffers(1, &buffer_);
+    glBindVertexArray(vao_);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh_->vertices);
+    FloatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, position));
+    FloatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, normal));
+    FloatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh_->indices);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    for (GLuint column = 0; column < 4; ++column)
+      FloatAttribute(3 + column, 4, sizeof(InstanceData), offsetof(InstanceData, model) + column * sizeof(glm::vec4), 1);
+    FloatAttribute(7, 4, sizeof(InstanceData), offsetof(InstanceData, tint), 1);
+    FloatAttribute(8, 4, sizeof(InstanceData), offsetof(InstanceData, uvRect), 1);
+    glBindVertexArray(0);
+  }
+  ~GlInstanceBuffer() override {
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteBuffers(1, &buffer_);
+  }
+
+  size_t Capacity() const override { return capacity_; }
+  void Reserve(size_t instances) override {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances * sizeof(InstanceData)), nullptr, GL_DYNAMIC_DRAW);
+    capacity_ = instances;
+  }
+  void Write(size_t first, std::span<const InstanceData> data) override {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(InstanceData)), GLsizeiptr(data.size_bytes()), data.data());
+  }
+  void Draw(size_t count) const {
+    glBindVertexArray(vao_);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh_->indexCount, GL_UNSIGNED_INT, nullptr, GLsizei(count));
+  }
+
+private:
+  std::shared_ptr<GpuMesh> mesh_;
+  GLuint vao_ = 0;
+  GLuint buffer_ = 0;
+  size_t capacity_ = 0;
+};
+
+void SetSampling(const Sampling& sampling) {
+  const GLint wrap = sampling.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  const GLint magnify = sampling.smooth ? GL_LINEAR : GL_NEAREST;
+  const GLint minify = sampling.mipmaps ? (sampling.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : magnify;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+}
+
+GLuint UploadTexture(const Image& image, const Sampling& sampling) {
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (image.channels == 1) {
+    // One-channel images read as white with the channel as alpha: masks and distance fields alike.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.pixels.data());
+    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  } else {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  }
+  SetSampling(sampling);
+  if (sampling.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  return name;
+}
+
+}  // namespace
+
+GpuMesh::~GpuMesh() {
+  glDeleteBuffers(1, &vertices);
+  glDeleteBuffers(1, &indices);
+}
+
+GlBackend::GlBackend(Window& window) : window_(window) {
+  if (epoxy_gl_version() < 33) {
+    log::Error("renderer: the OpenGL context is older than 3.3");
+    return;
+  }
+  meshProgram_ = BuildMeshProgram();
+  screenProgram_ = BuildScreenProgram();
+  if (!Ready()) return;
+  auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
+  mesh_ = {at("uViewProjection"), at("uUvOffset"), at("uUvTiling"), at("uTexture"), at("uColor"), at("uEmission"),
+           at("uUnlit"), at("uDistanceField"), at("uToLight"), at("uLightColor"), at("uAmbient")};
+  screenViewport_ = glGetUniformLocation(screenProgram_, "uViewport");
+  screenTexture_ = glGetUniformLocation(screenProgram_, "uTexture");
+
+  glGenVertexArrays(1, &screenVao_);
+  glGenBuffers(1, &screenVertices_);
+  glBindVertexArray(screenVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, screenVertices_);
+  FloatAttribute(0, 2, sizeof(ScreenVertex), offsetof(ScreenVertex, position));
+  FloatAttribute(1, 2, sizeof(ScreenVertex), offsetof(ScreenVertex, uv));
+  FloatAttribute(2, 4, sizeof(ScreenVertex), offsetof(ScreenVertex, color));
+  FloatAttribute(3, 1, sizeof(ScreenVertex), offsetof(ScreenVertex, fill));
+  glBindVertexArray(0);
+
+  white_ = UploadTexture(Image::Filled(1, 1, 4, Color(1.0f)), Sampling{.smooth = false, .repeat = true, .mipmaps = false});
+}
+
+GlBackend::~GlBackend() {
+  for (auto& [id, texture] : textures_) glDeleteTextures(1, &texture.name);
+  glDeleteTextures(1, &white_);
+  glDeleteBuffers(1, &screenVertices_);
+  glDeleteVertexArrays(1, &screenVao_);
+  glDeleteProgram(meshProgram_);
+  glDeleteProgram(screenProgram_);
+}
+
+std::shared_ptr<GpuMesh> GlBackend::MeshBuffers(const MeshRef& mesh) {
+  if (auto existing = meshes_[mesh->Id()].lock()) return existing;
+  auto gpu = std::make_shared<GpuMesh>();
+  glGenBuffers(1, &gpu->vertices);
+  glGenBuffers(1, &gpu->indices);
+  glBindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu->vertices);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->Vertices().size() * sizeof(Vertex)), mesh->Vertices().data(), GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(mesh->Indices().size() * sizeof(uint32_t)), mesh->Indices().data(),
+               GL_STATIC_DRAW);
+  gpu->indexCount = GLsizei(mesh->Indices().size());
+  meshes_[mesh->Id()] = gpu;
+  return gpu;
+}
+
+GLuint GlBackend::TextureName(const TextureRef& texture) {
+  if (!texture) return white_;
+  GpuTexture& entry = textures_[texture->Id()];
+  if (!entry.name) {
+    entry.source = texture;
+    entry.name = UploadTexture(texture->Pixels(), texture->GetSampling());
+  }
+  return entry.name;
+}
+
+std::unique_ptr<InstanceBuffer> GlBackend::MakeInstanceBuffer(const MeshRef& mesh) {
+  return std::make_unique<GlInstanceBuffer>(MeshBuffers(mesh));
+}
+
+void GlBackend::BeginFrame(const FrameView& view) {
+  viewport_ = window_.SizePixels();
+  glViewport(0, 0, viewport_.x, viewport_.y);
+  glClearColor(view.clearColor.r, view.clearColor.g, view.clearColor.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  // The view mirrors Z (engine frame to GL), which turns outward faces clockwise on screen.
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  transparentState_ = true;
+  UseBlending(false);
+
+  glUseProgram(meshProgram_);
+  glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.projection * view.view));
+  const glm::vec3 toLight = -glm::normalize(view.lighting.direction);
+  glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
+  const glm::vec3 light = glm::vec3(view.lighting.color) * view.lighting.intensity;
+  glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(light));
+  glUniform3fv(mesh_.ambient, 1, glm::value_ptr(glm::vec3(view.lighting.ambient)));
+  glUniform1i(mesh_.texture, 0);
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GlBackend::UseBlending(bool transparent) {
+  if (transparent == transparentState_) return;
+  transparentState_ = transparent;
+  if (transparent) {
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+  } else {
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+void GlBackend::DrawInstances(const Mesh&, const Material& material, const InstanceBuffer& instances, size_t count) {
+  UseBlending(material.Transparent());
+  const TextureSlot* main = material.FindTexture(kMainTextureProperty);
+  const TextureSlot slot = main ? *main : TextureSlot{};
+  glBindTexture(GL_TEXTURE_2D, TextureName(slot.texture));
+  glUniform2fv(mesh_.uvOffset, 1, glm::value_ptr(slot.offset));
+  glUniform2fv(mesh_.uvTiling, 1, glm::value_ptr(slot.tiling));
+  const Color colour = material.HasColor(kColorProperty) ? material.GetColor(kColorProperty) : Color(1.0f);
+  const Color emission = material.HasColor(kEmissionProperty) ? material.GetColor(kEmissionProperty) : Color(0.0f);
+  glUniform4fv(mesh_.color, 1, glm::value_ptr(colour));
+  glUniform3fv(mesh_.emission, 1, glm::value_ptr(glm::vec3(emission)));
+  glUniform1i(mesh_.unlit, material.Unlit());
+  glUniform1i(mesh_.distanceField, material.DistanceField());
+  static_cast<const GlInstanceBuffer&>(instances).Draw(count);
+}
+
+void GlBackend::DrawScreen(const ScreenGeometry& geometry) {
+  if (geometry.vertices.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  transparentState_ = false;
+  UseBlending(true);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(screenProgram_);
+  glUniform2f(screenViewport_, float(viewport_.x), float(viewport_.y));
+  glUniform1i(screenTexture_, 0);
+  glBindVertexArray(screenVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, screenVertices_);
+  const size_t bytes = geometry.vertices.size() * sizeof(ScreenVertex);
+  if (geometry.vertices.size() > screenCapacity_) {
+    screenCapacity_ = std::max(geometry.vertices.size(), screenCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(screenCapacity_ * sizeof(ScreenVertex)), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), geometry.vertices.data());
+  for (const ScreenDraw& draw : geometry.draws) {
+    glBindTexture(GL_TEXTURE_2D, TextureName(draw.texture));
+    glDrawArrays(GL_TRIANGLES, GLint(draw.first), GLsizei(draw.count));
+  }
+  glBindVertexArray(0);
+}
+
+void GlBackend::EndFrame() {
+  // Textures no material holds any more go now; meshes go with their last batch.
+  std::erase_if(textures_, [](auto& entry) {
+    if (!entry.second.source.expired()) return false;
+    glDeleteTextures(1, &entry.second.name);
+    return true;
+  });
+  std::erase_if(meshes_, [](const auto& entry) { return entry.second.expired(); });
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedError_) {
+    reportedError_ = true;
+    log::Error("renderer: OpenGL reported error " + std::to_string(error) + " during a frame (reported once)");
+  }
+}
+
+std::optional<Image> GlBackend::ReadFrame() {
+  const glm::ivec2 size = viewport_;
+  if (size.x <= 0 || size.y <= 0) return std::nullopt;
+  Image image = Image::Filled(size.x, size.y, 4, Color(0.0f));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  std::vector<uint8_t> rows(image.pixels.size());
+  glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  const size_t stride = size_t(size.x) * 4;
+  for (int y = 0; y < size.y; ++y)  // GL's first row is the bottom one
+    std::copy_n(&rows[size_t(size.y - 1 - y) * stride], stride, &image.pixels[size_t(y) * stride]);
+  for (size_t i = 3; i < image.pixels.size(); i += 4) image.pixels[i] = 255;
+  return image;
+}
+
+}  // namespace platform::render::gl
+
+namespace platform::render {
+
+std::unique_ptr<Renderer> MakeGlRenderer(Window& window) {
+  auto backend = std::make_unique<gl::GlBackend>(window);
+  if (!backend->Ready()) return nullptr;
+  return std::make_unique<Renderer>(std::move(backend));
+}
+
+}  // namespace platform::render

@@ -1,0 +1,64 @@
+#pragma once
+// The OpenGL 3.3 backend. Internal to the render folder: reach it through GlRenderer.h.
+#include <memory>
+#include <unordered_map>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/RenderBackend.h"
+#include "platform/render/Window.h"
+
+namespace platform::render::gl {
+
+/// A mesh's vertex and index buffers, shared by every batch drawing the mesh.
+struct GpuMesh {
+  GLuint vertices = 0;
+  GLuint indices = 0;
+  GLsizei indexCount = 0;
+  ~GpuMesh();
+};
+
+class GlBackend final : public RenderBackend {
+public:
+  /// Builds the shaders in `window`'s current context; check Ready() afterwards.
+  explicit GlBackend(Window& window);
+  ~GlBackend() override;
+  bool Ready() const { return meshProgram_ != 0 && screenProgram_ != 0; }
+
+  glm::ivec2 ViewportSize() const override { return window_.SizePixels(); }
+  std::unique_ptr<InstanceBuffer> MakeInstanceBuffer(const MeshRef& mesh) override;
+  void BeginFrame(const FrameView& view) override;
+  void DrawInstances(const Mesh& mesh, const Material& material, const InstanceBuffer& instances, size_t count) override;
+  void DrawScreen(const ScreenGeometry& geometry) override;
+  void EndFrame() override;
+  std::optional<Image> ReadFrame() override;
+
+private:
+  struct MeshUniforms {
+    GLint viewProjection, uvOffset, uvTiling, texture, color, emission, unlit, distanceField, toLight, lightColor, ambient;
+  };
+  struct GpuTexture {
+    std::weak_ptr<const Texture> source;
+    GLuint name = 0;
+  };
+
+  std::shared_ptr<GpuMesh> MeshBuffers(const MeshRef& mesh);
+  GLuint TextureName(const TextureRef& texture);
+  void UseBlending(bool transparent);
+
+  Window& window_;
+  GLuint meshProgram_ = 0;
+  GLuint screenProgram_ = 0;
+  MeshUniforms mesh_{};
+  GLint screenViewport_ = -1, screenTexture_ = -1;
+  GLuint screenVao_ = 0, screenVertices_ = 0;
+  size_t screenCapacity_ = 0;  // vertices
+  GLuint white_ = 0;
+  std::unordered_map<uint64_t, std::weak_ptr<GpuMesh>> meshes_;
+  std::unordered_map<uint64_t, GpuTexture> textures_;
+  glm::ivec2 viewport_{0};
+  bool transparentState_ = false;
+  bool reportedError_ = false;
+};
+
+}  // namespace platform::render::gl

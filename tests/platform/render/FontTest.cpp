@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "platform/render/Font.h"
+
+namespace platform::render {
+namespace {
+
+const std::filesystem::path kFonts = std::filesystem::path(VELKARO_ASSETS_DIR) / "fonts";
+
+class FontTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    regular = Font::Load(kFonts / "DejaVuSans.ttf");
+    bold = Font::Load(kFonts / "DejaVuSans-Bold.ttf");
+  }
+  static void TearDownTestSuite() {
+    regular.reset();
+    bold.reset();
+  }
+  void SetUp() override { ASSERT_TRUE(regular && bold) << "the shipped fonts are missing from " << kFonts; }
+  static inline FontRef regular, bold;
+};
+
+TEST_F(FontTest, MeasureScalesWithSizeAndFollowsTheGlyphs) {
+  const glm::vec2 at20 = regular->Measure("SCORE 42", 20);
+  const glm::vec2 at40 = regular->Measure("SCORE 42", 40);
+  EXPECT_GT(at20.x, 40.0f);
+  EXPECT_FLOAT_EQ(at20.y, 20.0f) << "one line is as tall as the size";
+  EXPECT_NEAR(at40.x, 2 * at20.x, 1e-3);
+  EXPECT_GT(regular->Measure("WW", 20).x, 2 * regular->Measure("ii", 20).x);
+  EXPECT_GT(bold->Measure("SCORE 42", 20).x, at20.x) << "bold glyphs are wider";
+  EXPECT_GT(regular->Measure("a b", 20).x, regular->Measure("ab", 20).x) << "spaces advance";
+}
+
+TEST_F(FontTest, MeasureHandlesLinesAndEdgeCases) {
+  const float size = 30;
+  EXPECT_EQ(regular->Measure("", size), glm::vec2(0, size)) << "an empty text is one empty line";
+  const glm::vec2 two = regular->Measure("COINS\n7", size);
+  EXPECT_FLOAT_EQ(two.x, regular->Measure("COINS", size).x) << "the widest line counts";
+  EXPECT_FLOAT_EQ(two.y, size + regular->LineHeight(size));
+  EXPECT_GE(regular->LineHeight(size), size);
+  EXPECT_FLOAT_EQ(regular->Measure("\u00e9", size).x, regular->Measure("\u00e8", size).x) << "Latin-1 is in the atlas";
+  EXPECT_FLOAT_EQ(regular->Measure("\u4e2d", size).x, regular->Measure("?", size).x) << "others fall back to '?'";
+}
+
+TEST_F(FontTest, LayoutPlacesGlyphsInsideTheMeasuredBlock) {
+  const float size = 48;
+  const TextLayout layout = regular->Layout("42", size);
+  ASSERT_EQ(layout.glyphs.size(), 2u);
+  EXPECT_EQ(layout.size, regular->Measure("42", size));
+  // Glyph quads carry the distance field's margin, so their ink lies a little inside them.
+  const float margin = size * 0.15f;
+  for (const PlacedGlyph& g : layout.glyphs) {
+    EXPECT_GE(g.quad.x, -margin);
+    EXPECT_LE(g.quad.Right(), layout.size.x + margin);
+    EXPECT_GE(g.quad.y, -margin);
+    EXPECT_LE(g.quad.Bottom(), layout.size.y + margin);
+    EXPECT_TRUE(g.uv.x >= 0 && g.uv.Right() <= 1 && g.uv.y >= 0 && g.uv.Bottom() <= 1);
+  }
+  EXPECT_LT(layout.glyphs[0].quad.x, layout.glyphs[1].quad.x) << "left to right";
+  EXPECT_EQ(regular->Layout(" \n ", size).glyphs.size(), 0u) << "blanks have no quads";
+}
+
+TEST_F(FontTest, LinesAlignWithinTheBlock) {
+  const float size = 20;
+  auto firstGlyphX = [&](HAlign align) { return regular->Layout("WWWW\ni", size, align).glyphs.back().quad.x; };
+  const float left = firstGlyphX(HAlign::Left), center = firstGlyphX(HAlign::Center), right = firstGlyphX(HAlign::Right);
+  const float slack = regular->Measure("WWWW", size).x - regular->Measure("i", size).x;
+  EXPECT_NEAR(center - left, slack / 2, 1e-3);
+  EXPECT_NEAR(right - left, slack, 1e-3);
+}
+
+TEST_F(FontTest, AtlasIsOneDistanceFieldChannel) {
+  const TextureRef& atlas = regular->Atlas();
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(atlas->Pixels().channels, 1);
+  const auto& pixels = atlas->Pixels().pixels;
+  EXPECT_GT(*std::ranges::max_element(pixels), 200) << "glyph insides";
+  EXPECT_EQ(*std::ranges::min_element(pixels), 0) << "empty space";
+}
+
+TEST(FontLoad, BadInputFailsCleanly) {
+  testing::LogCapture errors("error");
+  EXPECT_EQ(Font::Load(kFonts / "NoSuchFont.ttf"), nullptr);
+  EXPECT_EQ(Font::FromData({}, "empty"), nullptr);
+  EXPECT_EQ(Font::FromData(std::vector<unsigned char>(64, 0x41), "garbage"), nullptr);
+  EXPECT_EQ(errors.lines.size(), 3u);
+}
+
+TEST(Utf8, DecodesAndReplacesMalformedBytes) {
+  struct Case {
+    std::string text;
+    std::u32string expected;
+  };
+  const Case cases[] = {
+      {"A7", U"A7"},
+      {"\xc3\xa9", U"\u00e9"},
+      {"\xe2\x82\xac", U"\u20ac"},
+      {"\xf0\x9f\x9a\x97", U"\U0001F697"},
+      {"a\xffz", U"a\uFFFDz"},
+      {"\xc3", U"\uFFFD"},
+      {"\xe2\x28\xa1", U"\uFFFD(\uFFFD"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DecodeUtf8(c.text), c.expected) << c.text;
+}
+
+}  // namespace
+}  // namespace platform::render
