@@ -1,0 +1,41 @@
+#pragma once
+// A rectangle the pointer drags across. It reports the start and end of a drag and, while dragging,
+// the pointer's normalised position inside the rectangle (each axis 0 to 1, left/bottom 0; outside
+// the rectangle the values go beyond that range). The dragged knob follows the pointer.
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/UiCall.h"
+#include "platform/ui/UiEvent.h"
+
+namespace platform::ui {
+
+class UiRect;
+
+class UiDragArea : public Component {
+public:
+  /// The knob that follows the drag; its anchored position is reset by ResetDragged.
+  Ref<UiRect> dragged;
+  UiEvent<> beganDrag;
+  UiEvent<> endedDrag;
+  UiEvent<Vec2> valueChanged;
+  std::vector<UiCall> onBeginDrag;
+  std::vector<UiCall> onEndDrag;
+
+  bool dragging() const { return dragging_; }
+  /// The last normalised position reported.
+  Vec2 value() const { return value_; }
+
+  /// Drives a drag as the pointer or an input script does.
+  void BeginDrag();
+  void DragTo(Vec2 normalised);
+  void EndDrag();
+  /// Puts the knob back to anchored position (0, 0).
+  void ResetDragged();
+
+private:
+  bool dragging_ = false;
+  Vec2 value_{0.5f, 0.5f};
+};
+
+}  // namespace platform::ui

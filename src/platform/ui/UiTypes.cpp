@@ -1,0 +1,64 @@
+#include "platform/ui/UiTypes.h"
+
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiDragArea.h"
+#include "platform/ui/UiFade.h"
+#include "platform/ui/UiFocus.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+#include "platform/ui/UiText.h"
+
+namespace platform::ui {
+
+void RegisterUiTypes() {
+  RegisterUiCall();
+  types()
+      .Add<Canvas>("Canvas")
+      .Field("referenceResolution", &Canvas::referenceResolution)
+      .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("sortOrder", &Canvas::sortOrder);
+  types()
+      .Add<UiRect>("UiRect")
+      .Field("anchorMin", &UiRect::anchorMin)
+      .Field("anchorMax", &UiRect::anchorMax)
+      .Field("pivot", &UiRect::pivot)
+      .Field("anchoredPosition", &UiRect::anchoredPosition)
+      .Field("sizeDelta", &UiRect::sizeDelta);
+  types()
+      .Add<UiText>("UiText")
+      .Field("text", &UiText::text)
+      .Field("fontSize", &UiText::fontSize)
+      .Field("color", &UiText::color)
+      .Field("alignment", &UiText::alignment)
+      .Field("bold", &UiText::bold);
+  types()
+      .Add<UiImage>("UiImage")
+      .Field("color", &UiImage::color)
+      .Field("materialColor", &UiImage::materialColor)
+      .Field("sprite", &UiImage::sprite)
+      .Field("type", &UiImage::type)
+      .Field("fillMethod", &UiImage::fillMethod)
+      .Field("fillAmount", &UiImage::fillAmount_)
+      .Field("raycastTarget", &UiImage::raycastTarget);
+  types()
+      .Add<UiButton>("UiButton")
+      .Field("interactable", &UiButton::interactable)
+      .Field("normalTint", &UiButton::normalTint)
+      .Field("hoverTint", &UiButton::hoverTint)
+      .Field("pressedTint", &UiButton::pressedTint)
+      .Field("onClick", &UiButton::onClick)
+      .Field("onPress", &UiButton::onPress)
+      .Field("onRelease", &UiButton::onRelease)
+      .Op("Click", &UiButton::Click);
+  types()
+      .Add<UiDragArea>("UiDragArea")
+      .Field("dragged", &UiDragArea::dragged)
+      .Field("onBeginDrag", &UiDragArea::onBeginDrag)
+      .Field("onEndDrag", &UiDragArea::onEndDrag);
+  types().Add<UiFocus>("UiFocus").Field("firstSelected", &UiFocus::firstSelected);
+  types().Add<UiFade>("UiFade").Field("alpha", &UiFade::alpha).Field("interactable", &UiFade::interactable);
+}
+
+}  // namespace platform::ui

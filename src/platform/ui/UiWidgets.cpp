@@ -1,0 +1,91 @@
+#include "platform/core/Engine.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiDragArea.h"
+#include "platform/ui/UiFade.h"
+#include "platform/ui/UiFocus.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::ui {
+
+void UiImage::SetFillAmount(float amount) {
+  fillAmount_ = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
+}
+
+void UiButton::Click() {
+  if (!interactable) return;
+  clicked.Raise();
+  InvokeAll(onClick);
+}
+
+void UiButton::Press() {
+  if (!interactable || held_) return;
+  held_ = true;
+  pressed.Raise();
+  InvokeAll(onPress);
+}
+
+void UiButton::Release() {
+  if (!held_) return;
+  held_ = false;
+  released.Raise();
+  InvokeAll(onRelease);
+}
+
+Color UiButton::currentTint() const {
+  if (!interactable) return {normalTint.r * 0.6f, normalTint.g * 0.6f, normalTint.b * 0.6f, normalTint.a};
+  if (held_) return pressedTint;
+  return hovered_ ? hoverTint : normalTint;
+}
+
+void UiDragArea::BeginDrag() {
+  if (dragging_) return;
+  dragging_ = true;
+  beganDrag.Raise();
+  InvokeAll(onBeginDrag);
+}
+
+void UiDragArea::DragTo(Vec2 normalised) {
+  if (!dragging_) return;
+  if (normalised == value_) return;
+  value_ = normalised;
+  valueChanged.Raise(value_);
+}
+
+void UiDragArea::EndDrag() {
+  if (!dragging_) return;
+  dragging_ = false;
+  endedDrag.Raise();
+  InvokeAll(onEndDrag);
+}
+
+void UiDragArea::ResetDragged() {
+  if (UiRect* knob = dragged.get()) knob->anchoredPosition = {0, 0};
+}
+
+UiFocus* UiFocus::Current() { return GetWorld().FindFirst<UiFocus>(); }
+
+void UiFocus::OnStarted() {
+  if (!selected_) selected_ = firstSelected;
+}
+
+void UiFocus::OnFrame() {
+  SceneObject* target = selected_.get();
+  if (!target || !target->activeInHierarchy()) return;
+  if (GetInput().ButtonDown("Submit")) {
+    if (UiButton* button = target->Get<UiButton>()) button->Click();
+  }
+}
+
+float EffectiveAlpha(const SceneObject& object) {
+  float alpha = 1;
+  for (const SceneObject* o = &object; o; o = o->parent()) {
+    if (const UiFade* fade = o->Get<UiFade>()) alpha *= fade->alpha;
+  }
+  return alpha;
+}
+
+}  // namespace platform::ui
