@@ -1,0 +1,32 @@
+#include "platform/kits/JsonLines.h"
+
+#include "platform/core/Log.h"
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <fstream>
+
+namespace platform::kits {
+
+std::string UtcTimestamp() {
+  auto now = std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+  auto seconds = std::chrono::time_point_cast<std::chrono::seconds>(now);
+  auto millis = (now - seconds).count();
+  return fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z", fmt::gmtime(std::chrono::system_clock::to_time_t(seconds)), millis);
+}
+
+bool AppendJsonLine(const std::filesystem::path& file, const nlohmann::ordered_json& record) {
+  std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::ofstream out(file, std::ios::app | std::ios::binary);
+  out << line;
+  out.flush();
+  if (!out) {
+    log::Error(fmt::format("Could not append to {}: check that the data folder exists and is writable", file.string()));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform::kits
