@@ -6,19 +6,14 @@
 #include "platform/audio/Limiter.h"
 
 namespace platform::audio {
-namespace {
+
+float Mixer::ClampPitch(float pitch) {
+  if (std::isnan(pitch) || pitch <= 0.0f) return 0.0f;
+  return std::clamp(pitch, kMinPitch, kMaxPitch);
+}
 
 // Setters take values from scene data and game code; a NaN must not reach the render loop.
-float ClampFinite(float value, float low, float high) {
-  return std::isnan(value) ? low : std::clamp(value, low, high);
-}
-
-float ClampPitch(float pitch) {
-  if (std::isnan(pitch) || pitch <= 0.0f) return 0.0f;
-  return std::clamp(pitch, Mixer::kMinPitch, Mixer::kMaxPitch);
-}
-
-}  // namespace
+float Mixer::ClampVolume(float volume) { return std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f); }
 
 template <typename Change>
 void Mixer::ChangeSource(SourceHandle handle, Change change) {
@@ -74,7 +69,7 @@ ClipRef Mixer::AssignedClip(SourceHandle handle) const {
 }
 
 void Mixer::SetVolume(SourceHandle handle, float volume) {
-  ChangeSource(handle, [&](Source& source) { source.volume = ClampFinite(volume, 0.0f, 1.0f); });
+  ChangeSource(handle, [&](Source& source) { source.volume = ClampVolume(volume); });
 }
 
 float Mixer::Volume(SourceHandle handle) const {
@@ -126,13 +121,13 @@ bool Mixer::IsPlaying(SourceHandle handle) const {
 void Mixer::PlayOnce(SourceHandle handle, ClipRef clip, float volumeScale) {
   if (!clip) return;
   ChangeSource(handle, [&](Source& source) {
-    StartVoice(PickOnceVoice(source), std::move(clip), ClampFinite(volumeScale, 0.0f, 1.0f));
+    StartVoice(PickOnceVoice(source), std::move(clip), ClampVolume(volumeScale));
   });
 }
 
 void Mixer::SetListenerVolume(float volume) {
   std::lock_guard lock(mutex_);
-  listenerVolume_ = ClampFinite(volume, 0.0f, 1.0f);
+  listenerVolume_ = ClampVolume(volume);
 }
 
 float Mixer::ListenerVolume() const {

@@ -23,6 +23,11 @@ public:
   /// Highest pitch (three times the clip's speed).
   static constexpr float kMaxPitch = 3.0f;
 
+  /// The pitch SetPitch keeps for `pitch`: 0 for zero, negative or NaN, else kMinPitch..kMaxPitch.
+  static float ClampPitch(float pitch);
+  /// The volume the setters keep for `volume`: 0..1, NaN as 0.
+  static float ClampVolume(float volume);
+
   /// Adds a source with volume 1, pitch 1, no clip, no loop, following the listener volume.
   SourceHandle CreateSource();
   /// Silences and removes the source; its handle and every copy of it read as stale from now on.

@@ -25,7 +25,7 @@ struct Note {
   double endHz = 0;     ///< frequency at the end of the release (exponential glide); 0: no glide
   Wave wave = Wave::Square;
   float gain = 0.5f;    ///< peak amplitude
-  Envelope envelope;
+  Envelope envelope = {};
   double vibratoHz = 0;     ///< vibrato rate in Hz; 0: none
   double vibratoDepth = 0;  ///< vibrato depth in semitones
 };
@@ -35,7 +35,7 @@ struct NoiseBurst {
   double start = 0;  ///< seconds from the buffer's start
   double held = 0.05;
   float gain = 0.5f;
-  Envelope envelope;
+  Envelope envelope = {};
   int holdFrames = 1;      ///< frames each random value is held: 1 is white, more is darker and grittier
   bool highPass = false;   ///< thins the noise to a hiss (hi-hats, air)
   uint32_t seed = 1;
