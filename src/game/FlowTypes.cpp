@@ -1,0 +1,7 @@
+#include "game/FlowTypes.h"
+
+namespace Velkaro {
+
+void RegisterFlowTypes() {}
+
+}  // namespace Velkaro

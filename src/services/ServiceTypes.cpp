@@ -1,0 +1,7 @@
+#include "services/ServiceTypes.h"
+
+namespace Velkaro {
+
+void RegisterServiceTypes() {}
+
+}  // namespace Velkaro

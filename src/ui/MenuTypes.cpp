@@ -1,0 +1,7 @@
+#include "ui/MenuTypes.h"
+
+namespace Velkaro {
+
+void RegisterMenuTypes() {}
+
+}  // namespace Velkaro

@@ -1,0 +1,7 @@
+#include "vehicles/VehicleTypes.h"
+
+namespace Velkaro {
+
+void RegisterVehicleTypes() {}
+
+}  // namespace Velkaro
