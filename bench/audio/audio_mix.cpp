@@ -15,7 +15,7 @@ using platform::audio::Mixer;
 
 constexpr int kBufferFrames = 1024;
 
-// Music and engine loops plus play-once effects at off-unity pitches, so every voice resamples.
+// Music and engine loops plus play-once effects at pitches other than 1, so every voice resamples.
 void MixBusyScene(benchmark::State& state) {
   ClipLibrary library;
   library.AddGameSounds();

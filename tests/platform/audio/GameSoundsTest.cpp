@@ -87,7 +87,7 @@ TEST(GameSounds, LoopingSoundsJoinLikeAnyOtherBoundaryOfTheirPattern) {
   }
 }
 
-TEST(GameSounds, OneShotSoundsFadeOutToSilence) {
+TEST(GameSounds, NonLoopingSoundsFadeOutToSilence) {
   ClipLibrary library;
   library.AddGameSounds();
   for (const Expected& expected : kSounds) {
