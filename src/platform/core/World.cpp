@@ -185,7 +185,10 @@ void World::RemoveNow(SceneObject& root) {
   std::vector<SceneObject*> order;
   ForSubtree(root, [&](SceneObject& o) { order.push_back(&o); });
   for (SceneObject* o : order) {
-    for (auto& c : o->components_) Deactivate(*c, true);
+    for (auto& c : o->components_) {
+      Deactivate(*c, true);
+      if (c->startQueued_) std::erase(pendingStarts_, c.get());
+    }
   }
   for (SceneObject* o : order) {
     for (auto& c : o->components_) {
@@ -446,7 +449,7 @@ void World::RunPendingStarts() {
   for (size_t i = 0; i < pendingStarts_.size(); ++i) {
     Component* c = pendingStarts_[i];
     c->startQueued_ = false;
-    if (!c->running_ || c->started_) continue;
+    if (!c->running_ || c->started_ || c->object_->destroyed_) continue;
     c->started_ = true;
     c->OnStarted();
     if (c->running_) JoinSteps(*c);

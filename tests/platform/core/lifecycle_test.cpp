@@ -148,4 +148,15 @@ TEST_F(LifecycleTest, ReparentingKeepsTheWorldPose) {
   EXPECT_NEAR(b.transform().position().z, 5, 1e-4);
 }
 
+TEST_F(LifecycleTest, ObjectDestroyedBeforeItsStartNeverStarts) {
+  auto& object = world().Create("short-lived");
+  object.Add<Recorder>();
+  world().Destroy(object);
+  Frames(1);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "r:started"), 0);
+  EXPECT_EQ(std::count(events.begin(), events.end(), "r:destroyed"), 1);
+  // Created and left pending when the engine goes away: torn down without a frame in between.
+  world().Create("pending").Add<Recorder>();
+}
+
 }  // namespace
