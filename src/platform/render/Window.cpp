@@ -23,6 +23,7 @@ struct Window::Impl {
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(kSubsystems);
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();  // also releases the library's own helpers
   }
 
   // Mouse positions come in window units; the drawable may be denser (high-density displays).
