@@ -24,6 +24,7 @@ const Rect kTextBox{8, 8, 120, 56};
 
 bool IsRed(Color c) { return c.r > 0.35f && c.r > 2 * c.g && c.r > 2 * c.b; }
 bool IsYellow(Color c) { return c.r > 0.8f && c.g > 0.8f && c.b < 0.3f; }
+bool IsGreen(Color c) { return c.g > 0.6f && c.r < 0.3f && c.b < 0.3f; }
 bool IsGrey(Color c) {
   return c.r > 0.15f && c.r < 0.9f && std::abs(c.r - c.g) < 0.1f && std::abs(c.g - c.b) < 0.12f;
 }
@@ -39,7 +40,7 @@ struct PixelBox {
   }
 };
 
-TEST(RenderSmoke, RedBoxOnGreyGroundWithScoreText) {
+TEST(RenderSmoke, RedBoxOnGreyGroundWithScoreAndSign) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     GTEST_SKIP() << "no display; run under xvfb-run -a";
   std::unique_ptr<Window> window = Window::Open({.title = "render smoke", .size = kSize, .vsync = false});
@@ -62,6 +63,10 @@ TEST(RenderSmoke, RedBoxOnGreyGroundWithScoreText) {
   renderer->AddInstance(PrimitiveMesh(PrimitiveShape::Plane), ground, glm::mat4(1.0f));
   const glm::mat4 boxModel = glm::scale(glm::translate(glm::mat4(1.0f), {0, 1, 0}), glm::vec3(2));
   renderer->AddInstance(PrimitiveMesh(PrimitiveShape::Box), paint, boxModel);
+  const glm::vec3 signAt{0, 3.2f, 0};
+  const float signSize = 1.2f;
+  renderer->Texts().Add({.text = "GO", .font = font, .size = signSize, .color = {0, 1, 0, 1}},
+                        glm::translate(glm::mat4(1.0f), signAt));
 
   std::optional<Image> frame;
   for (int i = 0; i < 2; ++i) {
@@ -72,7 +77,7 @@ TEST(RenderSmoke, RedBoxOnGreyGroundWithScoreText) {
     }
     window->Present();
   }
-  EXPECT_EQ(renderer->LastFrame().batchDrawCalls, 2);
+  EXPECT_EQ(renderer->LastFrame().batchDrawCalls, 3) << "ground, box, and the world text's glyphs";
   frame = LoadImageFile("render_gl_smoke.png");
   ASSERT_TRUE(frame);
   ASSERT_EQ(frame->width, kSize.x);
@@ -87,7 +92,12 @@ TEST(RenderSmoke, RedBoxOnGreyGroundWithScoreText) {
   EXPECT_TRUE(IsRed(frame->At(int(boxCenter.x), int(boxCenter.y)))) << "the box's centre";
   EXPECT_TRUE(IsGrey(frame->At(int(groundSpot.x), int(groundSpot.y)))) << "the ground beside the box";
 
-  int red = 0, redOutside = 0, yellow = 0, yellowOutside = 0, clear = 0;
+  PixelBox signOnScreen;
+  const glm::vec2 signHalf = font->Measure("GO", signSize) / 2.0f;
+  for (glm::vec2 corner : {-signHalf, signHalf, glm::vec2(-signHalf.x, signHalf.y), glm::vec2(signHalf.x, -signHalf.y)})
+    signOnScreen.Add(*WorldToScreen(camera, kSize, signAt + glm::vec3(corner, 0)));
+
+  int red = 0, redOutside = 0, yellow = 0, yellowOutside = 0, green = 0, greenOutside = 0, clear = 0;
   const Color clearColor = camera.clearColor;
   for (int y = 0; y < frame->height; ++y) {
     for (int x = 0; x < frame->width; ++x) {
@@ -96,6 +106,7 @@ TEST(RenderSmoke, RedBoxOnGreyGroundWithScoreText) {
       if (IsRed(c)) ++red, redOutside += !boxOnScreen.Contains(p, 1.5f);
       const bool inText = p.x >= kTextBox.x && p.y >= kTextBox.y && p.x <= kTextBox.Right() && p.y <= kTextBox.Bottom();
       if (IsYellow(c)) ++yellow, yellowOutside += !inText;
+      if (IsGreen(c)) ++green, greenOutside += !signOnScreen.Contains(p, 1.5f);
       if (glm::all(glm::lessThan(glm::abs(glm::vec3(c - clearColor)), glm::vec3(0.02f)))) ++clear;
     }
   }
@@ -104,6 +115,8 @@ TEST(RenderSmoke, RedBoxOnGreyGroundWithScoreText) {
   EXPECT_EQ(redOutside, 0) << "red only where the box projects";
   EXPECT_GT(yellow, 150) << "the text is drawn";
   EXPECT_EQ(yellowOutside, 0) << "text only inside its rectangle";
+  EXPECT_GT(green, 60) << "the world text is drawn, facing the camera";
+  EXPECT_EQ(greenOutside, 0) << "world text only around its anchor";
   EXPECT_GT(clear, 1000) << "sky above the ground";
   EXPECT_LT(clear, kSize.x * kSize.y / 2) << "not blank: the ground covers the lower half";
 }
