@@ -46,7 +46,6 @@ public:
     Slot& slot = slots_[id.index];
     return slot.generation == id.generation && slot.value ? &*slot.value : nullptr;
   }
-  const T* Find(Id id) const { return const_cast<HandlePool*>(this)->Find(id); }
 
   /// Removes the value under `id`; false when it was empty or stale.
   bool Erase(Id id) {

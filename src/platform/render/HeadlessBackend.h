@@ -28,8 +28,6 @@ public:
   void EndFrame() override {}
   std::optional<Image> ReadFrame() override { return std::nullopt; }
 
-  /// Changes the frame size (a resized window).
-  void SetViewportSize(glm::ivec2 viewport) { viewport_ = viewport; }
   /// The last frame's instanced draws, in order.
   const std::vector<DrawRecord>& Draws() const { return draws_; }
   /// The last frame's screen layer.

@@ -22,10 +22,6 @@ bool InstanceBatches::SetTint(InstanceId id, Color tint) {
   return Edit(id, [&](InstanceData& data) { data.tint = tint; });
 }
 
-bool InstanceBatches::SetUvRect(InstanceId id, glm::vec4 uvRect) {
-  return Edit(id, [&](InstanceData& data) { data.uvRect = uvRect; });
-}
-
 bool InstanceBatches::SetVisible(InstanceId id, bool visible) {
   Record* record = records_.Find(id);
   if (!record) return false;
@@ -51,11 +47,6 @@ bool InstanceBatches::Remove(InstanceId id) {
   Leave(*record);
   records_.Erase(id);
   return true;
-}
-
-const InstanceData* InstanceBatches::Find(InstanceId id) const {
-  const Record* record = records_.Find(id);
-  return record ? &record->data : nullptr;
 }
 
 Batch& InstanceBatches::BatchFor(const MeshRef& mesh, const MaterialRef& material) {

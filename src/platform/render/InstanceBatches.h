@@ -39,14 +39,10 @@ public:
   /// Each setter returns false (and changes nothing) for an empty or stale id.
   bool SetTransform(InstanceId id, const glm::mat4& model);
   bool SetTint(InstanceId id, Color tint);
-  bool SetUvRect(InstanceId id, glm::vec4 uvRect);
   bool SetVisible(InstanceId id, bool visible);
   /// Moves the instance to the batch of (its mesh, `material`).
   bool SetMaterial(InstanceId id, MaterialRef material);
   bool Remove(InstanceId id);
-  bool Contains(InstanceId id) const { return records_.Find(id) != nullptr; }
-  /// The instance's current data, or null for an empty or stale id.
-  const InstanceData* Find(InstanceId id) const;
   /// Live instances, visible or not.
   size_t Count() const { return records_.Size(); }
 
