@@ -1,12 +1,21 @@
 #include "platform/app/Program.h"
 
+#include "platform/anim/ClipFiles.h"
+#include "platform/anim/ParticleEmitter.h"
 #include "platform/app/DataFolder.h"
+#include "platform/app/DesktopKits.h"
+#include "platform/app/InputScript.h"
 #include "platform/app/PrefsCommitSystem.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSource.h"
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/PrefsCommand.h"
+#include "platform/render/scene/TextMesh.h"
+#include "platform/ui/UiTypes.h"
 
 #include <iostream>
+#include <optional>
 
 namespace platform::app {
 namespace {
@@ -22,11 +31,18 @@ void OpenDataFolder(const std::filesystem::path& folder) {
   InstallPrefs(PreferenceStore::Open(folder / "prefs.sqlite"));
 }
 
+void RegisterEngineTypes() {
+  ui::RegisterUiTypes();
+  anim::RegisterAnimTypes();
+  render::RegisterRenderTypes();
+  audio::RegisterAudioTypes();
+}
+
 int RunHeadless(Engine& engine, const Options& options, const std::string& scene) {
   int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
   engine.RunFrames(frames, kHeadlessFrameSeconds);
-  std::cout << "ran " << frames << " frames of scene \"" << scene << "\" headless; " << engine.world().liveObjects()
-            << " objects live" << std::endl;
+  std::cout << "ran " << engine.clock().frame() << " frames of scene \"" << scene << "\" headless; "
+            << engine.world().liveObjects() << " objects live" << std::endl;
   return 0;
 }
 
@@ -51,14 +67,34 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     std::cout << hooks.title << " " << hooks.version << "\n";
     return 0;
   }
+  std::optional<ParsedScript> script;
+  if (options.inputScript) {
+    script = LoadInputScript(*options.inputScript);
+    if (!script->error.empty()) {
+      std::cerr << "velkaro: " << script->error << "\n";
+      return 2;
+    }
+  }
 
   std::filesystem::path dataFolder = DataFolder(options.dataDir);
   OpenDataFolder(dataFolder);
+  std::filesystem::path assets = AssetsFolder(options.assetsDir);
+  RegisterEngineTypes();
   if (hooks.registerTypes) hooks.registerTypes();
+  anim::InstallClipLoader(assets);
 
-  Engine engine({AssetsFolder(options.assetsDir), options.seed});
+  audio::AudioSystem audio({audio::AudioOutput::Silent, assets / "sounds"});
+  DesktopKits kits(dataFolder, options.headless, options.seed);
+  kits.Install();
+
+  Engine engine({assets, options.seed});
   PrefsCommitSystem prefsCommit;
   engine.AddSystem(&prefsCommit);
+  std::optional<InputScriptPlayer> player;
+  if (script) {
+    player.emplace(engine, std::move(script->commands));
+    engine.AddSystem(&*player);
+  }
 
   int code = 0;
   if (options.autoplay) {
@@ -72,8 +108,8 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     std::string scene = options.scene.empty() ? hooks.firstScene : options.scene;
     if (!engine.scenes().LoadNow(scene)) {
       code = 1;
-    } else if (options.headless || true) {
-      // The window comes with the presentation layer; until then every run is headless.
+    } else {
+      // The window joins with the presentation layer; until then every run is headless.
       code = RunHeadless(engine, options, scene);
     }
   }

@@ -51,6 +51,7 @@ void Engine::RunPhysics() {
 
 void Engine::RunFrame(float realSeconds) {
   clock_.BeginFrame(realSeconds);
+  for (EngineSystem* s : systems_) s->BeginFrame();
   MainThread().Drain();
   input_.BeginFrame();
   RunPhysics();

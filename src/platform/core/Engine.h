@@ -1,7 +1,7 @@
 #pragma once
 // The engine: owns the world, the clock, the scheduler, input, random numbers and scene loading,
 // and runs frames in a fixed order:
-//   main-thread queue → input → physics steps (0.02 s of scaled time each, as many as owed; each
+//   systems' begin → main-thread queue → input → physics steps (0.02 s of scaled time each, as many as owed; each
 //   runs the components' physics steps, then the systems') → frame steps → due timed calls and
 //   routines → after-frame steps → render → end of frame (removals, scene switch, systems' end).
 // One engine is current at a time; game code reaches it through the free functions below.
@@ -21,6 +21,8 @@ namespace platform {
 class EngineSystem {
 public:
   virtual ~EngineSystem() = default;
+  /// First in the frame, before input is read: feed input (devices, scripts).
+  virtual void BeginFrame() {}
   /// After the components' physics steps: move the collision world and report contacts.
   virtual void PhysicsStep() {}
   /// After the after-frame steps: draw.

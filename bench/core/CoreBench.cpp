@@ -1,0 +1,81 @@
+// Engine core costs, each reported per object: copying a 10-object car template (and removing the
+// copy), and one frame over 2,000 objects whose components take a frame step.
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace platform;
+
+namespace {
+
+class Wheel : public Component {
+public:
+  float spin = 0;
+  TransformRef hub;
+  void OnFrame() override {
+    spin += 0.1f;
+    transform().SetLocalEulerAngles({spin, 0, 0});
+  }
+};
+
+class Driver : public Component {
+public:
+  float speed = 10;
+  std::vector<TransformRef> wheels;
+  TransformRef chassis;
+  void OnFrame() override { transform().Translate({0, 0, speed * GetClock().delta()}); }
+};
+
+struct Registration {
+  Registration() {
+    log::SetConsole(false);
+    types().Add<Wheel>("Wheel").Field("spin", &Wheel::spin).Field("hub", &Wheel::hub);
+    types().Add<Driver>("Driver").Field("speed", &Driver::speed).Field("wheels", &Driver::wheels).Field("chassis", &Driver::chassis);
+  }
+} registration;
+
+// Root, base, chassis, cabin, two lights, four wheels: ten objects.
+SceneObject& MakeCarTemplate(World& world) {
+  SceneObject& root = world.CreateStaged("Car", nullptr, World::kTemplates);
+  Driver& driver = root.Add<Driver>();
+  SceneObject& base = world.CreateStaged("Base", &root, World::kTemplates);
+  SceneObject& chassis = world.CreateStaged("Chassis", &base, World::kTemplates);
+  world.CreateStaged("Cabin", &chassis, World::kTemplates);
+  world.CreateStaged("LightLeft", &chassis, World::kTemplates);
+  world.CreateStaged("LightRight", &chassis, World::kTemplates);
+  driver.chassis = TransformRef(chassis.transform());
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& wheel = world.CreateStaged("Wheel" + std::to_string(i), &chassis, World::kTemplates);
+    wheel.Add<Wheel>().hub = TransformRef(chassis.transform());
+    driver.wheels.push_back(TransformRef(wheel.transform()));
+  }
+  return root;
+}
+
+void CopyCarTemplate(benchmark::State& state) {
+  Engine engine({"assets", 1});
+  SceneObject& car = MakeCarTemplate(engine.world());
+  for (auto _ : state) {
+    SceneObject& copy = engine.world().Copy(car, Vec3(1, 0, 2));
+    engine.world().Destroy(copy);
+    engine.world().EndFrame();
+  }
+  state.counters["per_object"] = benchmark::Counter(double(state.iterations()) * 10,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(CopyCarTemplate);
+
+void FrameOverSteppingObjects(benchmark::State& state) {
+  Engine engine({"assets", 1});
+  int count = int(state.range(0));
+  for (int i = 0; i < count; ++i) engine.world().Create("Mover").Add<Driver>();
+  for (auto _ : state) engine.RunFrame(1.0f / 60.0f);
+  state.counters["per_object"] = benchmark::Counter(double(state.iterations()) * count,
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(FrameOverSteppingObjects)->Arg(2000);
+
+}  // namespace
+
+BENCHMARK_MAIN();

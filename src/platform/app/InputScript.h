@@ -1,0 +1,57 @@
+#pragma once
+// Input scripts: any flow a player can do, replayed headless or in the window. A text file, one
+// command per line, '#' starts a comment:
+//
+//   FRAME COMMAND [ARGUMENTS]      FRAME is the frame number (the first frame is 1), or +N for N
+//                                  frames after the previous command's frame
+//   press BUTTON | release BUTTON  a virtual button ("Submit", "Cancel") goes down / up
+//   tap BUTTON                     press now, release on the next frame
+//   axis NAME VALUE                sets a device axis ("Horizontal") to VALUE in [-1, 1]
+//   key KEY | keydown KEY | keyup KEY   a key ("Escape", "Left", "A") pressed and released, or one edge
+//   click PATH                     clicks the button of the UI object at PATH ("CanvasGame/PauseButton")
+//   hold PATH | unhold PATH        presses / releases the button at PATH (held steering buttons)
+//   drag PATH X Y                  drags the drag area at PATH to the normalised position (X, Y),
+//                                  beginning a drag when none is under way
+//   enddrag PATH                   ends the drag on the drag area at PATH
+//   quit                           stops the program after this frame
+#include "platform/core/Engine.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::app {
+
+struct ScriptCommand {
+  uint64_t frame = 1;
+  std::string verb;
+  std::vector<std::string> args;
+  int line = 0;
+};
+
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;  // in frame order
+  std::string error;                    // "file:line: what"; empty when the script is good
+};
+
+ParsedScript ParseInputScript(const std::string& text, const std::string& fileName);
+ParsedScript LoadInputScript(const std::filesystem::path& file);
+
+/// Plays a parsed script: at the start of each frame, the commands of that frame.
+class InputScriptPlayer : public EngineSystem {
+public:
+  InputScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands);
+  void BeginFrame() override;
+  bool finished() const { return next_ >= commands_.size() && pendingReleases_.empty(); }
+
+private:
+  void Run(const ScriptCommand& command);
+
+  Engine& engine_;
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;
+  std::vector<std::string> pendingReleases_;
+};
+
+}  // namespace platform::app
