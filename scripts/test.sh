@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: the warnings-as-errors build and the sanitizer build.
+# Without a display the tests run under a virtual X server, so the render smoke test draws for real.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs="$(nproc)"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export LIBGL_ALWAYS_SOFTWARE=1
+
+run_tests() {
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset "$1" -j "$jobs"
+  else
+    ctest --preset "$1" -j "$jobs"
+  fi
+}
 
 for preset in ci sanitize; do
   echo "== build: $preset"
   bash scripts/build.sh "$preset"
   echo "== test: $preset"
-  ctest --preset "$preset" -j "$jobs"
+  run_tests "$preset"
 done
