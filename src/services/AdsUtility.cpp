@@ -1,22 +1,27 @@
 #include "services/AdsUtility.h"
 
 #include "platform/core/Log.h"
+#include "platform/kits/Kits.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "services/AdmobMediationManager.h"
+#include "services/BigBannerGeometry.h"
 
 namespace {
 
 constexpr const char* kRemoveAdsKey = "RemoveAds";
 
-// Until a manager is reachable every request ends here, so callers are never harmed.
-void ReportNoManager(const char* operation) {
-  platform::log::Info(std::string("No ad manager: ") + operation + " skipped.");
+// The manager, or null after one line saying which request was dropped.
+AdmobMediationManager* Manager(const char* operation) {
+  AdmobMediationManager* manager = AdmobMediationManager::Instance();
+  if (!manager) platform::log::Info(std::string("No ad manager in the loaded scenes: ") + operation + " skipped.");
+  return manager;
 }
 
 }  // namespace
 
 void AdsUtility::removeAds() {
   platform::Prefs().SetInt(kRemoveAdsKey, 1);
-  ReportNoManager("hideBanner");
+  if (AdmobMediationManager* manager = Manager("hideBanner")) manager->hideBanner();
 }
 
 bool AdsUtility::areAdsRemoved() {
@@ -33,32 +38,38 @@ void AdsUtility::showAd() {
     platform::log::Info("Ads Are Removed. No Ads will be Shown.");
     return;
   }
-  ReportNoManager("showInterstitialAd");
+  if (AdmobMediationManager* manager = Manager("showInterstitialAd")) manager->showInterstitialAd();
 }
 
 void AdsUtility::showBanner() {
   if (areAdsRemoved()) return;
-  ReportNoManager("showBanner");
+  if (AdmobMediationManager* manager = Manager("showBanner")) manager->showBanner();
 }
 
-void AdsUtility::showBigBanner(BigBannerPosition) {
+void AdsUtility::showBigBanner(BigBannerPosition bigBannerPosition) {
   if (areAdsRemoved()) return;
-  ReportNoManager("ShowLargeBanner");
+  AdmobMediationManager* manager = Manager("ShowLargeBanner");
+  if (!manager) return;
+  BigBannerRect rect = ComputeBigBanner(platform::kits::Kits().device->Screen(), bigBannerPosition);
+  manager->ShowLargeBanner(rect.width, rect.height, rect.x, rect.y);
 }
 
 void AdsUtility::hideBanner() {
   platform::log::Info("Hiding Banner in Utils.");
-  ReportNoManager("hideBanner");
+  if (AdmobMediationManager* manager = Manager("hideBanner")) manager->hideBanner();
 }
 
 void AdsUtility::hideBigBanner() {
   platform::log::Info("Hiding Banner in Utils.");
-  ReportNoManager("hideBigBanner");
+  if (AdmobMediationManager* manager = Manager("hideBigBanner")) manager->hideBigBanner();
 }
 
-void AdsUtility::showRewardedVideo(platform::Component*) {
+void AdsUtility::showRewardedVideo(platform::Component* callback) {
   platform::log::Info("Rewarded Button Clicked... showRewardedVideo");
-  ReportNoManager("showRewardedAd");
+  AdmobMediationManager* manager = Manager("showRewardedAd");
+  if (manager && manager->showRewardedAd(callback)) {
+    platform::log::Info("Rewarded Button Clicked... IsRewardedVideoAvailable 4");
+  }
 }
 
 void AdsUtility::logEvent(const std::string& msg) { platform::log::Info(msg); }

@@ -1,7 +1,9 @@
 #include "services/ServiceTypes.h"
 
+#include "services/AdmobMediationManager.h"
+
 namespace Velkaro {
 
-void RegisterServiceTypes() {}
+void RegisterServiceTypes() { AdmobMediationManager::Register(); }
 
 }  // namespace Velkaro
