@@ -19,7 +19,33 @@ std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-SceneDirector::SceneDirector(World& world, std::filesystem::path assets) : world_(world), assets_(std::move(assets)) {}
+SceneDirector::SceneDirector(World& world, std::filesystem::path assets) : world_(world), assets_(std::move(assets)) {
+  LoadLayerNames();
+}
+
+void SceneDirector::LoadLayerNames() {
+  std::filesystem::path file = assets_ / "layers.json";
+  std::optional<std::string> text = ReadTextFile(file);
+  if (!text) return;  // the built-in names serve
+  ParsedData parsed = ParseData(*text);
+  if (!parsed.ok) {
+    log::Error("layers.json:" + std::to_string(parsed.errorLine) + " is not valid data: " + parsed.error);
+    return;
+  }
+  for (const auto& [key, value] : parsed.root.members) {
+    int index = -1;
+    try {
+      index = std::stoi(key);
+    } catch (const std::exception&) {
+    }
+    if (index < 0 || index >= Layers::kCount || value.kind != DataNode::Kind::String || std::to_string(index) != key) {
+      log::Error("layers.json:" + std::to_string(value.line) + " maps a layer number 0..31 to a name; got \"" + key +
+                 "\": " + value.Describe());
+      continue;
+    }
+    layers().SetName(index, value.text);
+  }
+}
 
 SceneDirector::~SceneDirector() {
   if (background_ && background_->text.valid()) background_->text.wait();

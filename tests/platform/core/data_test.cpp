@@ -84,6 +84,8 @@ TEST_F(DataTest, SceneFileSetsEveryKindOfField) {
   EXPECT_FALSE(GetWorld().FindPath("Hidden")->activeSelf());
 }
 
+TEST_F(DataTest, LayerNamesComeFromTheAssetsFolder) { EXPECT_EQ(layers().Find("Car"), 9); }
+
 TEST_F(DataTest, CopyRemapsHandlesIntoTheCopyAndKeepsOthers) {
   ASSERT_TRUE(engine().scenes().LoadNow("Fields"));
   SceneObject& source = *GetWorld().FindPath("Car");
