@@ -48,9 +48,8 @@ BuiltShape Build(const Capsule& capsule, glm::vec3 scale) {
   return built;
 }
 
-BuiltShape Build(const GroundPlane& plane, glm::vec3 scale) {
+BuiltShape Build(const Plane& plane, glm::vec3 scale) {
   BuiltShape built;
-  built.shape = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
   built.offset = {0.0f, plane.height * scale.y, 0.0f};
   return built;
 }
@@ -70,10 +69,8 @@ BuiltShape Build(const HeightField& field, glm::vec3 scale) {
   auto shape = std::make_unique<btHeightfieldTerrainShape>(field.columns, field.rows, built.heights.data(), *lowest,
                                                            *highest, 1, false);
   shape->setLocalScaling(btVector3(field.spacing * scale.x, scale.y, field.spacing * scale.z));
-  // Bullet centres the field on its bounding box; the pose names the first sample's corner.
-  built.offset = glm::vec3(0.5f * field.spacing * static_cast<float>(field.columns - 1), 0.5f * (*lowest + *highest),
-                           0.5f * field.spacing * static_cast<float>(field.rows - 1)) *
-                 scale;
+  // Bullet centres the field on its bounding box, heights included.
+  built.offset = glm::vec3(0.0f, 0.5f * (*lowest + *highest) * scale.y, 0.0f);
   built.shape = std::move(shape);
   return built;
 }

@@ -13,10 +13,11 @@
 namespace platform::physics {
 
 /// A Bullet shape and the data it reads from (Bullet keeps pointers into `heights`, `vertices` and `indices`).
+/// A plane has no Bullet shape: the world handles planes itself.
 struct BuiltShape {
-  std::unique_ptr<btCollisionShape> shape;   // empty when the data was unusable, see `error`
+  std::unique_ptr<btCollisionShape> shape;   // empty for a plane or unusable data
   glm::vec3 offset{0.0f};                    // from the pose to the shape's origin, local and scaled; units
-  std::string error;                         // what was wrong with the data
+  std::string error;                         // what was wrong with the data; empty when it was usable
   std::vector<float> heights;
   std::vector<glm::vec3> vertices;
   std::vector<int> indices;

@@ -30,13 +30,13 @@ struct Capsule {
 
 /// Flat ground without edges, facing local +Y at local height `height`. For overlaps everything below it counts
 /// as inside; rays hit it from either side.
-struct GroundPlane {
+struct Plane {
   float height = 0.0f;  // units
 };
 
-/// Uneven ground sampled on a regular grid: sample (x, z) sits at local (x * spacing, heights[z * columns + x],
-/// z * spacing), so the grid starts at the local origin and runs along +X and +Z. Each cell is split into two
-/// triangles along its diagonal from sample (x + 1, z) to (x, z + 1). Rays hit it from either side.
+/// Uneven ground sampled on a regular grid centred on the local origin: sample (x, z) sits at local
+/// ((x - (columns - 1) / 2) * spacing, heights[z * columns + x], (z - (rows - 1) / 2) * spacing). Each cell is
+/// split into two triangles along its diagonal from sample (x + 1, z) to (x, z + 1). Rays hit it from either side.
 struct HeightField {
   int columns = 0;             // samples along X, at least 2
   int rows = 0;                // samples along Z, at least 2
@@ -51,6 +51,6 @@ struct TriangleMesh {
 };
 
 /// One of the shapes above.
-using ColliderShape = std::variant<Box, Sphere, Capsule, GroundPlane, HeightField, TriangleMesh>;
+using ColliderShape = std::variant<Box, Sphere, Capsule, Plane, HeightField, TriangleMesh>;
 
 }  // namespace platform::physics

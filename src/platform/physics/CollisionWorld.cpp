@@ -15,6 +15,12 @@ namespace platform::physics {
 namespace {
 
 constexpr float kMaxRayLength = 100000.0f;  // units
+// A moving box's broadphase box reaches this many half sizes ahead of its motion, so a car re-enters the
+// broadphase trees every few steps instead of every step.
+constexpr float kVelocityPrediction = 1.0f;
+// Scenery sits in the broadphase's static tree, built one insertion at a time; once it has grown by a quarter
+// (and is big enough for its shape to matter) it is rebuilt top-down, which keeps casts through it shallow.
+constexpr int kRebuildMinLeaves = 1024;
 
 btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -27,13 +33,15 @@ glm::quat Normalised(glm::quat rotation) {
 struct Collider {
   ColliderId id;
   BuiltShape built;
-  btCollisionObject object;
+  btCollisionObject object;  // for a plane only its transform is used
   std::uint64_t owner = 0;
   std::uint64_t bodyOwner = 0;
   int layer = 0;
   bool trigger = false;
   bool enabled = true;
+  bool plane = false;
   bool moved = false;  // pose changed since its bounding box was last refreshed
+  int bodyIndex = -1;  // place in the list of body colliders, -1 for scenery and planes
 };
 
 struct Slot {
@@ -41,8 +49,25 @@ struct Slot {
   std::unique_ptr<Collider> collider;  // empty while the slot is free
 };
 
+const Collider& ColliderOf(const btCollisionObject& object) {
+  return *static_cast<const Collider*>(object.getUserPointer());
+}
+
 const Collider& ColliderOf(const btBroadphaseProxy* proxy) {
-  return *static_cast<const Collider*>(static_cast<const btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+  return ColliderOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+btVector3 PlaneNormal(const Collider& plane) { return plane.object.getWorldTransform().getBasis().getColumn(1); }
+
+// A plane counts everything below it as inside; concave shapes never overlap it.
+bool PlaneTouches(const Collider& plane, const Collider& other) {
+  const btCollisionShape* shape = other.object.getCollisionShape();
+  if (!shape->isConvex()) return false;
+  const auto* convex = static_cast<const btConvexShape*>(shape);
+  const btTransform& pose = other.object.getWorldTransform();
+  const btVector3 down = -PlaneNormal(plane);
+  const btVector3 lowest = pose * convex->localGetSupportingVertex(pose.getBasis().transpose() * down);
+  return (lowest - plane.object.getWorldTransform().getOrigin()).dot(down) >= 0;
 }
 
 // Closest hit on the layers in a mask, skipping solids that hold the origin (Bullet's casts from inside a convex
@@ -69,6 +94,7 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
   explicit Impl(int ignoreRaysLayer) : ignoreRaysLayer(ignoreRaysLayer) {
     layerMasks.fill(kAllLayers);
     world.setForceUpdateAllAabbs(false);
+    broadphase.setVelocityPrediction(kVelocityPrediction);
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
   }
 
@@ -120,11 +146,39 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     collider.object.setWorldTransform(transform);
   }
 
-  void Enter(Collider& collider) {
-    world.addCollisionObject(&collider.object, static_cast<int>(1u << collider.layer), static_cast<int>(kAllLayers));
+  // Keeps the lists the world walks itself: planes, and the body colliders that planes are tested against.
+  void List(Collider& collider) {
+    const std::uint32_t slot = collider.id.slot;
+    if (collider.plane) {
+      planes.push_back(slot);
+    } else if (collider.bodyOwner != 0) {
+      collider.bodyIndex = static_cast<int>(bodies.size());
+      bodies.push_back(slot);
+    }
   }
 
-  void Leave(Collider& collider) { world.removeCollisionObject(&collider.object); }
+  void Unlist(Collider& collider) {
+    if (collider.plane) {
+      planes.erase(std::find(planes.begin(), planes.end(), collider.id.slot));
+    } else if (collider.bodyIndex >= 0) {
+      const std::uint32_t last = bodies.back();
+      bodies[collider.bodyIndex] = last;
+      slots[last].collider->bodyIndex = collider.bodyIndex;
+      bodies.pop_back();
+    }
+  }
+
+  void Enter(Collider& collider) {
+    if (collider.plane) return;
+    world.addCollisionObject(&collider.object, static_cast<int>(1u << collider.layer), static_cast<int>(kAllLayers));
+    if (broadphaseCount[collider.layer]++ == 0) broadphaseLayers |= 1u << collider.layer;
+  }
+
+  void Leave(Collider& collider) {
+    if (collider.plane) return;
+    world.removeCollisionObject(&collider.object);
+    if (--broadphaseCount[collider.layer] == 0) broadphaseLayers &= ~(1u << collider.layer);
+  }
 
   void DropAllPairs() {
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
@@ -149,11 +203,19 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
       Collider* collider = slots[index].collider.get();
       if (!collider || !collider->moved) continue;  // removed, or a repeated entry of a reused slot
       collider->moved = false;
-      if (!collider->enabled) continue;
+      if (!collider->enabled || collider->plane) continue;
       world.updateSingleAabb(&collider->object);
       ++aabbUpdates;
     }
     moved.clear();
+  }
+
+  void RebuildStaticTreeIfGrown() {
+    btDbvt& tree = broadphase.m_sets[1];  // the broadphase's tree of boxes that stopped moving
+    staticLeavesAtRebuild = std::min(staticLeavesAtRebuild, tree.m_leaves);
+    if (tree.m_leaves < kRebuildMinLeaves || 4 * tree.m_leaves < 5 * staticLeavesAtRebuild) return;
+    tree.optimizeTopDown();
+    staticLeavesAtRebuild = tree.m_leaves;
   }
 
   // Runs the narrow phase on a broadphase pair. The manifold is emptied afterwards, so every step judges the
@@ -179,26 +241,98 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     return touching;
   }
 
+  void FindBroadphaseOverlaps() {
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+      if (Touching(pairs[i]))
+        overlapping.push_back(MakePair(ColliderOf(pairs[i].m_pProxy0).id, ColliderOf(pairs[i].m_pProxy1).id));
+  }
+
+  void FindPlaneOverlaps() {
+    for (std::uint32_t planeSlot : planes) {
+      const Collider& plane = *slots[planeSlot].collider;
+      if (!plane.enabled) continue;
+      for (std::uint32_t bodySlot : bodies) {
+        const Collider& body = *slots[bodySlot].collider;
+        if (!body.enabled || !Reportable(plane, body)) continue;
+        ++pairsTested;
+        if (PlaneTouches(plane, body)) overlapping.push_back(MakePair(plane.id, body.id));
+      }
+    }
+  }
+
   const std::vector<Contact>& Step() {
     FlushMoved();
     broadphase.calculateOverlappingPairs(&dispatcher);
+    RebuildStaticTreeIfGrown();
     pairsTested = 0;
     overlapping.clear();
-    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i)
-      if (Touching(pairs[i])) overlapping.push_back(MakePair(ColliderOf(pairs[i].m_pProxy0).id,
-                                                             ColliderOf(pairs[i].m_pProxy1).id));
+    FindBroadphaseOverlaps();
+    FindPlaneOverlaps();
     const std::vector<Contact>& reports = contacts.Advance(overlapping);
     stats = {aabbUpdates, pairsTested, static_cast<int>(contacts.OverlapCount())};
     aabbUpdates = 0;
     return reports;
   }
 
+  // Nearest plane crossing within `length` units; planes are surfaces, so a ray starting on one misses it.
+  void CastAtPlanes(const btVector3& origin, const btVector3& direction, LayerBits mask, float& length,
+                    const Collider*& nearest, btVector3& normal) const {
+    for (std::uint32_t slot : planes) {
+      const Collider& plane = *slots[slot].collider;
+      if (!plane.enabled || (mask >> plane.layer & 1u) == 0) continue;
+      const btVector3 up = PlaneNormal(plane);
+      const btScalar along = direction.dot(up);
+      if (along == 0) continue;
+      const btScalar distance = (plane.object.getWorldTransform().getOrigin() - origin).dot(up) / along;
+      if (distance <= 0 || distance > length) continue;
+      length = distance;
+      nearest = &plane;
+      normal = along < 0 ? up : -up;
+    }
+  }
+
+  RayResult RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength, LayerBits mask) {
+    float length = std::min(maxLength, kMaxRayLength);
+    const float directionLength = glm::length(direction);
+    if (!(length > 0.0f) || !(directionLength > 0.0f) || !std::isfinite(directionLength)) return {};
+    FlushMoved();
+    const btVector3 from = ToBullet(origin);
+    const btVector3 unit = ToBullet(direction / directionLength);
+    const btVector3 to = from + unit * length;
+    MaskedClosestRay ray(from, to, mask);
+    // Ground rays often see only a plane's layer; then the broadphase trees have nothing for them.
+    if ((mask & broadphaseLayers) != 0) world.rayTest(from, to, ray);
+
+    const Collider* nearest = nullptr;
+    btVector3 normal;
+    if (ray.hasHit()) {
+      nearest = &ColliderOf(*ray.m_collisionObject);
+      normal = ray.m_hitNormalWorld.normalized();
+      length *= ray.m_closestHitFraction;
+    }
+    CastAtPlanes(from, unit, mask, length, nearest, normal);
+    if (!nearest) return {};
+    RayResult hit;
+    hit.hit = true;
+    hit.point = ToGlm(from + unit * length);
+    hit.normal = ToGlm(normal);
+    hit.distance = length;
+    hit.collider = nearest->id;
+    hit.owner = nearest->owner;
+    hit.object = nearest->bodyOwner != 0 ? nearest->bodyOwner : nearest->owner;
+    return hit;
+  }
+
   // The world holds pointers into the colliders: they are declared first so that they outlive it.
   std::vector<Slot> slots;
   std::vector<std::uint32_t> freeSlots;
-  std::vector<std::uint32_t> moved;  // slots whose pose changed since the last flush; may repeat a reused slot
+  std::vector<std::uint32_t> moved;   // slots whose pose changed since the last flush; may repeat a reused slot
+  std::vector<std::uint32_t> planes;  // slots of every plane
+  std::vector<std::uint32_t> bodies;  // slots of every collider with a body, planes aside
   std::array<LayerBits, kLayerCount> layerMasks{};
+  std::array<int, kLayerCount> broadphaseCount{};  // enabled colliders in the broadphase, per layer
+  LayerBits broadphaseLayers = 0;                    // layers with at least one of them
   int ignoreRaysLayer = kNoLayer;
 
   btDefaultCollisionConfiguration configuration;
@@ -211,6 +345,7 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
   StepStats stats;
   int aabbUpdates = 0;
   int pairsTested = 0;
+  int staticLeavesAtRebuild = 0;
 };
 
 CollisionWorld::CollisionWorld(int ignoreRaysLayer) : impl_(std::make_unique<Impl>(ignoreRaysLayer)) {}
@@ -219,7 +354,7 @@ CollisionWorld::~CollisionWorld() = default;
 
 ColliderId CollisionWorld::Add(ColliderDesc desc, const Pose& pose) {
   BuiltShape built = BuildShape(desc.shape, pose.scale);
-  if (!built.shape) {
+  if (!built.error.empty()) {
     log::Error("physics: collider of object " + std::to_string(desc.owner) + " not added: " + built.error);
     return {};
   }
@@ -237,20 +372,22 @@ ColliderId CollisionWorld::Add(ColliderDesc desc, const Pose& pose) {
   collider->layer = desc.layer;
   collider->trigger = desc.trigger;
   collider->enabled = desc.enabled;
+  collider->plane = std::holds_alternative<Plane>(desc.shape);
   collider->object.setCollisionShape(collider->built.shape.get());
   collider->object.setUserPointer(collider.get());
-  // Bullet moves nothing here. Static objects also skip its overflow check, which would switch off ground planes.
-  collider->object.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
   Impl::Place(*collider, pose.position, pose.rotation);
-  if (collider->enabled) impl_->Enter(*collider);
+  Collider& added = *collider;
   impl_->slots[slot].collider = std::move(collider);
-  return impl_->slots[slot].collider->id;
+  impl_->List(added);
+  if (added.enabled) impl_->Enter(added);
+  return added.id;
 }
 
 bool CollisionWorld::Remove(ColliderId id) {
   Collider* collider = impl_->Find(id);
   if (!collider) return false;
   if (collider->enabled) impl_->Leave(*collider);
+  impl_->Unlist(*collider);
   impl_->ReleaseSlot(id.slot);
   return true;
 }
@@ -317,30 +454,12 @@ LayerBits CollisionWorld::DefaultRayMask() const {
   return ignored >= 0 && ignored < kLayerCount ? kAllLayers & ~(1u << ignored) : kAllLayers;
 }
 
-RayHit CollisionWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength) {
-  return RayCast(origin, direction, maxLength, DefaultRayMask());
+RayResult CollisionWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength) {
+  return impl_->RayCast(origin, direction, maxLength, DefaultRayMask());
 }
 
-RayHit CollisionWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength, LayerBits mask) {
-  const float length = std::min(maxLength, kMaxRayLength);
-  const float directionLength = glm::length(direction);
-  if (!(length > 0.0f) || !(directionLength > 0.0f) || !std::isfinite(directionLength)) return {};
-  impl_->FlushMoved();
-  const btVector3 from = ToBullet(origin);
-  const btVector3 to = ToBullet(origin + direction * (length / directionLength));
-  MaskedClosestRay ray(from, to, mask);
-  impl_->world.rayTest(from, to, ray);
-  if (!ray.hasHit()) return {};
-  const auto& collider = *static_cast<const Collider*>(ray.m_collisionObject->getUserPointer());
-  RayHit hit;
-  hit.hit = true;
-  hit.point = ToGlm(ray.m_hitPointWorld);
-  hit.normal = glm::normalize(ToGlm(ray.m_hitNormalWorld));
-  hit.distance = ray.m_closestHitFraction * length;
-  hit.collider = collider.id;
-  hit.owner = collider.owner;
-  hit.object = collider.bodyOwner != 0 ? collider.bodyOwner : collider.owner;
-  return hit;
+RayResult CollisionWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength, LayerBits mask) {
+  return impl_->RayCast(origin, direction, maxLength, mask);
 }
 
 const std::vector<Contact>& CollisionWorld::Step() { return impl_->Step(); }

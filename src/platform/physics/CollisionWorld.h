@@ -7,14 +7,16 @@
 // Colliders without a body are scenery: scenery never reports against scenery, so items resting on the ground
 // cost nothing per step. Step() reports Entered on the first step of an overlap and Stayed on every step of it,
 // the first included; a pair that stops overlapping leaves quietly. Touching surfaces count as overlapping.
-// Concave shapes (ground plane, height field, mesh) overlap convex shapes only.
+// Concave shapes (plane, height field, mesh) overlap convex shapes only.
 //
 // Cost. Only colliders moved since the last step get their bounding boxes updated; the others sit in the static
 // part of the broadphase and cost nothing. The narrow phase runs only for broadphase pairs, which exist only for
-// pairs that could be reported, so a step costs in proportion to what moves and what it touches.
+// pairs that could be reported, so a step costs in proportion to what moves and what it touches. Casts and moves
+// still walk the broadphase trees, whose depth grows with the log of the collider count. Planes stay out
+// of the broadphase (an endless box would spoil its trees): each step tests every plane against every collider
+// that belongs to a body, and each cast tests every plane, so keep them few.
 //
 // Main thread only.
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,7 +48,7 @@ struct Pose {
 };
 
 /// Result of a ray cast; every field is zero or empty on a miss.
-struct RayHit {
+struct RayResult {
   bool hit = false;
   glm::vec3 point{0.0f};        // world position of the hit
   glm::vec3 normal{0.0f};       // surface normal at the hit, facing the ray
@@ -102,12 +104,12 @@ public:
   LayerBits DefaultRayMask() const;
 
   /// Casts a ray against the colliders on the layers in DefaultRayMask(); see the other overload.
-  RayHit RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength);
+  RayResult RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength);
   /// Returns the nearest hit within `maxLength` units along `direction` (normalised here) on a layer in `mask`.
   /// Triggers are hit like solids. A ray that starts inside a box, sphere or capsule does not hit that collider
-  /// (it may hit what lies beyond); ground planes, height fields and meshes are surfaces, hit from either side.
+  /// (it may hit what lies beyond); planes, height fields and meshes are surfaces, hit from either side.
   /// Lengths above 100,000 units are cut to it; a zero direction or length misses.
-  RayHit RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength, LayerBits mask);
+  RayResult RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength, LayerBits mask);
 
   /// Brings moved bounding boxes up to date, finds the overlapping pairs and returns this step's reports, sorted
   /// by pair (Entered before Stayed for the same pair). Valid until the next Step(); a report may name a collider

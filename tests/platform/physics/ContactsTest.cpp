@@ -140,7 +140,7 @@ struct ShapeCase {
 
 TEST(Contacts, OverlapsOfEveryShapeWithATriggerBox) {
   HeightField bump{5, 5, 1.0f, std::vector<float>(25, 0.0f)};
-  bump.heights[3 * 5 + 3] = 1;  // a peak at sample (3, 3); the cells around sample (0, 0) are flat
+  bump.heights[3 * 5 + 3] = 1;  // a peak at local (1, 1, 1); the cells around sample (0, 0) are flat
   const TriangleMesh floor{{{-5, 0, -5}, {5, 0, -5}, {5, 0, 5}, {-5, 0, 5}}, {0, 1, 2, 0, 2, 3}};
   const ShapeCase cases[] = {
       {"box", Box{{0, 0, 0}, {0.5f, 0.5f, 0.5f}}, {0.9f, 0, 0}, true},
@@ -150,11 +150,11 @@ TEST(Contacts, OverlapsOfEveryShapeWithATriggerBox) {
       {"sphere near the corner", Sphere{{0, 0, 0}, 0.5f}, {0.9f, 0.9f, 0}, false},
       {"capsule", Capsule{{0, 0, 0}, 0.3f, 2}, {0, 1.45f, 0}, true},
       {"capsule above", Capsule{{0, 0, 0}, 0.3f, 2}, {0, 1.6f, 0}, false},
-      {"ground plane below", GroundPlane{0}, {0, -0.45f, 0}, true},
-      {"ground plane under", GroundPlane{0}, {0, -0.55f, 0}, false},
-      {"ground plane far above", GroundPlane{0}, {0, 20, 0}, true},
-      {"height field peak", bump, {-3, -1.4f, -3}, true},
-      {"height field flat part", bump, {-0.5f, -0.55f, -0.5f}, false},
+      {"plane below", Plane{0}, {0, -0.45f, 0}, true},
+      {"plane under", Plane{0}, {0, -0.55f, 0}, false},
+      {"plane far above", Plane{0}, {0, 20, 0}, true},
+      {"height field peak", bump, {-1, -1.4f, -1}, true},
+      {"height field flat part", bump, {1.5f, -0.55f, 1.5f}, false},
       {"mesh floor", floor, {0, 0.4f, 0}, true},
       {"mesh floor below", floor, {0, -0.6f, 0}, false},
   };
@@ -165,6 +165,18 @@ TEST(Contacts, OverlapsOfEveryShapeWithATriggerBox) {
     testing::AddShape(world, c.shape, c.position, 2);
     EXPECT_EQ(world.Step().size(), c.overlaps ? 2u : 0u);
   }
+}
+
+TEST(Contacts, AMovedPlaneMeetsABodyWithoutABoundingBoxUpdate) {
+  CollisionWorld world;
+  Add(world, {.position = {0, 2, 0}, .owner = 1, .bodyOwner = 1, .trigger = true});
+  const ColliderId ground = testing::AddShape(world, Plane{0}, {0, 0, 0}, 2);
+  testing::AddShape(world, Box{}, {0, 0.2f, 0}, 3);  // scenery resting in the ground: never reported
+  EXPECT_EQ(Reports(world), Lines{});
+  Moved(world, ground, {40, 1.6f, -3});
+  EXPECT_EQ(Reports(world), (Lines{"1-2 entered", "1-2 stayed"}));
+  EXPECT_EQ(world.LastStep().aabbUpdates, 0);
+  EXPECT_EQ(world.LastStep().pairsTested, 1);
 }
 
 TEST(Contacts, ARotatedBoxOverlapsByItsTurnedCorner) {

@@ -26,7 +26,7 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected, float tolerance = 1e-3f) {
   EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
-void ExpectZeroedMiss(const RayHit& hit) {
+void ExpectZeroedMiss(const RayResult& hit) {
   EXPECT_FALSE(hit.hit);
   EXPECT_EQ(hit.point, glm::vec3(0.0f));
   EXPECT_EQ(hit.normal, glm::vec3(0.0f));
@@ -39,7 +39,7 @@ void ExpectZeroedMiss(const RayHit& hit) {
 TEST(RayCast, HitRecordOfABox) {
   CollisionWorld world;
   const ColliderId box = Add(world, {.position = {0, 0, 10}, .halfExtents = {1, 1, 1}, .owner = 7});
-  const RayHit hit = world.RayCast({0, 0.5f, 0}, kForward * 3.0f, 20);
+  const RayResult hit = world.RayCast({0, 0.5f, 0}, kForward * 3.0f, 20);
   ASSERT_TRUE(hit.hit);
   ExpectNear(hit.point, {0, 0.5f, 9});
   ExpectNear(hit.normal, {0, 0, -1});
@@ -53,10 +53,10 @@ TEST(RayCast, ObjectIsTheBodyOwnerWhenThereIsABody) {
   CollisionWorld world;
   Add(world, {.position = {0, 0, 5}, .owner = 11, .bodyOwner = 10});
   Add(world, {.position = {3, 0, 5}, .owner = 12});
-  const RayHit ofBody = world.RayCast({0, 0, 0}, kForward, 20);
+  const RayResult ofBody = world.RayCast({0, 0, 0}, kForward, 20);
   EXPECT_EQ(ofBody.owner, 11u);
   EXPECT_EQ(ofBody.object, 10u);
-  const RayHit ofScenery = world.RayCast({3, 0, 0}, kForward, 20);
+  const RayResult ofScenery = world.RayCast({3, 0, 0}, kForward, 20);
   EXPECT_EQ(ofScenery.owner, 12u);
   EXPECT_EQ(ofScenery.object, 12u);
 }
@@ -100,7 +100,7 @@ TEST(RayCast, FromInsideAConvexColliderSeesOnlyWhatLiesBeyond) {
     const ColliderId inner = AddShape(world, shape, {0, 0, 0}, 1);
     EXPECT_FALSE(world.RayCast({0, 0.2f, 0}, kForward, 3).hit);
     const ColliderId beyond = Add(world, {.position = {0, 0, 5}, .owner = 2});
-    const RayHit hit = world.RayCast({0, 0.2f, 0}, kForward, 10);
+    const RayResult hit = world.RayCast({0, 0.2f, 0}, kForward, 10);
     EXPECT_EQ(hit.collider, beyond);
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     world.Remove(inner);
@@ -113,10 +113,10 @@ TEST(RayCast, SpheresAndCapsulesAreRound) {
   AddShape(world, Sphere{{0, 1, 0}, 2}, {0, 0, 10});
   AddShape(world, Capsule{{0, 0, 0}, 1, 4}, {10, 0, 10});
   const float x = std::sqrt(4.0f - 1.0f);  // a ray 1 unit off the sphere's centre
-  const RayHit sphere = world.RayCast({-10, 2, 10}, {1, 0, 0}, 20);
+  const RayResult sphere = world.RayCast({-10, 2, 10}, {1, 0, 0}, 20);
   ExpectNear(sphere.point, {-x, 2, 10});
   ExpectNear(sphere.normal, {-x / 2, 0.5f, 0});
-  const RayHit capTop = world.RayCast({10, 10, 10}, kDown, 20);  // tip of the capsule: height 4 tip to tip
+  const RayResult capTop = world.RayCast({10, 10, 10}, kDown, 20);  // tip of the capsule: height 4 tip to tip
   ExpectNear(capTop.point, {10, 2, 10});
 }
 
@@ -140,23 +140,34 @@ TEST(RayCast, RotationTurnsShapeAndCentre) {
   EXPECT_FALSE(world.RayCast({0, 0, 10}, -kForward, 20).hit);
 }
 
-TEST(RayCast, GroundPlaneIsHitFromAboveAndBelow) {
+TEST(RayCast, PlaneIsHitFromAboveAndBelow) {
   CollisionWorld world;
-  AddShape(world, GroundPlane{0.5f}, {100, 1, -40});
-  const RayHit above = world.RayCast({3, 10, 7}, kDown, 100);
+  AddShape(world, Plane{0.5f}, {100, 1, -40});
+  const RayResult above = world.RayCast({3, 10, 7}, kDown, 100);
   ExpectNear(above.point, {3, 1.5f, 7});
   ExpectNear(above.normal, {0, 1, 0});
-  const RayHit below = world.RayCast({3, -10, 7}, -kDown, 100);
+  const RayResult below = world.RayCast({3, -10, 7}, -kDown, 100);
   ExpectNear(below.point, {3, 1.5f, 7});
   ExpectNear(below.normal, {0, -1, 0});
   EXPECT_FALSE(world.RayCast({3, 10, 7}, kForward, 100).hit);
 }
 
+TEST(RayCast, ATurnedPlaneIsAWall) {
+  CollisionWorld world;
+  ColliderDesc desc;
+  desc.shape = Plane{};
+  world.Add(desc, Pose{{0, 0, 5}, glm::angleAxis(glm::radians(-90.0f), glm::vec3(1, 0, 0))});  // up turns to -Z
+  const RayResult hit = world.RayCast({2, 3, 0}, kForward, 20);
+  ExpectNear(hit.point, {2, 3, 5});
+  ExpectNear(hit.normal, {0, 0, -1});
+  EXPECT_FALSE(world.RayCast({2, 3, 0}, kDown, 20).hit);
+}
+
 TEST(RayCast, HeightFieldGivesTheGroundHeight) {
-  // 3 x 3 samples, 2 units apart, placed at (10, 1, 20): a slope rising 1 unit per unit along +X, then a ridge.
+  // 3 x 3 samples, 2 units apart, centred on (12, 1, 22): a slope rising 1 unit per unit along +X, then a ridge.
   HeightField field{3, 3, 2.0f, {0, 2, 4, 0, 2, 4, 0, 2, 0}};
   CollisionWorld world;
-  AddShape(world, field, {10, 1, 20});
+  AddShape(world, field, {12, 1, 22});
   struct Case {
     float x, z, height;
   };
@@ -169,7 +180,7 @@ TEST(RayCast, HeightFieldGivesTheGroundHeight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("at " + std::to_string(c.x) + ", " + std::to_string(c.z));
-    const RayHit hit = world.RayCast({c.x, 50, c.z}, kDown, 100);
+    const RayResult hit = world.RayCast({c.x, 50, c.z}, kDown, 100);
     ASSERT_TRUE(hit.hit);
     EXPECT_NEAR(hit.point.y, c.height, 1e-3f);
   }
