@@ -27,14 +27,14 @@ BuiltShape Build(const Box& box, glm::vec3 scale) {
   shape->setMargin(std::min(kBoxMargin, 0.1f * half[half.minAxis()]));
   BuiltShape built;
   built.shape = std::move(shape);
-  built.offset = box.centre * scale;
+  built.offset = box.center * scale;
   return built;
 }
 
 BuiltShape Build(const Sphere& sphere, glm::vec3 scale) {
   BuiltShape built;
   built.shape = std::make_unique<btSphereShape>(Size(sphere.radius * std::max({scale.x, scale.y, scale.z})));
-  built.offset = sphere.centre * scale;
+  built.offset = sphere.center * scale;
   return built;
 }
 
@@ -44,7 +44,7 @@ BuiltShape Build(const Capsule& capsule, glm::vec3 scale) {
   BuiltShape built;
   // Bullet's capsule height is the distance between the two cap centres.
   built.shape = std::make_unique<btCapsuleShape>(radius, std::max(0.0f, height - 2.0f * radius));
-  built.offset = capsule.centre * scale;
+  built.offset = capsule.center * scale;
   return built;
 }
 

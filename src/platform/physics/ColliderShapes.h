@@ -9,21 +9,21 @@
 
 namespace platform::physics {
 
-/// A box around `centre`.
+/// A box around `center`.
 struct Box {
-  glm::vec3 centre{0.0f};
+  glm::vec3 center{0.0f};
   glm::vec3 halfExtents{0.5f};  // units
 };
 
-/// A sphere around `centre`; a non-uniform scale uses its largest component.
+/// A sphere around `center`; a non-uniform scale uses its largest component.
 struct Sphere {
-  glm::vec3 centre{0.0f};
+  glm::vec3 center{0.0f};
   float radius = 0.5f;  // units
 };
 
 /// A capsule standing along local Y; `height` runs tip to tip, so it is at least twice the radius.
 struct Capsule {
-  glm::vec3 centre{0.0f};
+  glm::vec3 center{0.0f};
   float radius = 0.5f;  // units; scaled by the larger of the X and Z scale
   float height = 2.0f;  // units; scaled by the Y scale
 };
