@@ -14,7 +14,7 @@ public:
   /// Canvases draw in increasing order; later ones on top.
   int sortOrder = 0;
 
-  /// Canvas units per window pixel for a window of `pixels`.
+  /// Window pixels per canvas unit for a window of `pixels`.
   float ScaleFor(Vec2 pixels) const;
 };
 

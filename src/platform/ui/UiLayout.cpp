@@ -1,17 +1,24 @@
+#include "platform/ui/UiLayout.h"
+
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/UiRect.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::ui {
-namespace {
 
-// A rectangle in pixels with the origin at the window's bottom-left, as anchors count.
-struct UpRect {
-  Vec2 min{0, 0};
-  Vec2 size{0, 0};
-};
+PixelRect LayOutChild(const PixelRect& parent, const UiRect& rect, float scale) {
+  // Anchors count from the parent's bottom-left corner, upwards; only the result turns y down.
+  const Vec2 parentSize{parent.width, parent.height};
+  const Vec2 anchorMin = parentSize * rect.anchorMin;
+  const Vec2 anchorMax = parentSize * rect.anchorMax;
+  const Vec2 size = (anchorMax - anchorMin) + rect.sizeDelta * scale;
+  const Vec2 pivotAt = anchorMin + (anchorMax - anchorMin) * rect.pivot + rect.anchoredPosition * scale;
+  const Vec2 min = pivotAt - size * rect.pivot;
+  const float parentBottom = parent.y + parent.height;
+  return {parent.x + min.x, parentBottom - min.y - size.y, size.x, size.y};
+}
 
 const Canvas* CanvasAbove(const SceneObject& object) {
   for (const SceneObject* o = &object; o; o = o->parent()) {
@@ -20,22 +27,32 @@ const Canvas* CanvasAbove(const SceneObject& object) {
   return nullptr;
 }
 
-UpRect RectOf(const SceneObject& object, Vec2 window, float scale) {
-  const UiRect* rect = object.Get<UiRect>();
+namespace {
+
+PixelRect RectBelow(const SceneObject& object, Vec2 window, float scale) {
   const SceneObject* parent = object.parent();
-  bool isCanvas = object.Get<Canvas>() != nullptr;
-  if (isCanvas || !parent) return {{0, 0}, window};
-  UpRect outer = RectOf(*parent, window, scale);
-  if (!rect) return outer;  // a plain object in between lays out like its parent
-  Vec2 anchorMin = outer.min + outer.size * rect->anchorMin;
-  Vec2 anchorMax = outer.min + outer.size * rect->anchorMax;
-  Vec2 size = (anchorMax - anchorMin) + rect->sizeDelta * scale;
-  Vec2 reference = anchorMin + (anchorMax - anchorMin) * rect->pivot;
-  Vec2 pivotAt = reference + rect->anchoredPosition * scale;
-  return {pivotAt - size * rect->pivot, size};
+  if (object.Get<Canvas>() || !parent) return {0, 0, window.x, window.y};
+  PixelRect outer = RectBelow(*parent, window, scale);
+  const UiRect* rect = object.Get<UiRect>();
+  return rect ? LayOutChild(outer, *rect, scale) : outer;
 }
 
 }  // namespace
+
+PixelRect RectOfObject(const SceneObject& object, Vec2 window) {
+  const Canvas* canvas = CanvasAbove(object);
+  return RectBelow(object, window, canvas ? canvas->ScaleFor(window) : 1);
+}
+
+Vec2 NormalisedIn(const PixelRect& rect, Vec2 pixel) {
+  const float x = rect.width > 0 ? (pixel.x - rect.x) / rect.width : 0.5f;
+  const float y = rect.height > 0 ? (rect.y + rect.height - pixel.y) / rect.height : 0.5f;
+  return {x, y};
+}
+
+Vec2 PixelAt(const PixelRect& rect, Vec2 normalised) {
+  return {rect.x + rect.width * normalised.x, rect.y + rect.height * (1 - normalised.y)};
+}
 
 float Canvas::ScaleFor(Vec2 pixels) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || pixels.x <= 0 || pixels.y <= 0) return 1;
@@ -45,11 +62,6 @@ float Canvas::ScaleFor(Vec2 pixels) const {
   return std::exp2(byWidth + (byHeight - byWidth) * match);
 }
 
-PixelRect UiRect::ComputeRect(Vec2 window) const {
-  const Canvas* canvas = CanvasAbove(object());
-  float scale = canvas ? canvas->ScaleFor(window) : 1;
-  UpRect up = RectOf(object(), window, scale);
-  return {up.min.x, window.y - (up.min.y + up.size.y), up.size.x, up.size.y};
-}
+PixelRect UiRect::ComputeRect(Vec2 window) const { return RectOfObject(object(), window); }
 
 }  // namespace platform::ui

@@ -1,0 +1,114 @@
+#include "platform/ui/UiPointer.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/UiFade.h"
+#include "platform/ui/UiImage.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiTree.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+namespace {
+
+template <class T>
+bool HasEnabled(const SceneObject& object) {
+  const T* component = object.Get<T>();
+  return component && component->enabled();
+}
+
+bool CatchesPointer(const SceneObject& object) {
+  const UiImage* image = object.Get<UiImage>();
+  return (image && image->enabled() && image->raycastTarget) || HasEnabled<UiButton>(object) ||
+         HasEnabled<UiDragArea>(object);
+}
+
+bool IsLive(const SceneObject* object) { return object && object->activeInHierarchy() && !object->isDestroyed(); }
+
+}  // namespace
+
+SceneObject* HitTest(Vec2 window, Vec2 pixel) {
+  // Later nodes draw on top, so the last one hit is the top-most.
+  SceneObject* top = nullptr;
+  VisitInterface(window, [&](const UiNode& node) {
+    if (node.interactable && node.rect.Contains(pixel) && CatchesPointer(*node.object)) top = node.object;
+  });
+  return top;
+}
+
+bool FadesLetThrough(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent()) {
+    if (const UiFade* fade = o->Get<UiFade>(); fade && !fade->interactable) return false;
+  }
+  return true;
+}
+
+PointerTarget TargetOf(SceneObject* hit) {
+  for (SceneObject* o = hit; o; o = o->parent()) {
+    PointerTarget target;
+    if (UiButton* button = o->Get<UiButton>(); button && button->enabled()) target.button = button;
+    if (UiDragArea* area = o->Get<UiDragArea>(); area && area->enabled()) target.dragArea = area;
+    if (!target.empty() || o->Get<Canvas>()) return target;
+  }
+  return {};
+}
+
+void MoveKnob(UiDragArea& area, Vec2 pixel, Vec2 window) {
+  UiRect* knob = area.dragged.get();
+  if (!knob) return;
+  const PixelRect bounds = RectOfObject(area.object(), window);
+  const Vec2 target{std::clamp(pixel.x, bounds.x, bounds.x + std::max(bounds.width, 0.0f)),
+                    std::clamp(pixel.y, bounds.y, bounds.y + std::max(bounds.height, 0.0f))};
+  const PixelRect now = knob->ComputeRect(window);
+  const Vec2 pivot = PixelAt(now, knob->pivot);
+  const Canvas* canvas = CanvasAbove(knob->object());
+  const float scale = canvas ? canvas->ScaleFor(window) : 1;
+  // Pixels run down, canvas units up.
+  knob->anchoredPosition += Vec2(target.x - pivot.x, pivot.y - target.y) / scale;
+}
+
+void PointerGesture::Press(const PointerTarget& target, Vec2 pixel, Vec2 window) {
+  button_ = target.button;
+  dragArea_ = target.dragArea;
+  if (UiButton* button = button_.get()) button->Press();
+  if (UiDragArea* area = dragArea_.get()) {
+    area->BeginDrag();
+    Move(pixel, window);
+  }
+}
+
+void PointerGesture::Move(Vec2 pixel, Vec2 window) {
+  UiDragArea* area = dragArea_.get();
+  if (!area || !area->dragging()) return;
+  MoveKnob(*area, pixel, window);
+  area->DragTo(NormalisedIn(RectOfObject(area->object(), window), pixel));
+}
+
+void PointerGesture::Release(const PointerTarget& over) {
+  // Released first, then clicked, as a pointer's up comes before its click.
+  if (UiButton* button = button_.get()) {
+    button->Release();
+    if (over.button == button_) button->Click();
+  }
+  button_.reset();
+  EndDrag();
+}
+
+void PointerGesture::DropInactive() {
+  if (UiButton* button = button_.get(); button && !IsLive(&button->object())) {
+    button->Release();
+    button_.reset();
+  }
+  if (UiDragArea* area = dragArea_.get(); area && !IsLive(&area->object())) EndDrag();
+}
+
+void PointerGesture::EndDrag() {
+  if (UiDragArea* area = dragArea_.get()) {
+    area->EndDrag();
+    area->ResetDragged();
+  }
+  dragArea_.reset();
+}
+
+}  // namespace platform::ui
