@@ -172,9 +172,9 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
-/// Field definition for member `member` of `Owner`'s subclass `T`.
-template <class Owner, class T, class M>
-FieldDef<Owner> MakeField(std::string name, M T::*member) {
+/// Field definition for member `member` (of T or a base of T) of `Owner`'s subclass `T`.
+template <class Owner, class T, class M, class B>
+FieldDef<Owner> MakeField(std::string name, M B::*member) {
   FieldDef<Owner> def;
   def.name = std::move(name);
   def.read = [member](Owner& owner, const DataNode& node, LoadContext& ctx) {

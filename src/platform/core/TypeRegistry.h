@@ -63,10 +63,11 @@ class TypeBuilder {
 public:
   explicit TypeBuilder(TypeInfo* info) : info_(info) {}
 
-  /// Registers a field read from scene data and copied with templates.
-  template <class M>
-  TypeBuilder& Field(std::string name, M T::*member) {
-    if (info_) info_->fields.push_back(MakeField<Component>(std::move(name), member));
+  /// Registers a field read from scene data and copied with templates (a member of T or of a base).
+  template <class M, class B>
+    requires std::is_base_of_v<B, T>
+  TypeBuilder& Field(std::string name, M B::*member) {
+    if (info_) info_->fields.push_back(MakeField<Component, T>(std::move(name), member));
     return *this;
   }
   /// Registers an operation reachable by name.
@@ -110,7 +111,7 @@ public:
   explicit RecordBuilder(bool active) : active_(active) {}
   template <class M>
   RecordBuilder& Field(std::string name, M T::*member) {
-    if (active_) RecordType<T>::Fields().push_back(MakeField<T>(std::move(name), member));
+    if (active_) RecordType<T>::Fields().push_back(MakeField<T, T>(std::move(name), member));
     return *this;
   }
 

@@ -1,0 +1,150 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/SceneQueries.h"
+
+namespace platform::physics {
+namespace {
+
+PhysicsSystem* current = nullptr;
+uint64_t nextSerial = 1;
+
+uint64_t Key(ColliderId id) { return (uint64_t(id.generation) << 32) | id.slot; }
+
+Pose PoseOf(const Transform& t) { return {t.position(), t.rotation(), t.lossyScale()}; }
+
+// The object of the nearest physics body at or above `object`, or 0.
+uint64_t BodyOwnerOf(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->parent()) {
+    if (o->Get<PhysicsBody>()) return o->id().packed();
+  }
+  return 0;
+}
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(Engine& engine)
+    : engine_(engine),
+      world_(layers().ignoreRayCasts()),
+      movedChannel_(engine.world().OpenMovedChannel()),
+      serial_(nextSerial++),
+      previous_(current) {
+  current = this;
+}
+
+PhysicsSystem::~PhysicsSystem() {
+  for (auto& [key, collider] : colliders_) {
+    collider->id_ = {};
+    collider->systemSerial_ = 0;
+  }
+  current = previous_;
+}
+
+PhysicsSystem* PhysicsSystem::Current() { return current; }
+
+void PhysicsSystem::Enlist(Collider& collider) { joining_.push_back(Ref<Collider>(collider)); }
+
+void PhysicsSystem::Join(Collider& collider) {
+  SceneObject& object = collider.object();
+  ColliderDesc desc;
+  desc.shape = collider.Shape();
+  desc.owner = object.id().packed();
+  desc.bodyOwner = BodyOwnerOf(object);
+  desc.layer = object.layer();
+  desc.trigger = collider.isTrigger;
+  ColliderId id = world_.Add(std::move(desc), PoseOf(object.transform()));
+  if (id.IsEmpty()) {
+    engine_.world().LogOnce("the collider on " + object.path() + " has a shape the physics cannot use");
+    return;
+  }
+  collider.id_ = id;
+  collider.systemSerial_ = serial_;
+  colliders_[Key(id)] = &collider;
+}
+
+void PhysicsSystem::Withdraw(Collider& collider) {
+  std::erase(joining_, Ref<Collider>(collider));
+  if (collider.systemSerial_ != serial_) return;
+  world_.Remove(collider.id_);
+  colliders_.erase(Key(collider.id_));
+  collider.id_ = {};
+  collider.systemSerial_ = 0;
+}
+
+Collider* PhysicsSystem::ComponentOf(ColliderId id) const {
+  auto found = colliders_.find(Key(id));
+  return found == colliders_.end() ? nullptr : found->second;
+}
+
+void PhysicsSystem::SyncMoved() {
+  // Colliders join late, so that code creating one can set its shape and trigger flag first.
+  std::vector<Ref<Collider>> joining;
+  joining.swap(joining_);
+  for (const Ref<Collider>& ref : joining) {
+    Collider* collider = ref.get();
+    if (collider && collider->isRunning() && collider->systemSerial_ != serial_) Join(*collider);
+  }
+  World& world = engine_.world();
+  for (ObjectId id : world.TakeMoved(movedChannel_)) {
+    SceneObject* object = world.Resolve(id);
+    if (!object) continue;
+    for (const auto& component : object->components()) {
+      auto* collider = dynamic_cast<Collider*>(component.get());
+      if (!collider || collider->systemSerial_ != serial_) continue;
+      const Transform& t = object->transform();
+      world_.SetPose(collider->id_, t.position(), t.rotation());
+    }
+  }
+}
+
+void PhysicsSystem::PhysicsStep() {
+  SyncMoved();
+  // Reports may destroy or deactivate objects; copy them, since withdrawing colliders changes the world.
+  std::vector<Contact> contacts = world_.Step();
+  for (const Contact& contact : contacts) {
+    Report(contact.a, contact.b, contact.kind);
+    Report(contact.b, contact.a, contact.kind);
+  }
+}
+
+void PhysicsSystem::Report(ColliderId self, ColliderId other, ContactKind kind) {
+  Collider* mine = ComponentOf(self);
+  Collider* theirs = ComponentOf(other);
+  if (!mine || !theirs) return;  // removed or disabled earlier in this step
+  SceneObject& object = mine->object();
+  if (object.isDestroyed() || theirs->object().isDestroyed()) return;
+  const auto& components = object.components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component& c = *components[i];
+    if (!c.isRunning()) continue;
+    if (kind == ContactKind::Entered) {
+      c.OnTriggerEntered(*theirs);
+    } else {
+      c.OnTriggerStayed(*theirs);
+    }
+    if (!ComponentOf(self) || !ComponentOf(other) || object.isDestroyed() || theirs->object().isDestroyed()) return;
+  }
+}
+
+RayResult PhysicsSystem::Cast(Vec3 origin, Vec3 direction, float maxDistance, LayerBits mask) {
+  SyncMoved();
+  return world_.RayCast(origin, direction, maxDistance, mask);
+}
+
+}  // namespace platform::physics
+
+namespace platform {
+
+void Collider::OnEnabled() {
+  if (auto* system = physics::PhysicsSystem::Current()) system->Enlist(*this);
+}
+
+void Collider::OnDisabled() {
+  if (auto* system = physics::PhysicsSystem::Current()) system->Withdraw(*this);
+}
+
+void PhysicsBody::MovePosition(Vec3 position) { transform().SetPosition(position); }
+
+}  // namespace platform

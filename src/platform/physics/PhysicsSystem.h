@@ -1,0 +1,59 @@
+#pragma once
+// The scene's physics: keeps the collision world in step with the collider components and reports
+// trigger contacts to the components of both objects. Added to the engine by the program (and by
+// tests); while one exists it is current, and colliders and ray casts go through it.
+#include "platform/core/Engine.h"
+#include "platform/physics/CollisionWorld.h"
+
+#include "platform/core/Ref.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace platform {
+class Collider;
+}
+
+namespace platform::physics {
+
+class PhysicsSystem : public EngineSystem {
+public:
+  explicit PhysicsSystem(Engine& engine);
+  ~PhysicsSystem() override;
+  PhysicsSystem(const PhysicsSystem&) = delete;
+  PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+  /// The newest live system, or null.
+  static PhysicsSystem* Current();
+
+  /// Moves the world to the colliders' poses, steps it and reports its contacts.
+  void PhysicsStep() override;
+
+  /// Ray cast against the colliders, after bringing moved ones up to date.
+  RayResult Cast(Vec3 origin, Vec3 direction, float maxDistance, LayerBits mask);
+  LayerBits DefaultMask() const { return world_.DefaultRayMask(); }
+  /// The collider component behind a world collider, or null.
+  Collider* ComponentOf(ColliderId id) const;
+
+  CollisionWorld& world() { return world_; }
+
+  /// A collider joins the world at the next step or cast; Withdraw takes it out at once.
+  void Enlist(Collider& collider);
+  void Withdraw(Collider& collider);
+  uint64_t serial() const { return serial_; }
+
+private:
+  void SyncMoved();
+  void Join(Collider& collider);
+  void Report(ColliderId self, ColliderId other, ContactKind kind);
+
+  Engine& engine_;
+  CollisionWorld world_;
+  int movedChannel_;
+  std::unordered_map<uint64_t, Collider*> colliders_;  // by ColliderId packed
+  std::vector<Ref<Collider>> joining_;
+  uint64_t serial_;
+  PhysicsSystem* previous_;
+};
+
+}  // namespace platform::physics

@@ -1,0 +1,124 @@
+// The scene layer over the collision world: collider components, bodies, ray casts and trigger
+// reports reaching the components of both objects.
+#include "support/EngineTest.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/physics/SceneQueries.h"
+
+using namespace platform;
+using velkaro_test::EngineTest;
+
+namespace {
+
+class ContactLog : public Component {
+public:
+  int entered = 0;
+  int stayed = 0;
+  std::string lastOther;
+  void OnTriggerEntered(Collider& other) override {
+    ++entered;
+    lastOther = other.object().name();
+  }
+  void OnTriggerStayed(Collider&) override { ++stayed; }
+};
+
+class PhysicsSceneTest : public EngineTest {
+protected:
+  PhysicsSceneTest() : physics_(engine()) {
+    physics::RegisterPhysicsTypes();
+    engine().AddSystem(&physics_);
+  }
+  ~PhysicsSceneTest() override { engine().RemoveSystem(&physics_); }
+
+  // A car: a body with a trigger box on a child, as car templates are built.
+  SceneObject& MakeCar(Vec3 at) {
+    SceneObject& car = world().Create("Car");
+    car.transform().SetPosition(at);
+    car.Add<PhysicsBody>();
+    car.Add<ContactLog>();
+    auto& box = car.Add<BoxCollider>();
+    box.isTrigger = true;
+    box.size = {2, 1, 4};
+    SceneObject& body = world().Create("Body", &car);
+    body.Add<BoxCollider>().size = {2, 1, 4};
+    return car;
+  }
+  SceneObject& MakeItem(Vec3 at) {
+    SceneObject& item = world().Create("Item");
+    item.transform().SetPosition(at);
+    item.Add<ContactLog>();
+    auto& sphere = item.Add<SphereCollider>();
+    sphere.isTrigger = true;
+    return item;
+  }
+
+  physics::PhysicsSystem physics_;
+};
+
+TEST_F(PhysicsSceneTest, RayCastsHitTheGroundAndReportTheBodysObject) {
+  SceneObject& ground = world().Create("Ground");
+  ground.transform().SetPosition({0, 0.5f, 0});
+  ground.Add<GroundPlane>();
+  physics::RayHit down = physics::RayCast({3, 10, 3}, {0, -1, 0}, 100);
+  ASSERT_TRUE(down.hit);
+  EXPECT_NEAR(down.point.y, 0.5f, 1e-4);
+  EXPECT_EQ(down.object.get(), &ground);
+
+  SceneObject& car = MakeCar({0, 2, 20});
+  physics::RayHit ahead = physics::RayCast({0, 2, 10}, {0, 0, 1}, 20);
+  ASSERT_TRUE(ahead.hit);
+  EXPECT_EQ(ahead.object.get(), &car);  // the child's collider reports as the body
+  EXPECT_NE(ahead.collider.get(), nullptr);
+
+  physics::RayHit miss = physics::RayCast({0, 2, 10}, {1, 0, 0}, 5);
+  EXPECT_FALSE(miss.hit);
+  EXPECT_EQ(miss.point, Vec3(0, 0, 0));
+  EXPECT_FALSE(miss.object);
+
+  car.SetActive(false);
+  EXPECT_FALSE(physics::RayCast({0, 2, 10}, {0, 0, 1}, 20).hit);
+}
+
+TEST_F(PhysicsSceneTest, TriggerEntryOnceThenStaysEveryStepToBothSides) {
+  SceneObject& car = MakeCar({0, 0, 0});
+  SceneObject& item = MakeItem({0, 0, 10});
+  Frames(1, 0.02f);
+  EXPECT_EQ(car.Get<ContactLog>()->entered, 0);
+  car.transform().SetPosition({0, 0, 9.5f});
+  Frames(3, 0.02f);  // three physics steps
+  EXPECT_EQ(car.Get<ContactLog>()->entered, 1);
+  EXPECT_EQ(car.Get<ContactLog>()->stayed, 3);
+  EXPECT_EQ(car.Get<ContactLog>()->lastOther, "Item");
+  // The item hears of each of the car's colliders: the trigger on the root and the body's solid box.
+  EXPECT_EQ(item.Get<ContactLog>()->entered, 2);
+  EXPECT_EQ(item.Get<ContactLog>()->stayed, 6);
+  car.transform().SetPosition({0, 0, 30});
+  Frames(2, 0.02f);
+  EXPECT_EQ(car.Get<ContactLog>()->stayed, 3);
+}
+
+TEST_F(PhysicsSceneTest, DestroyedOrDeactivatedObjectsStopBeingReported) {
+  SceneObject& car = MakeCar({0, 0, 0});
+  SceneObject& a = MakeItem({0, 0, 1});
+  SceneObject& b = MakeItem({0, 0, -1});
+  Frames(1, 0.02f);
+  EXPECT_EQ(car.Get<ContactLog>()->stayed, 2);
+  world().Destroy(a);
+  b.SetActive(false);
+  Frames(2, 0.02f);
+  EXPECT_EQ(car.Get<ContactLog>()->stayed, 2);
+  b.SetActive(true);
+  Frames(1, 0.02f);
+  EXPECT_EQ(car.Get<ContactLog>()->entered, 3);  // b enters again
+}
+
+TEST_F(PhysicsSceneTest, SceneryTriggersNeverReportToEachOther) {
+  SceneObject& a = MakeItem({0, 0, 0});
+  MakeItem({0, 0, 0.2f});
+  Frames(3, 0.02f);
+  EXPECT_EQ(a.Get<ContactLog>()->stayed, 0);
+}
+
+}  // namespace
