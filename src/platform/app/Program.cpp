@@ -9,6 +9,8 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsTypes.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/PrefsCommand.h"
 #include "platform/render/scene/TextMesh.h"
@@ -36,6 +38,7 @@ void RegisterEngineTypes() {
   anim::RegisterAnimTypes();
   render::RegisterRenderTypes();
   audio::RegisterAudioTypes();
+  physics::RegisterPhysicsTypes();
 }
 
 int RunHeadless(Engine& engine, const Options& options, const std::string& scene) {
@@ -88,6 +91,8 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   kits.Install();
 
   Engine engine({assets, options.seed});
+  physics::PhysicsSystem physics(engine);
+  engine.AddSystem(&physics);
   PrefsCommitSystem prefsCommit;
   engine.AddSystem(&prefsCommit);
   std::optional<InputScriptPlayer> player;

@@ -1,0 +1,39 @@
+#pragma once
+// An engine test with the engine's own systems a game scene needs headless: physics (colliders,
+// ray casts, trigger reports), every engine component type registered, an in-memory preference
+// store and fake outside kits.
+#include "support/EngineTest.h"
+
+#include "platform/anim/ParticleEmitter.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/kits/Kits.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/scene/TextMesh.h"
+#include "platform/ui/UiTypes.h"
+
+namespace velkaro_test {
+
+inline void RegisterEngineTypes() {
+  platform::ui::RegisterUiTypes();
+  platform::anim::RegisterAnimTypes();
+  platform::render::RegisterRenderTypes();
+  platform::audio::RegisterAudioTypes();
+  platform::physics::RegisterPhysicsTypes();
+}
+
+class GameTest : public EngineTest {
+protected:
+  explicit GameTest(std::string assets = VELKARO_TEST_FIXTURES) : EngineTest(std::move(assets)), physics_(engine()) {
+    RegisterEngineTypes();
+    platform::InstallPrefs(platform::PreferenceStore::InMemory());
+    platform::kits::ResetKits();
+    engine().AddSystem(&physics_);
+  }
+  ~GameTest() override { engine().RemoveSystem(&physics_); }
+
+  platform::physics::PhysicsSystem physics_;
+};
+
+}  // namespace velkaro_test
