@@ -1,7 +1,21 @@
 #include "game/FlowTypes.h"
 
+#include "game/BossSpwaner.h"
+#include "game/GameController.h"
+#include "game/VKItem.h"
+#include "game/VKObstacle.h"
+#include "game/VKRemoveAfterTime.h"
+#include "game/VKSpawnAroundObject.h"
+
 namespace Velkaro {
 
-void RegisterFlowTypes() {}
+void RegisterFlowTypes() {
+  GameController::Register();
+  VKSpawnAroundObject::Register();
+  BossSpwaner::Register();
+  VKItem::Register();
+  VKObstacle::Register();
+  VKRemoveAfterTime::Register();
+}
 
 }  // namespace Velkaro

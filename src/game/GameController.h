@@ -91,30 +91,53 @@ public:
   void OnPhysicsStep() override;
   void OnAfterFrame() override;
 
+  /// Starts the run with the car template in `playerObject` (the shop sets it first).
   void StartGame();
+  /// Adds to the score and shows it; raises the stored best score.
   void ChangeScore(int changeValue);
+  /// Adds to the stored coin balance and shows it.
   void ChangeCoinsCount(int changeValue);
+  /// Forwards to the player's car, if it still exists.
   void ChangeHealth(float changeValue);
   void CheckBestScore();
   void SetScoreMultiplier(int setValue);
+  /// Adds `scorePerSecond`; the repeating timed call of a run.
   void ScorePerSecond();
+  /// Freezes time (scale 0) and requests an interstitial; shows the pause menu when `showMenu`.
   void Pause(bool showMenu);
   void Unpause();
+  /// The game-over routine: counts the failure, waits `delay` seconds of scaled time, banks the
+  /// score and shows the game-over screen.
   platform::Routine GameOver(float delay);
+  /// The interstitial rule after a failure: one at every second failure.
   platform::Routine showads();
+  /// Reloads the active scene.
   void Restart();
+  /// Loads `mainMenuLevelName`.
   void MainMenu();
   void GameStartLog();
   void GameFinishLog(bool flag);
+  /// The run loop: the start delay, then one control step per frame; the buttons after game over.
   platform::Routine _update();
+  /// Shows the touch pad or the buttons, after `_touchControl`, and the toggle's picture.
   void SetControls();
+  /// Switches and stores the steering mode.
   void ToggleControls();
+  /// Turns the held buttons into `playerDirection` (-1, 0 or 1; right wins).
   void Move();
   void MoveLeft(bool flag);
   void MoveRight(bool flag);
+  /// Places a copy of `spawnArray[spawnIndex]` around `spawnAroundObject`, `spawnGap` units away.
   void Spawn(const std::vector<platform::TransformRef>& spawnArray, int spawnIndex, platform::Vec2 spawnGap);
 
   static void Register();
+
+private:
+  void TakeCarFromShop();
+  void ControlStep();
+  void DropHurdle();
+  void ShowGameOverScreen();
+  void PlayGameOverSound();
 };
 
 }  // namespace Velkaro

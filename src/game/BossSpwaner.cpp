@@ -1,0 +1,37 @@
+#include "game/BossSpwaner.h"
+
+#include "game/GameController.h"
+#include "game/Placement.h"
+#include "game/SceneHelpers.h"
+#include "platform/core/Engine.h"
+#include "vehicles/Car.h"
+
+namespace Velkaro {
+
+void BossSpwaner::OnStarted() { CallRepeating("Spawn", spawnTime, spawnTime); }
+
+// Without a player's car the boss starts from its template's position.
+void BossSpwaner::Spawn() {
+  GameController* controller = GameController::_instance.get();
+  if (!controller || !controller->gameStarted) return;
+  if (!Required(*this, bool(spawnArray), "spawnArray")) return;
+  const platform::Transform* centre = nullptr;
+  if (Car* player = controller->_player.get()) {
+    _player = &player->object();
+    centre = &player->transform();
+  }
+  PlaceAround(spawnArray->object(), centre, spawnGap);
+}
+
+void BossSpwaner::Register() {
+  platform::types()
+      .Add<BossSpwaner>("BossSpwaner")
+      .Field("_player", &BossSpwaner::_player)
+      .Field("spawnTime", &BossSpwaner::spawnTime)
+      .Field("_playerSpeed", &BossSpwaner::_playerSpeed)
+      .Field("spawnArray", &BossSpwaner::spawnArray)
+      .Field("spawnGap", &BossSpwaner::spawnGap)
+      .Op("Spawn", &BossSpwaner::Spawn);
+}
+
+}  // namespace Velkaro

@@ -1,0 +1,103 @@
+// The player-control side of the controller: steering modes, the control step with its hurdle
+// drop, and the ground and camera that travel with the player's car.
+#include "game/GameController.h"
+
+#include "game/Placement.h"
+#include "game/SceneHelpers.h"
+#include "platform/core/Engine.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Material.h"
+#include "vehicles/Car.h"
+#include "vehicles/SimpleTouchController.h"
+
+#include <cmath>
+
+namespace Velkaro {
+
+namespace {
+constexpr const char* kTouchControlsKey = "TouchControls";
+// Touch deflection beyond which steering counts as hard enough to drop a hurdle.
+constexpr float kHardSteer = 0.4f;
+}  // namespace
+
+void GameController::MoveLeft(bool flag) { turnLeft = flag; }
+
+void GameController::MoveRight(bool flag) { turnRight = flag; }
+
+// Right wins when both buttons are held.
+void GameController::Move() {
+  if (turnRight) {
+    playerDirection = 1;
+  } else {
+    playerDirection = turnLeft ? -1.0f : 0.0f;
+  }
+}
+
+void GameController::SetControls() {
+  bool padSet = Required(*this, bool(_simpleTouchController), "_simpleTouchController");
+  bool buttonsSet = Required(*this, bool(tapControls), "tapControls");
+  if (buttonsSet) tapControls->SetActive(!_touchControl);
+  if (padSet) _simpleTouchController->object().SetActive(_touchControl);
+  if (!Required(*this, bool(buttonSprite), "buttonSprite")) return;
+  if (platform::Prefs().GetInt(kTouchControlsKey, 1) == 1) {
+    buttonSprite->sprite = sprite2;
+  } else if (platform::Prefs().GetInt(kTouchControlsKey, 1) == 0) {
+    buttonSprite->sprite = sprite1;
+  }
+}
+
+// The flag and the stored mode flip each on its own; creation keeps them in step.
+void GameController::ToggleControls() {
+  _touchControl = !_touchControl;
+  platform::Prefs().SetInt(kTouchControlsKey, 1 - platform::Prefs().GetInt(kTouchControlsKey, 1));
+  SetControls();
+}
+
+void GameController::ControlStep() {
+  if (_touchControl) {
+    if (Required(*this, bool(_simpleTouchController), "_simpleTouchController")) {
+      playerDirection = _simpleTouchController->movementVector.x;
+    }
+  } else {
+    Move();
+  }
+  playerObject->Rotate(playerDirection);
+  DropHurdle();
+}
+
+// The countdown starts at 0, so the first hard steer of a run drops a hurdle at once.
+void GameController::DropHurdle() {
+  if (!_player || !_player->spawnHurdlesForEnemy || !_simpleTouchController) return;
+  if (std::abs(_simpleTouchController->movementVector.x) <= kHardSteer) return;
+  if (spawnDelayCount > 0) {
+    spawnDelayCount -= platform::GetClock().delta();
+    return;
+  }
+  spawnDelayCount = spawnFrequency;
+  Spawn(hurdlesTospawn, currentVehicleNumber, spawnObjectDistance);
+}
+
+void GameController::Spawn(const std::vector<platform::TransformRef>& spawnArray, int spawnIndex,
+                           platform::Vec2 spawnGap) {
+  bool inRange = spawnIndex >= 0 && size_t(spawnIndex) < spawnArray.size();
+  if (!Required(*this, inRange, "hurdlesTospawn (an entry for every car)")) return;
+  const platform::Transform* source = spawnArray[size_t(spawnIndex)].get();
+  if (!source) return;
+  PlaceAround(source->object(), spawnAroundObject.get(), spawnGap);
+}
+
+void GameController::OnPhysicsStep() {
+  if (!groundObject || !playerObject) return;
+  platform::Vec3 p = playerObject->transform().position();
+  groundObject->SetPosition(p);
+  if (groundMaterial) {
+    groundMaterial->SetTextureOffset(platform::render::kMainTextureProperty, platform::Vec2(p.x, p.z) * groundTextureSpeed);
+  }
+}
+
+void GameController::OnAfterFrame() {
+  if (!playerObject || !cameraHolder) return;
+  cameraHolder->SetPosition(playerObject->transform().position());
+}
+
+}  // namespace Velkaro

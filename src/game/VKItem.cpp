@@ -1,0 +1,50 @@
+#include "game/VKItem.h"
+
+#include "game/GameController.h"
+#include "game/Placement.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "vehicles/Car.h"
+
+#include <string>
+
+namespace Velkaro {
+
+platform::Ref<GameController> VKItem::gameController;
+
+void VKItem::OnStarted() {
+  TurnRandomly(transform(), randomRotation);
+  if (!gameController) gameController = platform::GetWorld().FindFirst<GameController>();
+}
+
+// An item already taken in this frame is gone for every later contact.
+void VKItem::OnTriggerEntered(platform::Collider& other) {
+  if (object().isDestroyed() || !gameController) return;
+  Car* player = gameController->playerObject.get();
+  if (!player || &other.object() != &player->object()) return;
+  if (!touchFunction.empty()) Deliver();
+  if (pickupEffect) {
+    platform::GetWorld().Copy(pickupEffect->object(), transform().position(), transform().rotation());
+  }
+  platform::GetWorld().Destroy(object());
+}
+
+// An undeliverable message is a scene error: said once per item kind (copies share a name).
+void VKItem::Deliver() {
+  platform::SceneObject* target = platform::GetWorld().FindByTag(functionTarget);
+  if (target && target->Message(touchFunction, functionParameter)) return;
+  std::string why = target ? "reaches no receiver on " + target->path() : "finds no object tagged `" + functionTarget + "`";
+  platform::GetWorld().LogOnce("item " + object().name() + ": message `" + touchFunction + "` " + why);
+}
+
+void VKItem::Register() {
+  platform::types()
+      .Add<VKItem>("VKItem")
+      .Field("touchFunction", &VKItem::touchFunction)
+      .Field("functionParameter", &VKItem::functionParameter)
+      .Field("functionTarget", &VKItem::functionTarget)
+      .Field("pickupEffect", &VKItem::pickupEffect)
+      .Field("randomRotation", &VKItem::randomRotation);
+}
+
+}  // namespace Velkaro

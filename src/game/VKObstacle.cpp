@@ -1,0 +1,46 @@
+#include "game/VKObstacle.h"
+
+#include "game/Placement.h"
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/render/scene/MeshRenderer.h"
+#include "vehicles/Car.h"
+
+namespace Velkaro {
+
+void VKObstacle::OnStarted() { TurnRandomly(transform(), randomRotation); }
+
+// No cooldown: a car inside loses `damage` at every physics step. The car's own hit effect shows
+// only while the next hit would leave it alive.
+void VKObstacle::OnTriggerStayed(platform::Collider& other) {
+  if (object().isDestroyed()) return;
+  Car* car = other.object().Get<Car>();
+  if (!car) return;
+  car->ChangeHealth(-damage);
+  platform::World& world = platform::GetWorld();
+  platform::Vec3 position = transform().position();
+  platform::Quat rotation = transform().rotation();
+  if (car->health - damage > 0 && car->hitEffect) world.Copy(car->hitEffect->object(), position, rotation);
+  if (hitEffect) world.Copy(hitEffect->object(), position, rotation);
+  if (removeOnHit) world.Destroy(object());
+}
+
+void VKObstacle::ResetColor() {
+  auto* renderer = object().Get<platform::render::MeshRenderer>();
+  if (!renderer) return;
+  if (platform::render::MaterialRef material = renderer->EditableMaterial(0)) {
+    material->SetColor(platform::render::kEmissionProperty, platform::render::Color(0, 0, 0, 1));
+  }
+}
+
+void VKObstacle::Register() {
+  platform::types()
+      .Add<VKObstacle>("VKObstacle")
+      .Field("damage", &VKObstacle::damage)
+      .Field("hitEffect", &VKObstacle::hitEffect)
+      .Field("removeOnHit", &VKObstacle::removeOnHit)
+      .Field("randomRotation", &VKObstacle::randomRotation)
+      .Op("ResetColor", &VKObstacle::ResetColor);
+}
+
+}  // namespace Velkaro
