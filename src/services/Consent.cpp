@@ -1,0 +1,156 @@
+#include "services/Consent.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/kits/Kits.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "services/AdmobMediationManager.h"
+#include "services/PolicyText.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+using platform::kits::Kits;
+
+namespace {
+
+constexpr const char* kConsentValueKey = "ConsentValue";
+constexpr int kDeclined = 1;
+constexpr int kAccepted = 2;
+
+// Made once and handed to every initialisation of the social SDK.
+const std::function<void()>& ActivateAppCallback() {
+  static const std::function<void()> callback = [] { Kits().social->ActivateApp(); };
+  return callback;
+}
+
+void SetActive(const platform::ObjectRef& button) {
+  if (platform::SceneObject* object = button.get()) object->SetActive(true);
+}
+
+}  // namespace
+
+bool Consent::firstRunOnly = true;
+
+void Consent::log(const std::string& msg) { platform::log::Info("ConsentLog:" + msg); }
+
+int Consent::getConsentValue() {
+  int value = platform::Prefs().GetInt(kConsentValueKey, 0);
+  log("Consent Value is " + std::to_string(value));
+  return value;
+}
+
+void Consent::setContentValue(int status) {
+  platform::Prefs().SetInt(kConsentValueKey, status);
+  log("Consent Set to Status.");
+}
+
+void Consent::OnStarted() {
+  if (Heading) Heading->text = "Consent Required!";
+  appPackage = Kits().device->AppIdentifier();
+  if (firstRunOnly || getConsentValue() == kDeclined) {
+    firstRunOnly = false;
+    // Online, the text and the buttons come from getTextFromWeb, which the scene starts.
+    if (!Kits().device->IsInternetReachable()) ShowPolicy(PolicyText);
+  }
+  if (getConsentValue() == kAccepted) {
+    object().SetActive(false);
+    InitEveryThingAfterConsent(getConsentValue());
+  }
+}
+
+void Consent::enableAllButtons() {
+  SetActive(AcceptButton);
+  SetActive(DeclineButton);
+  SetActive(PrivacyPolicyButton);
+}
+
+void Consent::ShowPolicy(const std::string& text) {
+  if (mText) mText->text = text;
+  enableAllButtons();
+}
+
+void Consent::ConsentAccepted() {
+  setContentValue(kAccepted);
+  object().SetActive(false);
+  InitEveryThingAfterConsent(kAccepted);
+  log("Consent Accepted.");
+}
+
+void Consent::ConsentDeclined() {
+  setContentValue(kDeclined);
+  object().SetActive(false);
+  InitEveryThingAfterConsent(kDeclined);
+  log("Consent Declined.");
+}
+
+void Consent::InitEveryThingAfterConsent(int ConsentValue) {
+  if (ConsentValue == kAccepted || ConsentValue == kDeclined) {
+    bool consent = ConsentValue == kAccepted;
+    if (AdmobMediationManager* manager = AdmobMediationManager::Instance()) manager->initilaizeAds(consent);
+    log(consent ? "Status is True" : "Status is False");
+  }
+  initializeThirdParties();
+  log("Init with Value: " + std::to_string(ConsentValue));
+}
+
+void Consent::initializeThirdParties() {
+  platform::kits::SocialSdk& social = *Kits().social;
+  if (social.IsInitialized()) {
+    social.ActivateApp();
+  } else {
+    social.Initialize(ActivateAppCallback());
+  }
+}
+
+void Consent::AppResumed() {
+  if (isRunning()) initializeThirdParties();
+}
+
+void Consent::AppQuitting() {
+  firstRunOnly = true;
+  log("Consent Destroyed.");
+}
+
+void Consent::PrivacyPolicy() { Kits().device->OpenUrl(privacyLink); }
+
+void Consent::getTextFromWeb() { StartRoutine(GetTextFromWWW()); }
+
+platform::Routine Consent::GetTextFromWWW() {
+  // The download may answer after this component is gone: it writes only into shared state.
+  auto answer = std::make_shared<std::optional<platform::kits::DownloadResult>>();
+  Kits().device->Download(privacyTextLink, [answer](const platform::kits::DownloadResult& result) { *answer = result; });
+  co_await platform::WaitUntil([answer] { return answer->has_value(); });
+  const platform::kits::DownloadResult& download = **answer;
+  if (!download.ok) {
+    platform::log::Info("There was");
+  } else if (!LooksLikeWebPage(download.body)) {
+    PolicyText = WithoutControlCharacters(download.body);
+  }
+  ShowPolicy(PolicyText);
+}
+
+void Consent::Register() {
+  platform::types()
+      .Add<Consent>("Consent")
+      .Field("appPackage", &Consent::appPackage)
+      .Field("privacyLink", &Consent::privacyLink)
+      .Field("privacyTextLink", &Consent::privacyTextLink)
+      .Field("AcceptButton", &Consent::AcceptButton)
+      .Field("DeclineButton", &Consent::DeclineButton)
+      .Field("PrivacyPolicyButton", &Consent::PrivacyPolicyButton)
+      .Field("PolicyText", &Consent::PolicyText)
+      .Field("mText", &Consent::mText)
+      .Field("Heading", &Consent::Heading)
+      .Op("ConsentAccepted", &Consent::ConsentAccepted)
+      .Op("ConsentDeclined", &Consent::ConsentDeclined)
+      .Op("PrivacyPolicy", &Consent::PrivacyPolicy)
+      .Op("getTextFromWeb", &Consent::getTextFromWeb)
+      .Op("enableAllButtons", &Consent::enableAllButtons)
+      .Op("log", &Consent::log)
+      .Op("AppResumed", &Consent::AppResumed)
+      .Op("AppQuitting", &Consent::AppQuitting);
+}

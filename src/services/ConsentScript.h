@@ -1,0 +1,37 @@
+#pragma once
+// The consent screen with Yes and No: stores acceptance under "ConsentAccepted", starts the ads and
+// passes the answer to the three mediated networks. Its start fixes the analytics gate `consentValue`.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+#include <string>
+
+class ConsentScript : public platform::Component {
+public:
+  std::string PrivacyPolicyLink;    // filled from TempPrivacyPolicyLink at start when empty
+  std::string TermConditionsLink;   // address opened by openTermPolicy
+
+  /// Analytics gate: true when "ConsentAccepted" held 1 when the screen last started.
+  static bool consentValue;
+
+  void OnStarted() override;
+
+  /// Stores acceptance, starts the SDKs with consent and hides the dialog.
+  void Yes();
+  /// Starts the SDKs without consent and hides the dialog; nothing is stored.
+  void No();
+  /// Opens the privacy document.
+  void openPrivacyPolicy();
+  /// Opens `TermConditionsLink`.
+  void openTermPolicy();
+  /// Starts the ads with `consent` and passes it to the mediated networks' consent setters.
+  void InitilizedSDKs(bool consent);
+
+  static void Register();
+
+private:
+  std::string TempPrivacyPolicyLink = "https://example.com/velkaro-chase/privacy";
+  std::string PrivacyDocumentLink = "https://example.com/velkaro-chase/privacy-policy.html";
+  platform::ObjectRef consentDailouge;  // the first child of this object
+  bool isConsentShown = false;
+};

@@ -1,0 +1,9 @@
+#pragma once
+// Rules for a policy text fetched from the web: it is shown as plain text, never interpreted.
+#include <string>
+#include <string_view>
+
+/// True when `text` contains "head", "div", "element" or "script" (case-sensitive): a web page, not a policy.
+bool LooksLikeWebPage(std::string_view text);
+/// `text` without control characters; line breaks stay.
+std::string WithoutControlCharacters(std::string_view text);

@@ -1,0 +1,245 @@
+// The two consent screens: start-up per stored answer, the answers, the policy download, the
+// mediated networks' setters and the social SDK.
+#include "ServicesTest.h"
+
+#include "platform/ui/UiText.h"
+#include "services/Consent.h"
+
+using services_test::NonPersonalised;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+constexpr const char* kBuiltInStart = "To make this game more fun to you we track how to play it.";
+
+class ConsentTest : public services_test::ServicesTest {
+protected:
+  /// Loads the dialog as at the first start of a process and runs its start step.
+  void StartDialog(bool online = true) {
+    kits.device.reachable = online;
+    ASSERT_TRUE(engine().scenes().LoadNow("Consent"));
+    dialog().AppQuitting();  // the previous test's process has ended
+    log_.lines.clear();
+    Frames(1);
+  }
+  Consent& dialog() { return *dialogObject().Get<Consent>(); }
+  platform::SceneObject& dialogObject() { return *platform::GetWorld().FindPath("Dialog"); }
+  std::string body() { return platform::GetWorld().FindPath("Dialog/Body")->Get<platform::ui::UiText>()->text; }
+  bool buttonsShown() {
+    for (const char* button : {"Dialog/Accept", "Dialog/Decline", "Dialog/Privacy"}) {
+      if (!platform::GetWorld().FindPath(button)->activeSelf()) return false;
+    }
+    return true;
+  }
+  Lines consentLines() {
+    Lines found;
+    for (const std::string& line : log_.lines) {
+      if (line.rfind("ConsentLog:", 0) == 0) found.push_back(line.substr(11));
+    }
+    return found;
+  }
+};
+
+TEST_F(ConsentTest, StartUpFollowsTheStoredAnswer) {
+  struct Case {
+    int stored;
+    Lines lines;
+    bool dialogShown;
+    int adInitialisations;
+  };
+  const Case cases[] = {
+      {0, {"Consent Value is 0"}, true, 0},
+      {1, {"Consent Value is 1"}, true, 0},
+      {2, {"Consent Value is 2", "Consent Value is 2", "Status is True", "Init with Value: 2"}, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("ConsentValue " + std::to_string(c.stored));
+    platform::kits::FakeKits fresh;
+    platform::Prefs().SetInt("ConsentValue", c.stored);
+    StartDialog();
+    EXPECT_EQ(consentLines(), c.lines);
+    EXPECT_EQ(dialogObject().activeSelf(), c.dialogShown);
+    EXPECT_EQ(fresh.ads.initializeCalls, c.adInitialisations);
+    EXPECT_EQ(fresh.social.calls.empty(), c.dialogShown) << "the social SDK starts with the answer";
+  }
+}
+
+TEST_F(ConsentTest, StoredAcceptanceGivesPersonalisedAds) {
+  platform::Prefs().SetInt("ConsentValue", 2);
+  StartDialog();
+  CompleteInitialization();
+  EXPECT_EQ(NonPersonalised(kits.ads.rewarded->requests), std::vector<bool>{false});
+  EXPECT_EQ(kits.social.calls, (Lines{"initialize+callback", "activateApp"}));
+}
+
+TEST_F(ConsentTest, SecondStartInTheProcessReadsTheAnswerForEachTest) {
+  platform::Prefs().SetInt("ConsentValue", 1);
+  StartDialog();
+  ASSERT_TRUE(engine().scenes().LoadNow("Consent"));  // the dialog again, same process
+  log_.lines.clear();
+  Frames(1);
+  EXPECT_EQ(consentLines(), (Lines{"Consent Value is 1", "Consent Value is 1"}));
+  EXPECT_TRUE(dialogObject().activeSelf());
+}
+
+TEST_F(ConsentTest, AnswersAreStoredAndStartTheAds) {
+  struct Case {
+    const char* answer;
+    int stored;
+    bool nonPersonalised;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"ConsentAccepted", 2, false,
+       {"Consent Set to Status.", "Status is True", "Init with Value: 2", "Consent Accepted."}},
+      {"ConsentDeclined", 1, true,
+       {"Consent Set to Status.", "Status is False", "Init with Value: 1", "Consent Declined."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    platform::kits::FakeKits fresh;
+    if (AdmobMediationManager* kept = AdmobMediationManager::Instance()) platform::GetWorld().Destroy(kept->object());
+    Frames(1);
+    platform::Prefs().DeleteAll();
+    StartDialog();
+    log_.lines.clear();
+    dialogObject().Message(c.answer);
+    EXPECT_EQ(consentLines(), c.lines);
+    EXPECT_EQ(platform::Prefs().GetInt("ConsentValue"), c.stored);
+    EXPECT_FALSE(dialogObject().activeSelf());
+    CompleteInitialization(fresh.ads);
+    EXPECT_EQ(NonPersonalised(fresh.ads.interstitials.at(0)->requests), std::vector<bool>{c.nonPersonalised});
+  }
+}
+
+TEST_F(ConsentTest, SocialSdkAlreadyStartedOnlyGetsTheActivation) {
+  kits.social.initialized = true;
+  platform::Prefs().SetInt("ConsentValue", 2);
+  StartDialog();
+  EXPECT_EQ(kits.social.calls, Lines{"activateApp"});
+  dialog().AppResumed();
+  EXPECT_EQ(kits.social.calls, Lines{"activateApp"}) << "a hidden dialog ignores the resume";
+}
+
+TEST_F(ConsentTest, OfflineShowsTheBuiltInTextAtOnce) {
+  StartDialog(false);
+  EXPECT_EQ(body().rfind(kBuiltInStart, 0), 0u);
+  EXPECT_TRUE(buttonsShown());
+  EXPECT_EQ(platform::GetWorld().FindPath("Dialog/Heading")->Get<platform::ui::UiText>()->text, "Consent Required!");
+}
+
+TEST_F(ConsentTest, OnlineShowsNothingUntilTheDownloadAnswers) {
+  StartDialog(true);
+  EXPECT_EQ(body(), "");
+  EXPECT_FALSE(buttonsShown());
+  EXPECT_TRUE(kits.social.calls.empty());
+  dialog().AppResumed();
+  EXPECT_EQ(kits.social.calls, (Lines{"initialize+callback", "activateApp"}));
+}
+
+TEST_F(ConsentTest, DownloadedPolicyIsAcceptedOnlyAsPlainText) {
+  platform::kits::DownloadResult accepted{true, 200, "Our policy.\r\nWe keep \x01your\x1b data.\n", ""};
+  struct Case {
+    const char* name;
+    platform::kits::DownloadResult answer;
+    std::string shownStart;
+    bool thereWas;
+  };
+  const Case cases[] = {
+      {"error", {false, 0, "", "could not connect"}, kBuiltInStart, true},
+      {"error status with a body", {false, 404, "Not here", ""}, kBuiltInStart, true},
+      {"page", {true, 200, "<html><head></head><body>hi</body></html>", ""}, kBuiltInStart, false},
+      {"div", {true, 200, "Terms <div>", ""}, kBuiltInStart, false},
+      {"script word", {true, 200, "no scripts here", ""}, kBuiltInStart, false},
+      {"accepted", accepted, "Our policy.\nWe keep your data.\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StartDialog(true);
+    dialog().getTextFromWeb();
+    ASSERT_EQ(kits.device.downloads.size(), 1u);
+    EXPECT_EQ(kits.device.downloads[0].url, "https://example.com/policy.txt");
+    kits.device.Respond(0, c.answer);
+    Frames(2);
+    EXPECT_EQ(body().rfind(c.shownStart, 0), 0u) << body();
+    EXPECT_TRUE(buttonsShown());
+    EXPECT_EQ(log_.Count("There was"), c.thereWas ? 1 : 0);
+  }
+}
+
+TEST_F(ConsentTest, RejectedDownloadAfterAnAcceptedOneKeepsTheAcceptedText) {
+  StartDialog(true);
+  dialog().getTextFromWeb();
+  kits.device.Respond(0, {true, 200, "Plain policy", ""});
+  Frames(2);
+  dialog().getTextFromWeb();
+  kits.device.Respond(0, {true, 200, "<div>page</div>", ""});
+  Frames(2);
+  EXPECT_EQ(body(), "Plain policy");
+}
+
+TEST_F(ConsentTest, PrivacyPolicyOpensTheConfiguredAddress) {
+  StartDialog(false);
+  dialogObject().Message("PrivacyPolicy");
+  EXPECT_EQ(kits.device.openedUrls, Lines{"https://example.com/privacy"});
+}
+
+TEST_F(ConsentTest, QuitMakesTheNextStartAFirstRun) {
+  StartDialog(false);
+  log_.lines.clear();
+  dialog().AppQuitting();
+  EXPECT_EQ(consentLines(), Lines{"Consent Destroyed."});
+}
+
+class ConsentScriptTest : public services_test::ServicesTest {
+protected:
+  platform::SceneObject& dialog() { return *platform::GetWorld().FindPath("ConsentScreen/Dialog"); }
+  platform::SceneObject& screen() { return *platform::GetWorld().FindPath("ConsentScreen"); }
+};
+
+TEST_F(ConsentScriptTest, StoredAcceptanceStartsEverythingWithConsentAndOpensTheAnalyticsGate) {
+  platform::Prefs().SetInt("ConsentAccepted", 1);
+  Open("ConsentScreen");
+  EXPECT_TRUE(ConsentScript::consentValue);
+  EXPECT_FALSE(dialog().activeSelf());
+  EXPECT_EQ(kits.ads.initializeCalls, 1);
+  EXPECT_EQ(kits.networkConsent.calls, (Lines{"first.consent=true", "second.gdprRequired=true",
+                                              "third.status=accepted", "second.consentString=1"}));
+  CompleteInitialization();
+  EXPECT_EQ(NonPersonalised(kits.ads.interstitials.at(0)->requests), std::vector<bool>{false});
+}
+
+TEST_F(ConsentScriptTest, NoStartsWithoutConsentAndStoresNothing) {
+  Open("ConsentScreen");
+  EXPECT_TRUE(dialog().activeSelf());
+  EXPECT_EQ(kits.ads.initializeCalls, 0);
+  screen().Message("No");
+  EXPECT_FALSE(dialog().activeSelf());
+  EXPECT_FALSE(platform::Prefs().HasKey("ConsentAccepted"));
+  EXPECT_EQ(kits.networkConsent.calls, (Lines{"first.consent=false", "second.gdprRequired=false",
+                                              "third.status=denied", "second.consentString=0"}));
+  CompleteInitialization();
+  EXPECT_EQ(NonPersonalised(kits.ads.interstitials.at(0)->requests), std::vector<bool>{true});
+}
+
+TEST_F(ConsentScriptTest, YesStoresAcceptanceButTheGateOpensOnlyAtTheNextStart) {
+  Open("ConsentScreen");
+  screen().Message("Yes");
+  EXPECT_EQ(platform::Prefs().GetInt("ConsentAccepted"), 1);
+  EXPECT_FALSE(ConsentScript::consentValue);
+  EXPECT_FALSE(dialog().activeSelf());
+  ASSERT_TRUE(engine().scenes().LoadNow("ConsentScreen"));
+  Frames(1);
+  EXPECT_TRUE(ConsentScript::consentValue);
+}
+
+TEST_F(ConsentScriptTest, LinksOpenTheirAddresses) {
+  Open("ConsentScreen");
+  screen().Message("openTermPolicy");
+  screen().Message("openPrivacyPolicy");
+  ASSERT_EQ(kits.device.openedUrls.size(), 2u);
+  EXPECT_EQ(kits.device.openedUrls[0], "https://example.com/terms");
+  EXPECT_EQ(kits.device.openedUrls[1].rfind("https://example.com/", 0), 0u);
+}
+
+}  // namespace
