@@ -21,3 +21,17 @@ for preset in ci sanitize; do
   echo "== test: $preset"
   run_tests "$preset"
 done
+
+# The tests in which other threads call back (ads SDK, downloads, the audio device) once more under
+# the thread sanitizer.
+echo "== build and test: tsan"
+cmake --preset tsan -G Ninja >/dev/null
+thread_tests=(vk_kits_tests vk_audio_tests test_services)
+available=$(cmake --build --preset tsan --target help | sed -n 's/^\([A-Za-z_]*\):.*/\1/p')
+for target in "${thread_tests[@]}"; do
+  if grep -qx "$target" <<<"$available"; then
+    cmake --build --preset tsan --target "$target" -j "$jobs"
+    binary=$(find build/tsan/tests -type f -name "$target" | head -n 1)
+    TSAN_OPTIONS="halt_on_error=1" "$binary" --gtest_brief=1
+  fi
+done
