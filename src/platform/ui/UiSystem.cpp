@@ -13,7 +13,7 @@ UiSystem::UiSystem(Settings settings)
 
 void UiSystem::Render() {
   HandlePointer();
-  Draw();
+  if (renderer_) DrawOn(renderer_->Screen());
 }
 
 void UiSystem::HandlePointer() {
@@ -37,11 +37,9 @@ void UiSystem::SetHovered(UiButton* button) {
   if (button) button->hovered_ = true;
 }
 
-void UiSystem::Draw() {
+void UiSystem::DrawOn(render::ScreenLayer& screen) {
   lastDraws_.clear();
   VisitInterface(window_, [this](const UiNode& node) { DrawNode(node, fonts_, textures_, lastDraws_); });
-  if (!renderer_) return;
-  render::ScreenLayer& screen = renderer_->Screen();
   for (const UiDrawItem& item : lastDraws_) {
     if (const auto* quad = std::get_if<render::ScreenQuad>(&item)) {
       screen.AddQuad(*quad);

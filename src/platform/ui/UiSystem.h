@@ -1,7 +1,8 @@
 #pragma once
 // The system that runs the interface each frame: pointer input on the widgets of the active canvases
 // (press, click, release, hover, drags), then drawing them onto the renderer's screen layer. Add it to
-// the engine before the system that renders the frame, and tell it the window size.
+// the engine before the system that renders the frame, and tell it the window size. Where the frame's
+// 2D items are gathered by the render system instead, give no renderer and call DrawOn from there.
 //
 // Pointer input is handled in the frame's render phase, after the components' steps: what a click
 // changes, game code sees in its next frame step.
@@ -24,7 +25,7 @@ namespace platform::ui {
 class UiSystem : public EngineSystem {
 public:
   struct Settings {
-    render::Renderer* renderer = nullptr;  ///< where the interface is drawn; null: pointer input only
+    render::Renderer* renderer = nullptr;  ///< drawn on each frame from Render; null: only through DrawOn
     std::filesystem::path assets = "assets";  ///< fonts come from its fonts/, sprite files from its sprites/
   };
 
@@ -37,9 +38,11 @@ public:
   void SetWindowSize(Vec2 pixels) { window_ = pixels; }
   Vec2 windowSize() const { return window_; }
 
-  /// Handles this frame's pointer input, then draws the interface.
+  /// Handles this frame's pointer input, then draws the interface on the renderer, if there is one.
   void Render() override;
-  /// What the interface drew in the last frame, in order (also when there is no renderer).
+  /// Adds the interface, as the window size lays it out now, to `screen`.
+  void DrawOn(render::ScreenLayer& screen);
+  /// What the interface drew last, in order.
   const std::vector<UiDrawItem>& lastDraws() const { return lastDraws_; }
 
   // Helpers for input scripts and tests; they act at once, outside the frame's pointer input. --------
@@ -67,7 +70,6 @@ public:
 private:
   void HandlePointer();
   void SetHovered(UiButton* button);
-  void Draw();
 
   render::Renderer* renderer_;
   UiFonts fonts_;

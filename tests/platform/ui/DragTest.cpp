@@ -1,0 +1,124 @@
+// A drag across a drag area reports normalised positions (beyond 0..1 outside it), the knob follows
+// the pointer inside the area, and the end of a drag puts the knob back.
+#include "UiTestSupport.h"
+
+#include <cstdio>
+
+namespace platform::ui::testing {
+namespace {
+
+class DragTest : public UiTest {
+protected:
+  DragTest() {
+    SceneObject& canvas = MakeCanvas("Canvas");
+    pad = &Place(canvas, "Pad", {100, 500, 400, 100});
+    area = &pad->Add<UiDragArea>();
+    pad->Add<UiImage>();
+    SceneObject& knobObject = world().Create("Knob", pad);
+    knob = &knobObject.Add<UiRect>();
+    knob->sizeDelta = {40, 40};
+    area->dragged = knob;
+    area->beganDrag.Add([this] { journal.push_back("begin"); });
+    area->endedDrag.Add([this] { journal.push_back("end"); });
+    area->valueChanged.Add([this](Vec2 v) {
+      char line[64];
+      std::snprintf(line, sizeof line, "value %.3f %.3f", v.x, v.y);
+      journal.push_back(line);
+    });
+  }
+  // Knob position in canvas units for a pointer at `normalised`: the pad is 400 x 100 units.
+  static Vec2 KnobAt(Vec2 normalised) {
+    return {std::clamp(normalised.x - 0.5f, -0.5f, 0.5f) * 400, std::clamp(normalised.y - 0.5f, -0.5f, 0.5f) * 100};
+  }
+  void ExpectKnobAt(Vec2 normalised) {
+    const Vec2 expected = KnobAt(normalised);
+    EXPECT_NEAR(knob->anchoredPosition.x, expected.x, 1e-3f) << "knob x at " << normalised.x;
+    EXPECT_NEAR(knob->anchoredPosition.y, expected.y, 1e-3f) << "knob y at " << normalised.y;
+  }
+
+  SceneObject* pad;
+  UiDragArea* area;
+  UiRect* knob;
+};
+
+TEST_F(DragTest, ADragAcrossReportsWhereThePointerIsAndTheKnobFollowsInsideThePad) {
+  for (Vec2 window : {Vec2{1280, 720}, Vec2{2560, 1440}}) {
+    SCOPED_TRACE(::testing::Message() << window.x << " x " << window.y);
+    ui.SetWindowSize(window);
+    journal.clear();
+    const Vec2 path[] = {{0, 0.5f}, {0.25f, 0.5f}, {0.5f, 0.75f}, {1, 0.5f}, {1.5f, 0.5f}, {0.5f, -1}};
+    PressAt(ui.PointIn(*pad, path[0]));
+    EXPECT_TRUE(area->dragging());
+    ExpectKnobAt(path[0]);
+    for (size_t i = 1; i < std::size(path); ++i) {
+      MoveTo(ui.PointIn(*pad, path[i]));
+      EXPECT_NEAR(area->value().x, path[i].x, 1e-5f);
+      EXPECT_NEAR(area->value().y, path[i].y, 1e-5f);
+      ExpectKnobAt(path[i]);
+    }
+    MoveTo(ui.PointIn(*pad, {0.25f, 0.5f}));
+    const PixelRect knobRect = knob->ComputeRect(window);
+    EXPECT_TRUE(SameRect(knobRect, {ui.PointIn(*pad, {0.25f, 0.5f}).x - knobRect.width / 2,
+                                    ui.PointIn(*pad, {0.25f, 0.5f}).y - knobRect.height / 2, knobRect.width,
+                                    knobRect.height}));
+    ReleaseAt(ui.PointIn(*pad, {0.25f, 0.5f}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"begin", "value 0.000 0.500", "value 0.250 0.500", "value 0.500 0.750",
+                                                 "value 1.000 0.500", "value 1.500 0.500", "value 0.500 -1.000",
+                                                 "value 0.250 0.500", "end"}));
+    EXPECT_FALSE(area->dragging());
+    EXPECT_EQ(knob->anchoredPosition, Vec2(0, 0));
+  }
+}
+
+TEST_F(DragTest, APressOutsideThePadStartsNoDragAndMovingWithoutAPressReportsNothing) {
+  PressAt({50, 550});
+  MoveTo({300, 550});
+  ReleaseAt({300, 550});
+  MoveTo({350, 550});
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(knob->anchoredPosition, Vec2(0, 0));
+}
+
+TEST_F(DragTest, AScriptedDragReportsExactlyWhatItAsksAndEndsLikeAPointerDrag) {
+  EXPECT_TRUE(ui.DragTo(*area, {0.8f, 0.5f}));
+  EXPECT_TRUE(area->dragging());
+  EXPECT_EQ(area->value(), Vec2(0.8f, 0.5f));
+  ExpectKnobAt({0.8f, 0.5f});
+  Frames(3);  // the drag holds across frames
+  EXPECT_TRUE(ui.DragTo(*area, {-1, 0.5f}));
+  EXPECT_EQ(area->value(), Vec2(-1, 0.5f));
+  ExpectKnobAt({-1, 0.5f});
+  EXPECT_TRUE(ui.EndDrag(*area));
+  EXPECT_FALSE(ui.EndDrag(*area));
+  EXPECT_EQ(journal, (std::vector<std::string>{"begin", "value 0.800 0.500", "value -1.000 0.500", "end"}));
+  EXPECT_EQ(knob->anchoredPosition, Vec2(0, 0));
+}
+
+TEST_F(DragTest, APadHiddenMidDragEndsTheDragAndResetsTheKnob) {
+  struct Case {
+    const char* what;
+    std::function<void()> begin;
+  };
+  const Case cases[] = {
+      {"pointer", [this] { PressAt(ui.PointIn(*pad, {0.9f, 0.5f})); }},
+      {"script", [this] { ui.DragTo(*area, {0.9f, 0.5f}); }},
+  };
+  for (const Case& c : cases) {
+    pad->SetActive(true);
+    Frames(1);
+    journal.clear();
+    c.begin();
+    EXPECT_TRUE(area->dragging()) << c.what;
+    pad->SetActive(false);
+    Frames(1);
+    EXPECT_FALSE(area->dragging()) << c.what;
+    EXPECT_EQ(journal.back(), "end") << c.what;
+    EXPECT_EQ(knob->anchoredPosition, Vec2(0, 0)) << c.what;
+    GetInput().ReleasePointer();
+    Frames(1);
+    EXPECT_FALSE(ui.DragTo(*area, {0.5f, 0.5f})) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace platform::ui::testing
