@@ -1,8 +1,10 @@
 #include "platform/anim/Animation.h"
 
 #include "platform/core/Engine.h"
+#include "platform/render/scene/MeshRenderer.h"
 #include "platform/ui/UiFade.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
 namespace platform::anim {
@@ -19,11 +21,28 @@ float& ColorChannel(Color& c, char channel) {
   }
 }
 
+// A clip animates one object's look, so it writes into the renderer's own copies of its materials.
+void SetMaterialChannel(SceneObject& target, std::string_view property, char channel, float value) {
+  auto* renderer = target.Get<render::MeshRenderer>();
+  if (!renderer) return;
+  const int index = channel == 'r' ? 0 : channel == 'g' ? 1 : channel == 'b' ? 2 : 3;
+  for (size_t i = 0; i < renderer->materials.size(); ++i) {
+    render::MaterialRef material = renderer->EditableMaterial(i);
+    render::Color color = material->GetColor(property);
+    color[index] = value;
+    material->SetColor(property, color);
+  }
+}
+
 void ApplyCurve(const Curve& curve, float value, SceneObject& target) {
   const std::string& p = curve.property;
   char last = p.empty() ? ' ' : p.back();
   Transform& t = target.transform();
-  if (p.rfind("position.", 0) == 0) {
+  if (p.rfind("position.", 0) == 0 && target.Get<ui::UiRect>()) {
+    // Interface objects are placed by their rectangle, not their transform.
+    Vec2& at = target.Get<ui::UiRect>()->anchoredPosition;
+    (last == 'x' ? at.x : at.y) = value;
+  } else if (p.rfind("position.", 0) == 0) {
     Vec3 v = t.localPosition();
     Channel(v, last) = value;
     t.SetLocalPosition(v);
@@ -38,6 +57,9 @@ void ApplyCurve(const Curve& curve, float value, SceneObject& target) {
   } else if (p.rfind("color.", 0) == 0) {
     if (auto* image = target.Get<ui::UiImage>()) ColorChannel(image->color, last) = value;
     if (auto* text = target.Get<ui::UiText>()) ColorChannel(text->color, last) = value;
+    SetMaterialChannel(target, render::kColorProperty, last, value);
+  } else if (p.rfind("emission.", 0) == 0) {
+    SetMaterialChannel(target, render::kEmissionProperty, last, value);
   } else if (p == "alpha") {
     if (auto* fade = target.Get<ui::UiFade>()) fade->alpha = value;
   } else if (p == "fill") {
