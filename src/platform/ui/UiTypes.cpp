@@ -7,6 +7,7 @@
 #include "platform/ui/UiFade.h"
 #include "platform/ui/UiFocus.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiPanelSwitch.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
 
@@ -58,6 +59,12 @@ void RegisterUiTypes() {
       .Field("onBeginDrag", &UiDragArea::onBeginDrag)
       .Field("onEndDrag", &UiDragArea::onEndDrag);
   types().Add<UiFocus>("UiFocus").Field("firstSelected", &UiFocus::firstSelected);
+  types()
+      .Add<UiPanelSwitch>("UiPanelSwitch")
+      .Field("show", &UiPanelSwitch::show)
+      .Field("hide", &UiPanelSwitch::hide)
+      .Field("switchOnStart", &UiPanelSwitch::switchOnStart)
+      .Op("Switch", &UiPanelSwitch::Switch);
   types().Add<UiFade>("UiFade").Field("alpha", &UiFade::alpha).Field("interactable", &UiFade::interactable);
 }
 
