@@ -24,7 +24,7 @@ public:
   /// Colour of the image's material (white unless the scene sets one); buttons derive tints from it.
   Color materialColor{1, 1, 1, 1};
   AssetRef<Sprite> sprite;
-  /// "simple" draws the whole rectangle; "filled" draws `fillAmount` of it.
+  /// "simple" draws the whole rectangle; "filled" draws `fillAmount` of it. Scene data names it "imageType".
   std::string type = "simple";
   /// "horizontal" (from the left) or "vertical" (from the bottom).
   std::string fillMethod = "horizontal";

@@ -39,7 +39,7 @@ void RegisterUiTypes() {
       .Field("color", &UiImage::color)
       .Field("materialColor", &UiImage::materialColor)
       .Field("sprite", &UiImage::sprite)
-      .Field("type", &UiImage::type)
+      .Field("imageType", &UiImage::type)  // "type" names the component itself in scene data
       .Field("fillMethod", &UiImage::fillMethod)
       .Field("fillAmount", &UiImage::fillAmount_)
       .Field("raycastTarget", &UiImage::raycastTarget);
