@@ -1,8 +1,10 @@
 // Velkaro Chase: the program.
+#include "game/GameTypes.h"
 #include "platform/app/Program.h"
 
 int main(int argc, char** argv) {
   platform::app::GameHooks hooks;
-  hooks.firstScene = "Demo";
+  hooks.firstScene = "GamePlay";
+  hooks.registerTypes = Velkaro::RegisterGameTypes;
   return platform::app::RunProgram(argc, argv, hooks);
 }
