@@ -123,7 +123,9 @@ platform::Routine Consent::GetTextFromWWW() {
   // The download may answer after this component is gone: it writes only into shared state.
   auto answer = std::make_shared<std::optional<platform::kits::DownloadResult>>();
   Kits().device->Download(privacyTextLink, [answer](const platform::kits::DownloadResult& result) { *answer = result; });
-  co_await platform::WaitUntil([answer] { return answer->has_value(); });
+  // The wait captures no owning handle: g++ 12 mishandles owning captures in a co_await's temporaries.
+  const std::optional<platform::kits::DownloadResult>* pending = answer.get();
+  co_await platform::WaitUntil([pending] { return pending->has_value(); });
   const platform::kits::DownloadResult& download = **answer;
   if (!download.ok) {
     platform::log::Info("There was");

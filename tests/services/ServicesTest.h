@@ -1,9 +1,9 @@
 #pragma once
-// Shared set-up of the services tests: the service and interface types, fresh kit fakes and preferences, the
+// Shared set-up of the services tests: the game and interface types, fresh kit fakes and preferences, the
 // analytics gate closed, and helpers to finish the ad manager's start.
 #include "support/EngineTest.h"
 
-#include "services/ServiceTypes.h"
+#include "game/GameTypes.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/kits/fakes/FakeKits.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -33,7 +33,7 @@ protected:
   explicit ServicesTest(std::string assets = VELKARO_TEST_FIXTURES) : EngineTest(std::move(assets)) {
     static const bool registered = [] {
       platform::ui::RegisterUiTypes();
-      Velkaro::RegisterServiceTypes();
+      Velkaro::RegisterGameTypes();
       return true;
     }();
     (void)registered;
