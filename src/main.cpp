@@ -1,4 +1,5 @@
 // Velkaro Chase: the program.
+#include "game/Autoplay.h"
 #include "game/GameTypes.h"
 #include "platform/app/Program.h"
 
@@ -6,5 +7,6 @@ int main(int argc, char** argv) {
   platform::app::GameHooks hooks;
   hooks.firstScene = "GamePlay";
   hooks.registerTypes = Velkaro::RegisterGameTypes;
+  hooks.autoplay = Velkaro::RunAutoplay;
   return platform::app::RunProgram(argc, argv, hooks);
 }

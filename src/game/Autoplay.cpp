@@ -1,0 +1,170 @@
+#include "game/Autoplay.h"
+
+#include "game/GameController.h"
+#include "game/VKItem.h"
+#include "game/VKObstacle.h"
+#include "platform/app/Program.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/UiButton.h"
+#include "platform/ui/UiDragArea.h"
+#include "ui/VKShop.h"
+#include "vehicles/Car.h"
+#include "vehicles/SimpleTouchController.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+namespace Velkaro {
+namespace {
+
+constexpr float kFrame = platform::app::kHeadlessFrameSeconds;
+// After the car's death the game-over routine waits 1.2 s of scaled time at half speed, then banks.
+constexpr float kGameOverRealSeconds = 3.0f;
+constexpr float kLookAhead = 16;     // units: threats nearer than this ahead are dodged
+constexpr float kLaneHalfWidth = 3;  // units to each side of the car's path
+constexpr float kPickupRange = 35;   // units: pickups nearer than this ahead are steered for
+
+struct Seen {
+  float ahead = 0;  // along the car's forward
+  float side = 0;   // along its right
+};
+
+Seen Relative(const platform::Transform& car, const platform::Transform& other) {
+  platform::Vec3 d = other.position() - car.position();
+  return {glm::dot(d, car.forward()), glm::dot(d, car.right())};
+}
+
+// Pushes away from a threat in the car's lane, harder the nearer it is.
+void Dodge(const platform::Transform& car, const platform::Transform& threat, float& push) {
+  Seen s = Relative(car, threat);
+  if (s.ahead <= 0 || s.ahead > kLookAhead || std::abs(s.side) > kLaneHalfWidth) return;
+  float weight = 1.0f / std::max(s.ahead, 1.0f);
+  push += s.side >= 0 ? -weight : weight;
+}
+
+// A steering value in [-1, 1]: away from cars and obstacles close ahead, else towards the nearest
+// pickup ahead, else straight.
+float BotSteer(const Car& player) {
+  const platform::Transform& self = player.transform();
+  float push = 0;
+  for (VKObstacle* obstacle : platform::GetWorld().FindAll<VKObstacle>()) Dodge(self, obstacle->transform(), push);
+  for (Car* car : platform::GetWorld().FindAll<Car>()) {
+    if (car != &player) Dodge(self, car->transform(), push);
+  }
+  if (push != 0) return push > 0 ? 1.0f : -1.0f;
+  float nearest = kPickupRange;
+  float steer = 0;
+  for (VKItem* item : platform::GetWorld().FindAll<VKItem>()) {
+    Seen s = Relative(self, item->transform());
+    float distance = std::hypot(s.ahead, s.side);
+    if (s.ahead <= 0 || distance >= nearest) continue;
+    nearest = distance;
+    steer = std::clamp(s.side / distance * 3.0f, -1.0f, 1.0f);
+  }
+  return steer;
+}
+
+// Steers like a player: drags the touch pad, or holds the left and right buttons.
+class BotHands {
+public:
+  explicit BotHands(GameController& controller) : controller_(controller) {}
+
+  void Steer(float value) {
+    SimpleTouchController* pad = controller_._simpleTouchController.get();
+    platform::ui::UiDragArea* area = pad ? pad->object().Get<platform::ui::UiDragArea>() : nullptr;
+    if (area && pad->object().activeInHierarchy()) {
+      area->DragTo({(1 - value) * 0.5f, 0.5f});
+      if (!area->dragging()) {
+        area->BeginDrag();
+        area->DragTo({(1 - value) * 0.5f, 0.5f});
+      }
+      return;
+    }
+    Hold("RightButton", value > 0.3f);
+    Hold("LeftButton", value < -0.3f);
+  }
+
+private:
+  void Hold(const char* name, bool down) {
+    platform::SceneObject* buttons = controller_.tapControls.get();
+    platform::SceneObject* object = buttons ? buttons->FindChild(name) : nullptr;
+    platform::ui::UiButton* button = object ? object->Get<platform::ui::UiButton>() : nullptr;
+    if (!button) return;
+    if (down) {
+      button->Press();
+    } else {
+      button->Release();
+    }
+  }
+
+  GameController& controller_;
+};
+
+}  // namespace
+
+std::string RunSummary::Line() const {
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "run: score=%d banked=%d coins=%d best=%d high=%d survived=%.1fs ended=%s seed=%u car=%d", score,
+                banked, coins, best, high, survived, died ? "died" : "time", seed, car);
+  return line;
+}
+
+RunSummary PlayAutoRun(platform::Engine& engine, const platform::app::Options& options) {
+  RunSummary summary;
+  summary.seed = options.seed;
+  if (!engine.scenes().LoadNow("GamePlay")) return summary;
+  engine.RunFrame(kFrame);
+  GameController* controller = GameController::_instance.get();
+  VKShop* shop = controller ? controller->shopMenu.get() : nullptr;
+  if (!shop || shop->items.empty()) {
+    std::cerr << "velkaro: the gameplay scene has no game controller with a shop\n";
+    return summary;
+  }
+  if (options.car >= 0) {
+    int car = options.car % int(shop->items.size());
+    // Autoplay may drive any car; the purchase is not stored.
+    shop->items[car].lockState = 1;
+    shop->currentItem = car;
+    shop->ChangeItem(0);
+  }
+  summary.car = shop->currentItem;
+  int moneyBefore = platform::Prefs().GetInt(controller->moneyPlayerPrefs, 0);
+  shop->StartRoutine("SelectItem");
+
+  BotHands hands(*controller);
+  double startedAt = engine.clock().time();
+  double deathAt = -1;
+  double realAfterDeath = 0;
+  while (!engine.quitRequested()) {
+    if (Car* player = controller->playerObject.get()) {
+      if (controller->gameStarted && controller->startDelay <= 0) hands.Steer(BotSteer(*player));
+    } else if (deathAt < 0 && controller->gameStarted) {
+      deathAt = engine.clock().time();
+    }
+    if (deathAt >= 0) {
+      realAfterDeath += kFrame;
+      if (realAfterDeath >= kGameOverRealSeconds) break;
+    } else if (engine.clock().time() - startedAt >= options.seconds) {
+      break;
+    }
+    engine.RunFrame(kFrame);
+  }
+  summary.died = deathAt >= 0;
+  summary.survived = float((summary.died ? deathAt : engine.clock().time()) - startedAt);
+  summary.score = controller->score;
+  summary.coins = platform::Prefs().GetInt(controller->moneyPlayerPrefs, 0);
+  summary.banked = summary.died ? summary.coins - moneyBefore : 0;
+  summary.best = platform::Prefs().GetInt("BestScore", 0);
+  summary.high = platform::Prefs().GetInt(engine.scenes().activeSceneName() + "HighScore", 0);
+  return summary;
+}
+
+int RunAutoplay(platform::Engine& engine, const platform::app::Options& options) {
+  RunSummary summary = PlayAutoRun(engine, options);
+  std::cout << summary.Line() << std::endl;
+  return 0;
+}
+
+}  // namespace Velkaro

@@ -1,0 +1,33 @@
+#pragma once
+// Headless play: a run of the gameplay scene driven by a steering bot through the same touch pad a
+// player drags, ending with one summary line:
+//   run: score=.. banked=.. coins=.. best=.. high=.. survived=..s ended=died|time seed=.. car=..
+#include "platform/app/CommandLine.h"
+#include "platform/core/Engine.h"
+
+#include <string>
+
+namespace Velkaro {
+
+struct RunSummary {
+  int score = 0;
+  int banked = 0;
+  int coins = 0;
+  int best = 0;
+  int high = 0;
+  float survived = 0;  // seconds of game time from run start
+  bool died = false;
+  uint32_t seed = 0;
+  int car = 0;
+
+  std::string Line() const;
+};
+
+/// Plays one run: loads "GamePlay", picks the car (the stored one, or `options.car`) through the
+/// shop's own select operation, steers until the car dies or `options.seconds` of game time pass.
+RunSummary PlayAutoRun(platform::Engine& engine, const platform::app::Options& options);
+
+/// The program's `--autoplay`: plays a run and prints its summary line.
+int RunAutoplay(platform::Engine& engine, const platform::app::Options& options);
+
+}  // namespace Velkaro
