@@ -4,5 +4,6 @@
 class RewardedVideoListenrer {
 public:
   virtual ~RewardedVideoListenrer() = default;
+  /// Called once per reward the video paid, on the main thread.
   virtual void RewardedVideoComplete() = 0;
 };
