@@ -15,13 +15,10 @@ namespace {
 constexpr const char* kMusicKey = "MusicVolume";
 constexpr const char* kSoundKey = "SoundVolume";
 
-// The live music source; a copy that removes itself this frame is passed over.
+// The kept music object was tagged first, so a later copy that removes itself is never the one found.
 platform::audio::SoundSource* MusicSource() {
-  for (platform::SceneObject* music : platform::GetWorld().FindAllByTag("Music")) {
-    if (music->isDestroyed()) continue;
-    if (auto* source = music->Get<platform::audio::SoundSource>()) return source;
-  }
-  return nullptr;
+  platform::SceneObject* music = platform::GetWorld().FindByTag("Music");
+  return music ? music->Get<platform::audio::SoundSource>() : nullptr;
 }
 
 std::string Label(std::string_view word, float volume) {
