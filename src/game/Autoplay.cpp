@@ -130,7 +130,6 @@ RunSummary PlayAutoRun(platform::Engine& engine, const platform::app::Options& o
     shop->ChangeItem(0);
   }
   summary.car = shop->currentItem;
-  int moneyBefore = platform::Prefs().GetInt(controller->moneyPlayerPrefs, 0);
   shop->StartRoutine("SelectItem");
 
   BotHands hands(*controller);
@@ -155,7 +154,8 @@ RunSummary PlayAutoRun(platform::Engine& engine, const platform::app::Options& o
   summary.survived = float((summary.died ? deathAt : engine.clock().time()) - startedAt);
   summary.score = controller->score;
   summary.coins = platform::Prefs().GetInt(controller->moneyPlayerPrefs, 0);
-  summary.banked = summary.died ? summary.coins - moneyBefore : 0;
+  // The game-over routine banks the run's score; a run stopped by the clock banks nothing.
+  summary.banked = summary.died ? summary.score : 0;
   summary.best = platform::Prefs().GetInt("BestScore", 0);
   summary.high = platform::Prefs().GetInt(engine.scenes().activeSceneName() + "HighScore", 0);
   return summary;

@@ -84,7 +84,9 @@ struct NextFrame : WaitBase {
   void await_suspend(Routine::Handle h) const;
 };
 
-/// Waits until `condition` holds, checked once a frame from the next frame on.
+/// Waits until `condition` holds, checked once a frame from the next frame on. With g++ 12 a lambda
+/// with an owning capture (a shared_ptr) may be destroyed too early inside a co_await expression:
+/// capture plain pointers or handles.
 struct WaitUntil : WaitBase {
   explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
   void await_suspend(Routine::Handle h) const;
