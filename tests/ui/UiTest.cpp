@@ -1,5 +1,6 @@
 #include "UiTest.h"
 
+#include "game/GameController.h"
 #include "game/GameTypes.h"
 #include "platform/anim/ClipFiles.h"
 #include "platform/anim/ParticleEmitter.h"
@@ -8,6 +9,7 @@
 #include "platform/render/scene/TextMesh.h"
 #include "platform/ui/UiTypes.h"
 #include "ui/AudioControl.h"
+#include "vehicles/Car.h"
 
 #include <functional>
 
@@ -39,6 +41,10 @@ UiTest::UiTest() {
   platform::audio::SetListenerVolume(1);
   platform::anim::InstallClipLoader(VELKARO_TEST_FIXTURES);
   platform::InstallPrefs(platform::PreferenceStore::InMemory());
+  // Class-wide values outlive an engine; a fresh launch starts without them.
+  Velkaro::GameController::_instance.reset();
+  Velkaro::Car::gameController.reset();
+  Velkaro::Car::targetPlayer.reset();
   Velkaro::AudioControl::currentMusicVolume = 1;
   Velkaro::AudioControl::currentSoundVolume = 1;
 }
