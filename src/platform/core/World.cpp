@@ -9,7 +9,18 @@
 
 namespace platform {
 
-World::World() { slots_.emplace_back(); /* slot 0 is never used, so no live id has index 0 */ }
+namespace {
+// Each world hands out generations from its own range, so a class-wide handle left over from an
+// earlier world (tests run many engines in one process) never resolves into a later one.
+uint32_t nextGenerationBase = 1;
+constexpr uint32_t kGenerationsPerWorld = 1u << 20;
+}  // namespace
+
+World::World() : firstGeneration_(nextGenerationBase) {
+  nextGenerationBase += kGenerationsPerWorld;
+  if (nextGenerationBase == 0) nextGenerationBase = 1;
+  slots_.emplace_back();  // slot 0 is never used, so no live id has index 0
+}
 
 World::~World() {
   // Objects leave without steps: the world is going away with everything in it.
@@ -25,7 +36,7 @@ SceneObject& World::Allocate(std::string name) {
     freeSlots_.pop_back();
   } else {
     index = uint32_t(slots_.size());
-    slots_.emplace_back();
+    slots_.push_back({nullptr, firstGeneration_});
   }
   Slot& slot = slots_[index];
   slot.object = std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation}, std::move(name));

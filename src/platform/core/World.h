@@ -137,6 +137,7 @@ private:
   static void Compact(StepList& list, int32_t Component::*slot);
 
   Scheduler* scheduler_ = nullptr;
+  uint32_t firstGeneration_;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   int nextScene_ = 4;

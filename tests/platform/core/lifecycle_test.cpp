@@ -91,6 +91,18 @@ TEST_F(LifecycleTest, DestroyedObjectIsFoundForTheRestOfItsFrameOnly) {
   EXPECT_FALSE(objectHandle);
 }
 
+TEST(WorldHandles, AHandleFromAnEarlierEngineNeverResolvesInALaterOne) {
+  ObjectRef stale;
+  {
+    Engine first({VELKARO_TEST_FIXTURES, 1});
+    stale = ObjectRef(first.world().Create("first"));
+  }
+  Engine second({VELKARO_TEST_FIXTURES, 1});
+  SceneObject& same = second.world().Create("second");
+  EXPECT_EQ(same.id().index, stale.id().index);
+  EXPECT_FALSE(stale);
+}
+
 TEST_F(LifecycleTest, DestroyingAParentRemovesTheSubtree) {
   auto& parent = GetWorld().Create("parent");
   auto& child = GetWorld().Create("child", &parent);
