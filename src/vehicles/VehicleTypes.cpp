@@ -1,7 +1,19 @@
 #include "vehicles/VehicleTypes.h"
 
+#include "vehicles/BossController.h"
+#include "vehicles/Car.h"
+#include "vehicles/InfoTouches.h"
+#include "vehicles/PlayerMoveController.h"
+#include "vehicles/SimpleTouchController.h"
+
 namespace Velkaro {
 
-void RegisterVehicleTypes() {}
+void RegisterVehicleTypes() {
+  Car::Register();
+  BossController::Register();
+  SimpleTouchController::Register();
+  PlayerMoveController::Register();
+  InfoTouches::Register();
+}
 
 }  // namespace Velkaro
