@@ -119,9 +119,7 @@ TEST_P(SensorTest, AnEnemyTurnsAwayFromTheCarsAndObstaclesItsSensorsSee) {
   PlaceAhead(c.left, -1);
   Frames(1);
   Vec3 sensor{c.right != Seen::Nothing ? 1.0f : -1.0f, 0.2f, 0};
-  if (!physics::RayCast(sensor, kWorldForward, enemy.detectDistance).hit) {
-    GTEST_SKIP() << "scene ray casts do not see colliders yet";
-  }
+  ASSERT_TRUE(physics::RayCast(sensor, kWorldForward, enemy.detectDistance).hit) << "the sensor's ray reaches it";
   float turn = TurnInOneFrame(enemy);
   if (c.turn == 0) {
     EXPECT_EQ(turn, 0);
