@@ -17,10 +17,10 @@ namespace {
 constexpr const char* kFailingCountKey = "FailingCount";
 constexpr const char* kLevelFailCountKey = "levelFailCount";
 
-void SetChildText(platform::Transform& parent, std::string_view path, int value) {
+void SetChildText(const platform::Component& owner, platform::Transform& parent, const std::string& path, int value) {
   platform::SceneObject* child = parent.object().FindChild(path);
   auto* text = child ? child->Get<platform::ui::UiText>() : nullptr;
-  if (text) text->SetText(std::to_string(value));
+  if (Required(owner, text != nullptr, "gameOverCanvas (a text at " + path + ")")) text->SetText(std::to_string(value));
 }
 }  // namespace
 
@@ -44,12 +44,12 @@ platform::Routine GameController::GameOver(float delay) {
 void GameController::ShowGameOverScreen() {
   platform::Transform& screen = *gameOverCanvas;
   screen.object().SetActive(true);
-  SetChildText(screen, "Base/TextScore", score);
+  SetChildText(*this, screen, "Base/TextScore", score);
   if (score > highScore) {
     highScore = score;
     platform::Prefs().SetInt(platform::GetScenes().activeSceneName() + "HighScore", score);
   }
-  SetChildText(screen, "Base/TextHighScore", highScore);
+  SetChildText(*this, screen, "Base/TextHighScore", highScore);
   PlayGameOverSound();
   StartRoutine(showads());
 }

@@ -23,22 +23,26 @@ protected:
 
 TEST_F(GameOverTest, DeathShowsTheScreenAfterTwoPointFourRealSecondsAndBanksTheScore) {
   prefs().SetInt("Money", 50);
+  prefs().SetInt("FailingCount", 3);  // failures of earlier launches
   LoadGamePlay();
-  Velkaro::GameController& c = RunAndDie(2);
+  Velkaro::GameController& c = StartRun();
+  c.object().Message("ChangeCoinsCount", 5.0f);  // a coin item
+  Seconds(2);
+  c.ChangeHealth(-100);
   int score = c.score;
   ASSERT_GT(score, 0);
   EXPECT_FLOAT_EQ(platform::GetClock().scale(), 0.5f);
   EXPECT_TRUE(c.isGameOver);
-  EXPECT_EQ(prefs().GetInt("FailingCount"), 1);
-  EXPECT_TRUE(log_.Contains("Failed1"));
+  EXPECT_EQ(prefs().GetInt("FailingCount"), 4);
+  EXPECT_TRUE(log_.Contains("Failed4"));
 
   Seconds(2.3f);
   EXPECT_FALSE(ScreenShown());
-  EXPECT_EQ(prefs().GetInt("Money"), 50);
+  EXPECT_EQ(prefs().GetInt("Money"), 55);
   Seconds(0.2f);
   EXPECT_TRUE(ScreenShown());
   EXPECT_FALSE(Find("CanvasGame")->activeSelf());
-  EXPECT_EQ(prefs().GetInt("Money"), 50 + score);
+  EXPECT_EQ(prefs().GetInt("Money"), 55 + score);
   EXPECT_EQ(Text("CanvasGameOver/Base/TextScore"), std::to_string(score));
   EXPECT_EQ(Text("CanvasGameOver/Base/TextHighScore"), std::to_string(score));
   EXPECT_EQ(prefs().GetInt("GamePlayHighScore"), score);
@@ -50,8 +54,8 @@ TEST_F(GameOverTest, DeathShowsTheScreenAfterTwoPointFourRealSecondsAndBanksTheS
   Seconds(5);
   EXPECT_EQ(c.score, score);
   EXPECT_EQ(prefs().GetInt("BestScore"), score);
-  EXPECT_EQ(prefs().GetInt("FailingCount"), 1);
-  EXPECT_EQ(prefs().GetInt("Money"), 50 + score);
+  EXPECT_EQ(prefs().GetInt("FailingCount"), 4);
+  EXPECT_EQ(prefs().GetInt("Money"), 55 + score);
 }
 
 TEST_F(GameOverTest, ScreenShowsTheBetterOfScoreAndTheScenesHighScore) {
