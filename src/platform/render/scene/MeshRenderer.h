@@ -2,6 +2,7 @@
 // Draws a primitive mesh at its object's transform with one or more materials. Materials are shared
 // assets ("assets/materials/<name>.json"), so copies of a car batch together; the first change
 // through EditableMaterial gives this renderer its own copy of that material.
+// The render system draws the first material only (primitive meshes have one surface).
 #include "platform/core/AssetRef.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
@@ -14,9 +15,13 @@ namespace platform::render {
 
 class MeshRenderer : public Component {
 public:
-  /// "box", "cylinder", "sphere", "plane" or "quad".
+  /// "box", "cylinder", "sphere", "plane" or "quad"; read when the renderer appears and at MarkMaterialsChanged.
   std::string mesh = "box";
   std::vector<AssetRef<Material>> materials;
+
+  void OnEnabled() override;
+  void OnDisabled() override;
+  void OnDestroyed() override;
 
   /// The materials drawn now (shared or this renderer's own copies).
   std::vector<MaterialRef> currentMaterials() const;
@@ -24,6 +29,9 @@ public:
   MaterialRef EditableMaterial(size_t index = 0);
   /// Sets a colour property on every material of this renderer (each made its own first).
   void SetColor(std::string_view property, platform::Color color);
+  /// Call after changing `mesh` or `materials` in code: bumps materialVersion and has the render system
+  /// re-bind this renderer before the next frame is drawn.
+  void MarkMaterialsChanged();
 
   /// Set by the render system: the instances that draw this renderer.
   std::vector<uint64_t> instances;

@@ -2,9 +2,41 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/scene/CameraComponent.h"
 #include "platform/render/scene/MeshRenderer.h"
+#include "platform/render/scene/RenderSystem.h"
 #include "platform/render/scene/TextMesh.h"
 
 namespace platform::render {
+namespace {
+
+// Scene components reach the drawing through the current render system; without one (tools, tests
+// of game logic) they are plain data.
+template <class T>
+void ShowIn(T& component) {
+  if (RenderSystem* system = RenderSystem::Current()) system->Show(component);
+}
+void HideIn(Component& component) {
+  if (RenderSystem* system = RenderSystem::Current()) system->Hide(component);
+}
+void ForgetIn(Component& component) {
+  if (RenderSystem* system = RenderSystem::Current()) system->Forget(component);
+}
+
+}  // namespace
+
+void MeshRenderer::OnEnabled() { ShowIn(*this); }
+void MeshRenderer::OnDisabled() { HideIn(*this); }
+void MeshRenderer::OnDestroyed() { ForgetIn(*this); }
+void TextMesh::OnEnabled() { ShowIn(*this); }
+void TextMesh::OnDisabled() { HideIn(*this); }
+void TextMesh::OnDestroyed() { ForgetIn(*this); }
+void SpriteRenderer::OnEnabled() { ShowIn(*this); }
+void SpriteRenderer::OnDisabled() { HideIn(*this); }
+void SpriteRenderer::OnDestroyed() { ForgetIn(*this); }
+
+void MeshRenderer::MarkMaterialsChanged() {
+  ++materialVersion;
+  if (RenderSystem* system = RenderSystem::Current()) system->MaterialsChanged(*this);
+}
 
 std::vector<MaterialRef> MeshRenderer::currentMaterials() const {
   std::vector<MaterialRef> result;
@@ -25,7 +57,7 @@ MaterialRef MeshRenderer::EditableMaterial(size_t index) {
   if (!own_[index]) {
     MaterialRef shared = materials[index].shared();
     own_[index] = shared ? shared->Clone() : Material::Make(object().name());
-    ++materialVersion;
+    MarkMaterialsChanged();
   }
   return own_[index];
 }

@@ -1,0 +1,399 @@
+#include "platform/render/scene/RenderSystem.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/render/Primitives.h"
+#include "platform/render/scene/CameraComponent.h"
+#include "platform/render/scene/MeshRenderer.h"
+#include "platform/render/scene/TextMesh.h"
+
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace platform::render {
+namespace {
+
+RenderSystem* current = nullptr;
+
+std::optional<PrimitiveShape> ShapeNamed(std::string_view name) {
+  if (name == "box") return PrimitiveShape::Box;
+  if (name == "cylinder") return PrimitiveShape::Cylinder;
+  if (name == "sphere") return PrimitiveShape::Sphere;
+  if (name == "plane") return PrimitiveShape::Plane;
+  if (name == "quad") return PrimitiveShape::Quad;
+  return std::nullopt;
+}
+
+uint64_t Packed(InstanceId id) { return (uint64_t(id.generation) << 32) | id.index; }
+
+// A soft round dot, so particles read as puffs rather than squares.
+TextureRef MakeDotTexture() {
+  constexpr int kSize = 32;
+  Image image = Image::Filled(kSize, kSize, 4, Color(1.0f, 1.0f, 1.0f, 0.0f));
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = (x + 0.5f) / kSize * 2 - 1, dy = (y + 0.5f) / kSize * 2 - 1;
+      const float edge = std::clamp(1 - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+      image.Set(x, y, Color(1.0f, 1.0f, 1.0f, std::min(1.0f, edge * 2)));
+    }
+  }
+  return std::make_shared<const Texture>("Dot", std::move(image), Sampling{.repeat = false, .mipmaps = false});
+}
+
+glm::mat4 SpriteModel(const SpriteRenderer& sprite) {
+  return glm::scale(sprite.transform().localToWorld(), {sprite.size.x, sprite.size.y, 1.0f});
+}
+
+}  // namespace
+
+RenderSystem::RenderSystem(World& world, Renderer& renderer, Settings settings)
+    : world_(world),
+      renderer_(renderer),
+      settings_(std::move(settings)),
+      movedChannel_(world.OpenMovedChannel()),
+      previous_(current),
+      defaultMaterial_(Material::Make("Default")),
+      billboardMaterial_(MakeSpriteMaterial(MakeDotTexture(), "Billboard")) {
+  current = this;
+  for (MeshRenderer* r : world_.FindAll<MeshRenderer>())
+    if (r->isRunning()) Show(*r);
+  for (TextMesh* t : world_.FindAll<TextMesh>())
+    if (t->isRunning()) Show(*t);
+  for (SpriteRenderer* s : world_.FindAll<SpriteRenderer>())
+    if (s->isRunning()) Show(*s);
+}
+
+RenderSystem::~RenderSystem() {
+  for (auto& [component, drawn] : drawn_) Unmake(drawn);
+  for (auto& [key, group] : billboardGroups_)
+    for (InstanceId quad : group.quads) renderer_.RemoveInstance(quad);
+  if (current == this) current = previous_;
+}
+
+RenderSystem* RenderSystem::Current() { return current; }
+
+void RenderSystem::AddBillboardSource(BillboardSource* source) { billboardSources_.push_back(source); }
+
+void RenderSystem::AddScreenOverlay(int order, std::function<void(ScreenLayer&, glm::ivec2)> overlay) {
+  auto at = std::upper_bound(overlays_.begin(), overlays_.end(), order,
+                             [](int o, const Overlay& other) { return o < other.order; });
+  overlays_.insert(at, {order, std::move(overlay)});
+}
+
+// Registration ---------------------------------------------------------------------------------
+
+void RenderSystem::Show(MeshRenderer& renderer) { Track(renderer, Kind::Mesh); }
+void RenderSystem::Show(TextMesh& text) { Track(text, Kind::Text); }
+void RenderSystem::Show(SpriteRenderer& sprite) { Track(sprite, Kind::Sprite); }
+
+void RenderSystem::Track(Component& component, Kind kind) {
+  if (&component.object().world() != &world_) return;
+  auto [it, added] = drawn_.try_emplace(&component);
+  Drawn& drawn = it->second;
+  if (added) {
+    drawn.component = &component;
+    drawn.kind = kind;
+    byObject_.emplace(component.object().id(), &component);
+    if (kind != Kind::Mesh) polled_.push_back(&component);
+  }
+  drawn.visible = true;
+  if (drawn.made) {
+    SetVisible(drawn, true);  // hidden drawings follow their moves, so only the flag changes
+  } else {
+    Queue(drawn);
+  }
+}
+
+void RenderSystem::Hide(Component& component) {
+  auto found = drawn_.find(&component);
+  if (found == drawn_.end()) return;
+  found->second.visible = false;
+  SetVisible(found->second, false);
+}
+
+void RenderSystem::Forget(Component& component) {
+  auto found = drawn_.find(&component);
+  if (found == drawn_.end()) return;
+  Unmake(found->second);
+  auto [from, to] = byObject_.equal_range(component.object().id());
+  for (auto it = from; it != to; ++it) {
+    if (it->second == &component) {
+      byObject_.erase(it);
+      break;
+    }
+  }
+  std::erase(polled_, &component);
+  drawn_.erase(found);
+}
+
+void RenderSystem::MaterialsChanged(MeshRenderer& renderer) {
+  auto found = drawn_.find(&renderer);
+  if (found != drawn_.end()) Queue(found->second);
+}
+
+void RenderSystem::Queue(Drawn& drawn) {
+  if (drawn.queued) return;
+  drawn.queued = true;
+  pending_.push_back(drawn.component);
+}
+
+// Making and removing drawings -------------------------------------------------------------------
+
+void RenderSystem::Make(Drawn& drawn) {
+  switch (drawn.kind) {
+    case Kind::Mesh: MakeMesh(drawn, static_cast<MeshRenderer&>(*drawn.component)); break;
+    case Kind::Text: MakeText(drawn, static_cast<TextMesh&>(*drawn.component)); break;
+    case Kind::Sprite: MakeSprite(drawn, static_cast<SpriteRenderer&>(*drawn.component)); break;
+  }
+}
+
+void RenderSystem::MakeMesh(Drawn& drawn, MeshRenderer& renderer) {
+  const std::optional<PrimitiveShape> shape = ShapeNamed(renderer.mesh);
+  if (!shape) {
+    world_.LogOnce("object " + renderer.object().path() + ": MeshRenderer mesh `" + renderer.mesh +
+                   "` is unknown (box, cylinder, sphere, plane or quad); it is not drawn");
+    Unmake(drawn);
+    return;
+  }
+  const MeshRef& mesh = PrimitiveMesh(*shape);
+  const std::vector<MaterialRef> materials = renderer.currentMaterials();
+  const MaterialRef& material = !materials.empty() && materials.front() ? materials.front() : defaultMaterial_;
+  if (drawn.made && drawn.meshId == mesh->Id()) {
+    if (drawn.materialId != material->Id()) renderer_.SetInstanceMaterial(drawn.instance, material);
+    ++stats_.rebinds;
+  } else {
+    stats_.rebinds += drawn.made;
+    stats_.created += !drawn.made;
+    Unmake(drawn);
+    drawn.instance = renderer_.AddInstance(mesh, material, renderer.transform().localToWorld());
+    drawn.made = true;
+    if (!drawn.visible) renderer_.SetInstanceVisible(drawn.instance, false);
+  }
+  drawn.meshId = mesh->Id();
+  drawn.materialId = material->Id();
+  renderer.instances = {Packed(drawn.instance)};
+}
+
+void RenderSystem::MakeText(Drawn& drawn, TextMesh& text) {
+  if (!fontTried_) {
+    fontTried_ = true;
+    font_ = Font::Load(settings_.fontFile);
+  }
+  if (!font_) {
+    world_.LogOnce("object " + text.object().path() + ": TextMesh is not drawn: no font at " +
+                   settings_.fontFile.string());
+    return;
+  }
+  drawn.text = renderer_.Texts().Add(TextOf(text), text.transform().localToWorld());
+  drawn.made = bool(drawn.text);
+  if (!drawn.made) return;
+  drawn.look = LookOf(text);
+  if (!drawn.visible) renderer_.Texts().SetVisible(drawn.text, false);
+  ++stats_.created;
+}
+
+void RenderSystem::MakeSprite(Drawn& drawn, SpriteRenderer& sprite) {
+  drawn.instance = renderer_.AddInstance(PrimitiveMesh(PrimitiveShape::Quad), SpriteMaterial(sprite.sprite),
+                                         SpriteModel(sprite), ToRender(sprite.color));
+  drawn.made = true;
+  drawn.look = LookOf(sprite);
+  if (!drawn.visible) renderer_.SetInstanceVisible(drawn.instance, false);
+  ++stats_.created;
+}
+
+void RenderSystem::Unmake(Drawn& drawn) {
+  if (!drawn.made) return;
+  if (drawn.kind == Kind::Text) {
+    renderer_.Texts().Remove(drawn.text);
+  } else {
+    renderer_.RemoveInstance(drawn.instance);
+  }
+  if (drawn.kind == Kind::Mesh) static_cast<MeshRenderer*>(drawn.component)->instances.clear();
+  drawn.made = false;
+}
+
+void RenderSystem::SetVisible(Drawn& drawn, bool visible) {
+  if (!drawn.made) return;
+  if (drawn.kind == Kind::Text) {
+    renderer_.Texts().SetVisible(drawn.text, visible);
+  } else {
+    renderer_.SetInstanceVisible(drawn.instance, visible);
+  }
+}
+
+void RenderSystem::PlaceTransform(Drawn& drawn) {
+  const Transform& t = drawn.component->transform();
+  switch (drawn.kind) {
+    case Kind::Mesh: renderer_.SetInstanceTransform(drawn.instance, t.localToWorld()); break;
+    case Kind::Text: renderer_.Texts().SetTransform(drawn.text, t.localToWorld()); break;
+    case Kind::Sprite:
+      renderer_.SetInstanceTransform(drawn.instance, SpriteModel(static_cast<SpriteRenderer&>(*drawn.component)));
+      break;
+  }
+}
+
+RenderSystem::Look RenderSystem::LookOf(const TextMesh& text) {
+  Look look;
+  look.text = text.text;
+  look.anchor = text.anchor;
+  look.color = text.color;
+  look.size = text.characterSize;
+  return look;
+}
+
+RenderSystem::Look RenderSystem::LookOf(const SpriteRenderer& sprite) {
+  Look look;
+  look.sprite = sprite.sprite;
+  look.color = sprite.color;
+  look.quad = sprite.size;
+  return look;
+}
+
+WorldText RenderSystem::TextOf(const TextMesh& text) {
+  HAlign align = HAlign::Center;
+  if (text.anchor == "left") {
+    align = HAlign::Left;
+  } else if (text.anchor == "right") {
+    align = HAlign::Right;
+  } else if (text.anchor != "center") {
+    world_.LogOnce("object " + text.object().path() + ": TextMesh anchor `" + text.anchor +
+                   "` is unknown (left, center or right); it is centred");
+  }
+  return {.text = text.text,
+          .font = font_,
+          .size = text.characterSize,
+          .color = ToRender(text.color),
+          .anchor = {align, VAlign::Middle}};
+}
+
+MaterialRef RenderSystem::SpriteMaterial(const std::string& sprite) {
+  auto found = spriteMaterials_.find(sprite);
+  if (found != spriteMaterials_.end()) return found->second;
+  // A missing picture is logged by the image loader once, here, and the sprite shows a plain quad.
+  TextureRef texture = sprite.empty() ? nullptr : LoadTexture(settings_.spritesFolder / (sprite + ".png"));
+  MaterialRef material = MakeSpriteMaterial(std::move(texture), sprite.empty() ? "Sprite" : sprite);
+  spriteMaterials_.emplace(sprite, material);
+  return material;
+}
+
+// The frame --------------------------------------------------------------------------------------
+
+void RenderSystem::Render() {
+  stats_ = {};
+  ++frame_;
+  // Moves first: what is made afterwards already reads its final transform.
+  ApplyMoved();
+  ApplyPending();
+  PollLooks();
+  UpdateCameraAndLight();
+  DrawBillboards();
+  const glm::ivec2 viewport = renderer_.ViewportSize();
+  for (const Overlay& overlay : overlays_) overlay.draw(renderer_.Screen(), viewport);
+  renderer_.RenderFrame();
+}
+
+void RenderSystem::ApplyMoved() {
+  for (ObjectId id : world_.TakeMoved(movedChannel_)) {
+    auto [from, to] = byObject_.equal_range(id);
+    for (auto it = from; it != to; ++it) {
+      Drawn& drawn = drawn_.at(it->second);
+      if (!drawn.made) continue;
+      PlaceTransform(drawn);
+      ++stats_.transformUpdates;
+    }
+  }
+}
+
+void RenderSystem::ApplyPending() {
+  std::vector<const Component*> pending;
+  pending.swap(pending_);
+  for (const Component* component : pending) {
+    auto found = drawn_.find(component);
+    if (found == drawn_.end() || !found->second.queued) continue;
+    found->second.queued = false;
+    Make(found->second);
+  }
+}
+
+void RenderSystem::PollLooks() {
+  for (const Component* component : polled_) {
+    Drawn& drawn = drawn_.at(component);
+    if (!drawn.made || !drawn.visible) continue;
+    Look& look = drawn.look;
+    if (drawn.kind == Kind::Text) {
+      const auto& text = static_cast<const TextMesh&>(*component);
+      if (LookOf(text) == look) continue;
+      renderer_.Texts().Set(drawn.text, TextOf(text));
+      look = LookOf(text);
+    } else {
+      const auto& sprite = static_cast<const SpriteRenderer&>(*component);
+      if (LookOf(sprite) == look) continue;
+      if (sprite.sprite != look.sprite) renderer_.SetInstanceMaterial(drawn.instance, SpriteMaterial(sprite.sprite));
+      if (sprite.color != look.color) renderer_.SetInstanceTint(drawn.instance, ToRender(sprite.color));
+      if (sprite.size != look.quad) renderer_.SetInstanceTransform(drawn.instance, SpriteModel(sprite));
+      look = LookOf(sprite);
+    }
+    ++stats_.fieldUpdates;
+  }
+}
+
+void RenderSystem::UpdateCameraAndLight() {
+  if (const CameraComponent* main = CameraComponent::Main()) {
+    renderer_.SetCamera({.position = main->transform().position(),
+                         .rotation = main->transform().rotation(),
+                         .verticalFovDegrees = main->fieldOfView,
+                         .nearClip = main->nearPlane,
+                         .farClip = main->farPlane,
+                         .clearColor = ToRender(main->clearColor)});
+  }
+  Lighting lighting;
+  for (const LightComponent* light : world_.FindAll<LightComponent>()) {
+    if (!light->isRunning()) continue;
+    lighting = {.direction = light->transform().forward(),
+                .color = ToRender(light->color),
+                .intensity = light->intensity,
+                .ambient = ToRender(light->ambient)};
+    break;
+  }
+  renderer_.SetLighting(lighting);
+}
+
+void RenderSystem::DrawBillboards() {
+  const glm::mat4 facing = glm::mat4_cast(renderer_.GetCamera().rotation);
+  for (BillboardSource* source : billboardSources_) {
+    source->Collect([&](const void* key, std::span<const Billboard> billboards) {
+      BillboardGroup& group = billboardGroups_[key];
+      group.frame = frame_;
+      PlaceGroup(group, billboards, facing);
+      stats_.billboards += int(billboards.size());
+    });
+  }
+  std::erase_if(billboardGroups_, [this](auto& entry) {
+    if (entry.second.frame == frame_) return false;
+    for (InstanceId quad : entry.second.quads) renderer_.RemoveInstance(quad);
+    return true;
+  });
+}
+
+void RenderSystem::PlaceGroup(BillboardGroup& group, std::span<const Billboard> billboards, const glm::mat4& facing) {
+  while (group.quads.size() > billboards.size()) {
+    renderer_.RemoveInstance(group.quads.back());
+    group.quads.pop_back();
+  }
+  for (size_t i = 0; i < billboards.size(); ++i) {
+    const Billboard& b = billboards[i];
+    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), b.position) * facing, glm::vec3(b.size));
+    if (i < group.quads.size()) {
+      renderer_.SetInstanceTransform(group.quads[i], model);
+      renderer_.SetInstanceTint(group.quads[i], ToRender(b.color));
+    } else {
+      group.quads.push_back(
+          renderer_.AddInstance(PrimitiveMesh(PrimitiveShape::Quad), billboardMaterial_, model, ToRender(b.color)));
+    }
+  }
+}
+
+}  // namespace platform::render
