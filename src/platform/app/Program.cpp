@@ -6,6 +6,8 @@
 #include "platform/app/DesktopKits.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/PrefsCommitSystem.h"
+#include "platform/app/ScenePresenter.h"
+#include "platform/app/WindowLoop.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Log.h"
@@ -13,6 +15,7 @@
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/prefs/PrefsCommand.h"
+#include "platform/render/scene/MaterialFiles.h"
 #include "platform/render/scene/TextMesh.h"
 #include "platform/ui/UiTypes.h"
 
@@ -23,6 +26,7 @@ namespace platform::app {
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
+constexpr int kDefaultScreenshotFrames = 60;
 
 void OpenDataFolder(const std::filesystem::path& folder) {
   if (!EnsureFolder(folder)) {
@@ -42,11 +46,31 @@ void RegisterEngineTypes() {
 }
 
 int RunHeadless(Engine& engine, const Options& options, const std::string& scene) {
+  if (options.screenshot) {
+    log::Error("screenshot " + options.screenshot->string() +
+               ": a run without a window draws no pixels; give it a display (xvfb-run -a velkaro ...)");
+    return 1;
+  }
   int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
   engine.RunFrames(frames, kHeadlessFrameSeconds);
   std::cout << "ran " << engine.clock().frame() << " frames of scene \"" << scene << "\" headless; "
             << engine.world().liveObjects() << " objects live" << std::endl;
   return 0;
+}
+
+std::unique_ptr<WindowLoop> OpenWindow(Engine& engine, const Options& options, const GameHooks& hooks,
+                                      DesktopKits& kits, const std::filesystem::path& assets) {
+  int frames = options.frames;
+  if (options.screenshot && frames < 0) frames = kDefaultScreenshotFrames;
+  std::unique_ptr<WindowLoop> window = WindowLoop::Open(engine, {.title = hooks.title,
+                                                                 .assets = assets,
+                                                                 .frames = frames,
+                                                                 .screenshot = options.screenshot,
+                                                                 .ads = &kits.ads(),
+                                                                 .device = &kits.device(),
+                                                                 .onFocusChanged = hooks.onFocusChanged});
+  if (!window) log::Warn("no game window (see above): running headless");
+  return window;
 }
 
 }  // namespace
@@ -85,8 +109,9 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   RegisterEngineTypes();
   if (hooks.registerTypes) hooks.registerTypes();
   anim::InstallClipLoader(assets);
+  render::InstallMaterialLoader(assets);
 
-  audio::AudioSystem audio({audio::AudioOutput::Silent, assets / "sounds"});
+  audio::AudioSystem audio({options.headless ? audio::AudioOutput::Silent : audio::AudioOutput::Speakers, assets / "sounds"});
   DesktopKits kits(dataFolder, options.headless, options.seed);
   kits.Install();
 
@@ -100,6 +125,11 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     player.emplace(engine, std::move(script->commands));
     engine.AddSystem(&*player);
   }
+  // The scene is presented from its load on: in the window, or through a headless renderer.
+  std::unique_ptr<WindowLoop> window;
+  if (!options.headless && !options.autoplay) window = OpenWindow(engine, options, hooks, kits, assets);
+  std::optional<ScenePresenter> headless;
+  if (!window) headless.emplace(engine, render::MakeHeadlessRenderer(), assets);
 
   int code = 0;
   if (options.autoplay) {
@@ -114,8 +144,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     if (!engine.scenes().LoadNow(scene)) {
       code = 1;
     } else {
-      // The window joins with the presentation layer; until then every run is headless.
-      code = RunHeadless(engine, options, scene);
+      code = window ? window->Run() : RunHeadless(engine, options, scene);
     }
   }
   Prefs().Commit();

@@ -1,6 +1,6 @@
 #pragma once
-// The program around the engine: command line, data folder, log file, preference store, the
-// headless loop, and the `prefs` command. The game plugs in through GameHooks.
+// The program around the engine: command line, data folder, log file, preference store, the game
+// window or the headless loop, and the `prefs` command. The game plugs in through GameHooks.
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
 
@@ -18,6 +18,8 @@ struct GameHooks {
   std::function<void()> registerTypes;
   /// Plays `--autoplay` on a running engine; returns the exit code. Null: autoplay is not offered.
   std::function<int(Engine&, const Options&)> autoplay;
+  /// The game window gained (true) or lost the keyboard focus. May be null.
+  std::function<void(bool focused)> onFocusChanged;
 };
 
 /// Runs the program; returns its exit code.

@@ -1,0 +1,41 @@
+#include "platform/app/ScenePresenter.h"
+
+#include "platform/anim/ParticleEmitter.h"
+
+namespace platform::app {
+
+void ParticleBillboards::Collect(const Sink& sink) {
+  for (anim::ParticleEmitter* emitter : world_.FindAll<anim::ParticleEmitter>()) {
+    if (!emitter->isRunning() || emitter->particles().empty()) continue;
+    scratch_.clear();
+    for (const anim::Particle& p : emitter->particles())
+      scratch_.push_back({.position = p.position, .size = p.size, .color = emitter->ColorOf(p)});
+    sink(emitter, scratch_);
+  }
+}
+
+std::filesystem::path SceneFontFile(const std::filesystem::path& assets) {
+  return assets / "fonts" / "DejaVuSans-Bold.ttf";
+}
+
+ScenePresenter::ScenePresenter(Engine& engine, std::unique_ptr<render::Renderer> renderer,
+                               const std::filesystem::path& assets)
+    : engine_(engine),
+      renderer_(std::move(renderer)),
+      particles_(engine.world()),
+      ui_({.renderer = nullptr, .assets = assets}),
+      system_(engine.world(), *renderer_, {.fontFile = SceneFontFile(assets), .spritesFolder = assets / "sprites"}) {
+  system_.AddBillboardSource(&particles_);
+  system_.AddScreenOverlay(render::kInterfaceOverlayOrder, [this](render::ScreenLayer& screen, glm::ivec2) { ui_.DrawOn(screen); });
+  ui_.SetWindowSize(renderer_->ViewportSize());
+  // The interface takes this frame's pointer input before the frame is drawn.
+  engine_.AddSystem(&ui_);
+  engine_.AddSystem(&system_);
+}
+
+ScenePresenter::~ScenePresenter() {
+  engine_.RemoveSystem(&system_);
+  engine_.RemoveSystem(&ui_);
+}
+
+}  // namespace platform::app

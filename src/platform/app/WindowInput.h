@@ -1,0 +1,63 @@
+#pragma once
+// The window's events as the engine's input: keys, the mouse and the first finger as the pointer,
+// gamepads as "Horizontal", "Submit" and "Cancel". A press on an ad overlay goes to the ads simulator
+// (close or tap through) and the game never sees it, nor its release.
+#include "platform/input/InputState.h"
+#include "platform/kits/SimulatedAdsSdk.h"
+#include "platform/render/InputEvents.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace platform::app {
+
+/// The engine's key for a window key; Key::Unknown for keys the engine does not know (Alt).
+Key EngineKey(render::Key key);
+
+class WindowInput {
+public:
+  struct Hooks {
+    kits::SimulatedAdsSdk* ads = nullptr;                  ///< its overlays take presses first; null: none
+    std::function<void(bool focused)> onFocusChanged{};     ///< the window gained (true) or lost the focus
+    std::function<void(glm::ivec2 pixels)> onResized{};     ///< new drawable size
+    std::function<void()> onClose{};                        ///< the user closed the window
+  };
+
+  /// Sticks closer to the centre than this (of full deflection) read as centred.
+  static constexpr float kStickDeadZone = 0.2f;
+
+  WindowInput(InputState& input, Hooks hooks) : input_(input), hooks_(std::move(hooks)) {}
+
+  /// Feeds one event; `viewport` is the drawable size in pixels (where the ad overlays lie).
+  void Handle(const render::InputEvent& event, glm::ivec2 viewport);
+
+private:
+  struct Pad {
+    float stickX = 0;
+    bool left = false, right = false;
+    std::multiset<std::string> held;  // virtual buttons this pad holds down
+  };
+
+  void OnKey(const render::KeyEvent& e);
+  void PointerDown(glm::vec2 pixel, glm::ivec2 viewport);
+  void PointerUp(glm::vec2 pixel);
+  void OnTouch(const render::TouchEvent& e, glm::ivec2 viewport);
+  void OnPadButton(const render::GamepadButtonEvent& e);
+  void OnPadAxis(const render::GamepadAxisEvent& e);
+  void OnPadConnection(const render::GamepadConnectionEvent& e);
+  void UpdateHorizontal();
+  void OnFocus(bool focused);
+
+  InputState& input_;
+  Hooks hooks_;
+  std::set<Key> keysHeld_;
+  bool pointerHeld_ = false;
+  bool pressOnAd_ = false;            // the current press landed on an ad: its release is the ad's too
+  std::optional<int64_t> finger_;     // the finger that acts as the pointer
+  std::map<int, Pad> pads_;
+  float horizontal_ = 0;              // the gamepads' last contribution to "Horizontal"
+};
+
+}  // namespace platform::app

@@ -1,0 +1,76 @@
+#include "platform/app/WindowLoop.h"
+
+#include "platform/app/AdOverlayView.h"
+#include "platform/app/Program.h"
+#include "platform/core/Log.h"
+#include "platform/render/GlRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace platform::app {
+
+std::unique_ptr<WindowLoop> WindowLoop::Open(Engine& engine, WindowLoopSettings settings) {
+  // A screenshot run paces itself: waiting for the display would only slow it down.
+  const bool vsync = !settings.screenshot;
+  std::unique_ptr<render::Window> window = render::Window::Open({.title = settings.title, .size = settings.size, .vsync = vsync});
+  if (!window) return nullptr;
+  std::unique_ptr<render::Renderer> renderer = render::MakeGlRenderer(*window);
+  if (!renderer) return nullptr;
+  return std::unique_ptr<WindowLoop>(new WindowLoop(engine, std::move(settings), std::move(window), std::move(renderer)));
+}
+
+WindowLoop::WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_ptr<render::Window> window,
+                       std::unique_ptr<render::Renderer> renderer)
+    : engine_(engine),
+      settings_(std::move(settings)),
+      window_(std::move(window)),
+      presenter_(std::make_unique<ScenePresenter>(engine, std::move(renderer), settings_.assets)),
+      input_(engine.input(), {.ads = settings_.ads,
+                              .onFocusChanged = settings_.onFocusChanged,
+                              .onResized = [this](glm::ivec2 pixels) { ReportScreen(pixels); },
+                              .onClose = [this] { engine_.RequestQuit(); }}) {
+  if (settings_.ads) {
+    font_ = render::Font::Load(SceneFontFile(settings_.assets));
+    presenter_->system().AddScreenOverlay(render::kAdsOverlayOrder, [this](render::ScreenLayer& screen, glm::ivec2 viewport) {
+      DrawAdOverlays(settings_.ads->Overlays(), screen, viewport, font_);
+    });
+  }
+  ReportScreen(window_->SizePixels());
+}
+
+WindowLoop::~WindowLoop() = default;
+
+void WindowLoop::ReportScreen(glm::ivec2 pixels) {
+  screen_ = {.widthPx = pixels.x, .heightPx = pixels.y, .dpi = window_->DisplayDpi()};
+  if (settings_.ads) settings_.ads->SetScreen(screen_);
+  if (settings_.device) settings_.device->SetScreen(screen_);
+  presenter_->ui().SetWindowSize(pixels);
+}
+
+int WindowLoop::Run() {
+  using Clock = std::chrono::steady_clock;
+  const bool screenshot = settings_.screenshot.has_value();
+  // Only a screenshot must show the same moment on every machine; play never waits for the disk.
+  engine_.scenes().SetWaitForReads(screenshot);
+  bool saved = false;
+  Clock::time_point last = Clock::now();
+  for (int frame = 1; !engine_.quitRequested() && (settings_.frames < 0 || frame <= settings_.frames); ++frame) {
+    const glm::ivec2 viewport = window_->SizePixels();
+    for (const render::InputEvent& event : window_->PollEvents()) input_.Handle(event, viewport);
+    const Clock::time_point now = Clock::now();
+    const float elapsed = std::chrono::duration<float>(now - last).count();
+    last = now;
+    engine_.RunFrame(screenshot ? kHeadlessFrameSeconds : std::clamp(elapsed, 0.0f, kMaxWindowFrameSeconds));
+    const bool lastFrame = frame == settings_.frames || engine_.quitRequested();
+    if (screenshot && lastFrame) saved = presenter_->renderer().SaveScreenshot(*settings_.screenshot);
+    window_->Present();
+  }
+  if (screenshot && !saved) {
+    log::Error("screenshot " + settings_.screenshot->string() + " was not saved (see above, or no frame was drawn)");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace platform::app
