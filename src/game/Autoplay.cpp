@@ -1,6 +1,7 @@
 #include "game/Autoplay.h"
 
 #include "game/GameController.h"
+#include "game/RunStats.h"
 #include "game/VKItem.h"
 #include "game/VKObstacle.h"
 #include "platform/app/Program.h"
@@ -106,8 +107,10 @@ private:
 std::string RunSummary::Line() const {
   char line[256];
   std::snprintf(line, sizeof line,
-                "run: score=%d banked=%d coins=%d best=%d high=%d survived=%.1fs ended=%s seed=%u car=%d", score,
-                banked, coins, best, high, survived, died ? "died" : "time", seed, car);
+                "run: score=%d banked=%d coins=%d best=%d high=%d survived=%.1fs ended=%s seed=%u car=%d spawned=%d "
+                "enemies=%d bosses=%d items=%d obstacles_hit=%d hurdles=%d",
+                score, banked, coins, best, high, survived, died ? "died" : "time", seed, car, spawned, enemies,
+                bosses, items, obstaclesHit, hurdles);
   return line;
 }
 
@@ -130,6 +133,7 @@ RunSummary PlayAutoRun(platform::Engine& engine, const platform::app::Options& o
     shop->ChangeItem(0);
   }
   summary.car = shop->currentItem;
+  RunStats::Current().Reset();
   shop->StartRoutine("SelectItem");
 
   BotHands hands(*controller);
@@ -158,6 +162,13 @@ RunSummary PlayAutoRun(platform::Engine& engine, const platform::app::Options& o
   summary.banked = summary.died ? summary.score : 0;
   summary.best = platform::Prefs().GetInt("BestScore", 0);
   summary.high = platform::Prefs().GetInt(engine.scenes().activeSceneName() + "HighScore", 0);
+  const RunStats& stats = RunStats::Current();
+  summary.spawned = stats.spawned;
+  summary.enemies = stats.enemies;
+  summary.bosses = stats.bosses;
+  summary.items = stats.items;
+  summary.obstaclesHit = int(stats.obstaclesHit.size());
+  summary.hurdles = stats.hurdles;
   return summary;
 }
 

@@ -2,6 +2,7 @@
 // Headless play: a run of the gameplay scene driven by a steering bot through the same touch pad a
 // player drags, ending with one summary line:
 //   run: score=.. banked=.. coins=.. best=.. high=.. survived=..s ended=died|time seed=.. car=..
+//        spawned=.. enemies=.. bosses=.. items=.. obstacles_hit=.. hurdles=..
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
 
@@ -19,6 +20,12 @@ struct RunSummary {
   bool died = false;
   uint32_t seed = 0;
   int car = 0;
+  int spawned = 0;       // copies placed by the spawn groups
+  int enemies = 0;       // enemy cars met (set up during the run)
+  int bosses = 0;        // bosses placed
+  int items = 0;         // items collected
+  int obstaclesHit = 0;  // distinct obstacles that hurt the player's car
+  int hurdles = 0;       // hurdles dropped
 
   std::string Line() const;
 };

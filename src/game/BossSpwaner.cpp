@@ -1,4 +1,5 @@
 #include "game/BossSpwaner.h"
+#include "game/RunStats.h"
 
 #include "game/GameController.h"
 #include "game/Placement.h"
@@ -21,6 +22,7 @@ void BossSpwaner::Spawn() {
     centre = &player->transform();
   }
   PlaceAround(spawnArray->object(), centre, spawnGap);
+  ++RunStats::Current().bosses;
 }
 
 void BossSpwaner::Register() {

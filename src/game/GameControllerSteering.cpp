@@ -1,6 +1,7 @@
 // The player-control side of the controller: steering modes, the control step with its hurdle
 // drop, and the ground and camera that travel with the player's car.
 #include "game/GameController.h"
+#include "game/RunStats.h"
 
 #include "game/Placement.h"
 #include "game/SceneHelpers.h"
@@ -75,6 +76,7 @@ void GameController::DropHurdle() {
   }
   spawnDelayCount = spawnFrequency;
   Spawn(hurdlesTospawn, currentVehicleNumber, spawnObjectDistance);
+  ++RunStats::Current().hurdles;
 }
 
 void GameController::Spawn(const std::vector<platform::TransformRef>& spawnArray, int spawnIndex,

@@ -1,4 +1,5 @@
 #include "game/VKItem.h"
+#include "game/RunStats.h"
 
 #include "game/GameController.h"
 #include "game/Placement.h"
@@ -22,6 +23,7 @@ void VKItem::OnTriggerEntered(platform::Collider& other) {
   if (object().isDestroyed() || !gameController) return;
   Car* player = gameController->playerObject.get();
   if (!player || &other.object() != &player->object()) return;
+  ++RunStats::Current().items;
   if (!touchFunction.empty()) Deliver();
   if (pickupEffect) {
     platform::GetWorld().Copy(pickupEffect->object(), transform().position(), transform().rotation());

@@ -1,6 +1,7 @@
 #include "game/VKObstacle.h"
 
 #include "game/Placement.h"
+#include "game/RunStats.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/scene/MeshRenderer.h"
@@ -17,6 +18,7 @@ void VKObstacle::OnTriggerStayed(platform::Collider& other) {
   Car* car = other.object().Get<Car>();
   if (!car) return;
   car->ChangeHealth(-damage);
+  if (car->object().tag() == "Player") RunStats::Current().obstaclesHit.insert(object().id());
   platform::World& world = platform::GetWorld();
   platform::Vec3 position = transform().position();
   platform::Quat rotation = transform().rotation();

@@ -1,4 +1,5 @@
 #include "game/VKSpawnAroundObject.h"
+#include "game/RunStats.h"
 
 #include "game/GameController.h"
 #include "game/Placement.h"
@@ -43,6 +44,7 @@ void VKSpawnAroundObject::Spawn(const std::vector<platform::TransformRef>& spawn
   const platform::Transform* source = spawnArray[size_t(spawnIndex)].get();
   if (!source) return;
   SnapToGround(PlaceAround(source->object(), spawnAroundObject.get(), spawnGap).transform());
+  ++RunStats::Current().spawned;
 }
 
 // Over a hole in the ground layers the copy keeps the height of its centre.

@@ -1,6 +1,8 @@
 // Set-up, the per-frame order, turning, ground following and the hurt flash of a car.
 #include "vehicles/Car.h"
 
+#include "game/RunStats.h"
+
 #include "game/GameController.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Engine.h"
@@ -72,6 +74,7 @@ void Car::OnStarted() {
     platform::Random& random = platform::GetRandom();
     chaseAngle = random.Range(chaseAngleRange.x, chaseAngleRange.y);
     speed += random.Range(0.0f, speedVariation);
+    if (controller && controller->gameStarted) ++RunStats::Current().enemies;
   }
   FindHealthBar();
   healthMax = health;
