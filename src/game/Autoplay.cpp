@@ -22,8 +22,8 @@ namespace {
 constexpr float kFrame = platform::app::kHeadlessFrameSeconds;
 // After the car's death the game-over routine waits 1.2 s of scaled time at half speed, then banks.
 constexpr float kGameOverRealSeconds = 3.0f;
-constexpr float kLookAhead = 16;     // units: threats nearer than this ahead are dodged
-constexpr float kLaneHalfWidth = 3;  // units to each side of the car's path
+constexpr float kLookAhead = 9;     // units: threats nearer than this ahead are dodged
+constexpr float kLaneHalfWidth = 2.2f; // units to each side of the car's path
 constexpr float kPickupRange = 35;   // units: pickups nearer than this ahead are steered for
 
 struct Seen {
