@@ -14,6 +14,9 @@ public:
   float farPlane = 500;
   platform::Color clearColor{0.45f, 0.65f, 0.85f, 1};
 
+  void OnEnabled() override;
+  void OnDisabled() override;
+
   static CameraComponent* Main();
 };
 
@@ -23,6 +26,9 @@ public:
   platform::Color color{1, 0.96f, 0.9f, 1};
   float intensity = 1;
   platform::Color ambient{0.35f, 0.38f, 0.45f, 1};
+
+  void OnEnabled() override;
+  void OnDisabled() override;
 };
 
 }  // namespace platform::render

@@ -64,6 +64,10 @@ RenderSystem::RenderSystem(World& world, Renderer& renderer, Settings settings)
     if (t->isRunning()) Show(*t);
   for (SpriteRenderer* s : world_.FindAll<SpriteRenderer>())
     if (s->isRunning()) Show(*s);
+  for (CameraComponent* c : world_.FindAll<CameraComponent>())
+    if (c->isRunning()) Show(*c);
+  for (LightComponent* l : world_.FindAll<LightComponent>())
+    if (l->isRunning()) Show(*l);
 }
 
 RenderSystem::~RenderSystem() {
@@ -88,6 +92,14 @@ void RenderSystem::AddScreenOverlay(int order, std::function<void(ScreenLayer&, 
 void RenderSystem::Show(MeshRenderer& renderer) { Track(renderer, Kind::Mesh); }
 void RenderSystem::Show(TextMesh& text) { Track(text, Kind::Text); }
 void RenderSystem::Show(SpriteRenderer& sprite) { Track(sprite, Kind::Sprite); }
+
+void RenderSystem::Show(CameraComponent& camera) {
+  if (&camera.object().world() == &world_) cameras_.push_back(&camera);
+}
+
+void RenderSystem::Show(LightComponent& light) {
+  if (&light.object().world() == &world_) lights_.push_back(&light);
+}
 
 void RenderSystem::Track(Component& component, Kind kind) {
   if (&component.object().world() != &world_) return;
@@ -115,6 +127,8 @@ void RenderSystem::Hide(Component& component) {
 }
 
 void RenderSystem::Forget(Component& component) {
+  std::erase(cameras_, &component);
+  std::erase(lights_, &component);
   auto found = drawn_.find(&component);
   if (found == drawn_.end()) return;
   Unmake(found->second);
@@ -341,7 +355,9 @@ void RenderSystem::PollLooks() {
 }
 
 void RenderSystem::UpdateCameraAndLight() {
-  if (const CameraComponent* main = CameraComponent::Main()) {
+  const auto tagged = std::ranges::find_if(cameras_, [](const CameraComponent* c) { return c->object().tag() == "MainCamera"; });
+  const CameraComponent* main = tagged != cameras_.end() ? *tagged : cameras_.empty() ? nullptr : cameras_.front();
+  if (main) {
     renderer_.SetCamera({.position = main->transform().position(),
                          .rotation = main->transform().rotation(),
                          .verticalFovDegrees = main->fieldOfView,
@@ -350,13 +366,12 @@ void RenderSystem::UpdateCameraAndLight() {
                          .clearColor = ToRender(main->clearColor)});
   }
   Lighting lighting;
-  for (const LightComponent* light : world_.FindAll<LightComponent>()) {
-    if (!light->isRunning()) continue;
+  if (!lights_.empty()) {
+    const LightComponent* light = lights_.front();
     lighting = {.direction = light->transform().forward(),
                 .color = ToRender(light->color),
                 .intensity = light->intensity,
                 .ambient = ToRender(light->ambient)};
-    break;
   }
   renderer_.SetLighting(lighting);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the scene through a renderer: one instance per mesh renderer (its first material) and per
 // sprite renderer, world text per text mesh, one quad per billboard (live particle), the main camera
-// and the first light.
+// (the first running camera tagged "MainCamera", else the first running camera) and the first
+// running light.
 //
 // Work per frame follows what changed. Components tell the current render system when they appear
 // (enabled), hide (disabled, which is how visibility follows activeInHierarchy), leave (destroyed)
@@ -23,6 +24,8 @@
 
 namespace platform::render {
 
+class CameraComponent;
+class LightComponent;
 class MeshRenderer;
 class SpriteRenderer;
 class TextMesh;
@@ -74,9 +77,12 @@ public:
   void Show(MeshRenderer& renderer);
   void Show(TextMesh& text);
   void Show(SpriteRenderer& sprite);
+  /// The camera or light is running: a candidate for the frame's view and light, in the order shown.
+  void Show(CameraComponent& camera);
+  void Show(LightComponent& light);
   /// The component stopped running: its drawing is hidden and kept for when it runs again.
   void Hide(Component& component);
-  /// The component is leaving: its drawing is removed.
+  /// The component is leaving (a camera or light: stopped running): its drawing is removed.
   void Forget(Component& component);
   /// The renderer's mesh or materials changed: re-bound before the next frame is drawn.
   void MaterialsChanged(MeshRenderer& renderer);
@@ -145,6 +151,8 @@ private:
   std::unordered_multimap<ObjectId, const Component*> byObject_;
   std::vector<const Component*> pending_;  // to make or re-bind before the next draw
   std::vector<const Component*> polled_;   // text meshes and sprite renderers
+  std::vector<const CameraComponent*> cameras_;  // running, in the order they started running
+  std::vector<const LightComponent*> lights_;
   std::vector<BillboardSource*> billboardSources_;
   std::unordered_map<const void*, BillboardGroup> billboardGroups_;
   std::vector<Overlay> overlays_;

@@ -32,6 +32,10 @@ void TextMesh::OnDestroyed() { ForgetIn(*this); }
 void SpriteRenderer::OnEnabled() { ShowIn(*this); }
 void SpriteRenderer::OnDisabled() { HideIn(*this); }
 void SpriteRenderer::OnDestroyed() { ForgetIn(*this); }
+void CameraComponent::OnEnabled() { ShowIn(*this); }
+void CameraComponent::OnDisabled() { ForgetIn(*this); }
+void LightComponent::OnEnabled() { ShowIn(*this); }
+void LightComponent::OnDisabled() { ForgetIn(*this); }
 
 void MeshRenderer::MarkMaterialsChanged() {
   ++materialVersion;

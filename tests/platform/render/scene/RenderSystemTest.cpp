@@ -250,6 +250,13 @@ TEST_F(RenderSystemTest, TheMainCameraAndTheFirstRunningLightAreUsed) {
   EXPECT_NEAR(std::abs(glm::dot(used.rotation, eye.transform().rotation())), 1.0f, 1e-5f);
   EXPECT_FLOAT_EQ(renderer().GetLighting().intensity, 0.5f) << "the disabled light is passed over";
   EXPECT_TRUE(Near(glm::normalize(renderer().GetLighting().direction), {0, -1, 0})) << "a light pitched 90° shines down";
+
+  spare.transform().SetPosition({9, 9, 9});
+  eye.SetActive(false);
+  sun.SetActive(false);
+  Frames(1);
+  EXPECT_TRUE(Near(renderer().GetCamera().position, {9, 9, 9})) << "without the tagged camera, the other one";
+  EXPECT_FLOAT_EQ(renderer().GetLighting().intensity, Lighting{}.intensity) << "without a light, the default one";
 }
 
 TEST_F(RenderSystemTest, EveryLiveParticleIsOneTintedQuad) {
