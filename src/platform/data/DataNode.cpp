@@ -6,6 +6,8 @@
 
 namespace platform {
 
+DataNode::~DataNode() = default;
+
 const DataNode* DataNode::Find(std::string_view key) const {
   for (const auto& [name, value] : members) {
     if (name == key) return &value;
@@ -86,6 +88,13 @@ public:
   bool binary(binary_t&) override { return false; }
   bool start_object(std::size_t) override { return Open(DataNode::Kind::Object); }
   bool key(string_t& k) override {
+    // A key given twice would be read twice: which value counts would be up to the reader, and a list
+    // read again drops the elements its first reading left references to.
+    if (stack_.back()->Find(k)) {
+      error = "the key \"" + k + "\" appears twice in one object";
+      errorLine = *line_ + 1;
+      return false;
+    }
     pendingKey_ = k;
     return true;
   }

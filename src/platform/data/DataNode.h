@@ -21,6 +21,15 @@ struct DataNode {
   std::vector<DataNode> items;                            // Array
   std::vector<std::pair<std::string, DataNode>> members;  // Object, in file order
 
+  // The destructor is out of line: an implicit one needs the pair in `members` complete while this
+  // type is not yet (clang with libstdc++ refuses it). Declaring it means spelling out the others.
+  DataNode() = default;
+  DataNode(const DataNode&) = default;
+  DataNode(DataNode&&) noexcept = default;
+  DataNode& operator=(const DataNode&) = default;
+  DataNode& operator=(DataNode&&) noexcept = default;
+  ~DataNode();
+
   bool isNumber() const { return kind == Kind::Int || kind == Kind::Float; }
   double number() const { return kind == Kind::Int ? double(integer) : real; }
   /// The member `key` of an object, or null.
@@ -36,7 +45,7 @@ struct ParsedData {
   std::string error;  // parser's message when !ok
 };
 
-/// Parses JSON text with comments. Never throws.
+/// Parses JSON text with comments; a key given twice in one object is an error. Never throws.
 ParsedData ParseData(std::string_view text);
 
 }  // namespace platform

@@ -168,6 +168,16 @@ TEST_F(DataTest, SlowBackgroundLoadTakesItsMinimumTime) {
   EXPECT_TRUE(load->done) << load->progress << " " << load->error;
 }
 
+TEST_F(DataTest, AKeyGivenTwiceFailsTheLoad) {
+  // Read twice, the longer second list would grow under the references the first reading left.
+  const char* text = R"({"objects": [
+    {"name": "A", "components": [{"type": "Part", "list": [{"ref": "A"}],
+      "list": [{"ref": "A"}, {"ref": "A"}, {"ref": "A"}]}]}]})";
+  EXPECT_FALSE(engine().scenes().LoadFromText("Twice", text));
+  EXPECT_TRUE(log_.Contains("scenes/Twice.json:3 is not valid data: the key \"list\" appears twice in one object"))
+      << (log_.lines.empty() ? "(no log)" : log_.lines.back());
+}
+
 TEST_F(DataTest, BadFilesFailWithFileLineObjectAndField) {
   struct Case {
     const char* scene;
