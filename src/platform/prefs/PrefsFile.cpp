@@ -117,7 +117,9 @@ std::optional<PrefValue> DecodeValue(sqlite3_stmt* row) {
 
 Problem ReadContents(sqlite3* db, Contents& contents) {
   std::string check;
-  if (Problem problem = QueryText(db, "PRAGMA quick_check", check)) return problem;
+  // Not quick_check: it does not compare indexes with their tables, and a key missing from the primary-key
+  // index is then written a second time beside its old row, which reads may still return.
+  if (Problem problem = QueryText(db, "PRAGMA integrity_check", check)) return problem;
   if (check != "ok") return Failure{true, "integrity check: " + check};
   bool hasTable = false;
   if (Problem problem = CheckShape(db, hasTable)) return problem;

@@ -106,6 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
                  bytes.replace(bytes.size() / 3, 4096, RandomBytes(4096, 3));
                  WriteBytes(file, bytes);
                }},
+        Damage{"IndexMissesARow",
+               [](const TempDir&, const auto& file) {
+                 PreferenceStore::Open(file)->SetInt("Money", 100);
+                 // The last copy of the key is the primary-key index's: the table's page comes first.
+                 std::string bytes = ReadBytes(file);
+                 bytes[bytes.rfind("Money") + 3] = '3';
+                 WriteBytes(file, bytes);
+               }},
         Damage{"TableWithOtherColumns",
                [](const TempDir&, const auto& file) {
                  RunSql(file, "CREATE TABLE prefs(key TEXT PRIMARY KEY, val INTEGER);"
