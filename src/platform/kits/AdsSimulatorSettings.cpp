@@ -84,7 +84,11 @@ const std::map<std::string, Setter, std::less<>>& Setters() {
 std::optional<std::string> ApplyAdsSetting(AdsSimulatorSettings& settings, std::string_view key, const Json& value) {
   auto found = Setters().find(key);
   if (found == Setters().end()) return fmt::format("unknown ads setting `{}`", key);
-  if (auto error = found->second(settings, value)) return fmt::format("ads setting `{}` {}, got {}", key, *error, value.dump());
+  if (auto error = found->second(settings, value)) {
+    // Text from a command line need not be UTF-8; the strict dump would throw on it.
+    std::string shown = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return fmt::format("ads setting `{}` {}, got {}", key, *error, shown);
+  }
   return std::nullopt;
 }
 

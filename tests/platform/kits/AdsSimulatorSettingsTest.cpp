@@ -64,7 +64,7 @@ TEST(AdsSimulatorSettings, BadValuesAreRejectedAndChangeNothing) {
       {"fillRate", 1.5},       {"fillRate", -0.1},       {"fillRate", "half"},  {"loadSeconds", -1},
       {"loadSeconds", "1"},    {"rewardedSeconds", nullptr}, {"seed", -1},      {"seed", 1.5},
       {"seed", 5000000000LL},  {"failureMessage", 3},    {"autoWatch", "sometimes"}, {"autoWatch", 1},
-      {"rewardAmount", "lots"}, {"fill_rate", 0.5},
+      {"rewardAmount", "lots"}, {"fill_rate", 0.5},    {"autoWatch", "m\x85nual"},  // not UTF-8
   };
   for (const Case& c : cases) {
     AdsSimulatorSettings s;
