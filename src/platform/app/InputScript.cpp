@@ -6,6 +6,7 @@
 #include "platform/ui/UiDragArea.h"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 #include <sstream>
 
@@ -18,10 +19,12 @@ const std::map<std::string, size_t, std::less<>> kVerbs = {
     {"click", 1}, {"hold", 1},    {"unhold", 1}, {"drag", 3},  {"enddrag", 1}, {"quit", 0},
 };
 
+// A finite number. Subnormal ones are refused as well: the player reads numbers with std::stof,
+// which throws on them.
 bool ParseFloat(const std::string& text, float& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
-  return ec == std::errc() && ptr == end;
+  return ec == std::errc() && ptr == end && (std::isnormal(out) || out == 0);
 }
 
 std::string CheckArguments(const ScriptCommand& c) {

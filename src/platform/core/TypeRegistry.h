@@ -29,6 +29,8 @@ struct OpInfo {
 
 struct TypeInfo {
   std::string name;
+  /// Registration order, 0 first.
+  size_t index = 0;
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldDef<Component>> fields;
@@ -129,6 +131,7 @@ public:
     if (byCpp_.count(typeid(T))) return TypeBuilder<T>(nullptr);
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
+    info->index = types_.size();
     info->cppType = typeid(T);
     info->create = [] { return std::make_unique<T>(); };
     info->hasFrameStep = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;

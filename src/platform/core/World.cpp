@@ -248,10 +248,15 @@ std::vector<SceneObject*> World::Roots(int scene) const {
 
 // Lookups ------------------------------------------------------------------------------------
 
+std::vector<Component*>& World::ListOf(const TypeInfo& type) {
+  if (byType_.size() <= type.index) byType_.resize(type.index + 1);
+  return byType_[type.index];
+}
+
 void World::Index(SceneObject& object) {
   tags_[object.tag_].push_back(object.id());
   for (auto& c : object.components_) {
-    auto& list = byType_[c->type_];
+    auto& list = ListOf(*c->type_);
     c->typeSlot_ = int32_t(list.size());
     list.push_back(c.get());
   }
@@ -260,7 +265,7 @@ void World::Index(SceneObject& object) {
 void World::Unindex(SceneObject& object) {
   std::erase(tags_[object.tag_], object.id());
   for (auto& c : object.components_) {
-    auto& list = byType_[c->type_];
+    auto& list = ListOf(*c->type_);
     if (c->typeSlot_ >= 0 && size_t(c->typeSlot_) < list.size()) {
       Component* last = list.back();
       list[c->typeSlot_] = last;
@@ -320,7 +325,7 @@ Component& World::Attach(SceneObject& object, std::unique_ptr<Component> compone
   object.components_.push_back(std::move(component));
   Component& attached = *object.components_.back();
   if (object.live_) {
-    auto& list = byType_[&type];
+    auto& list = ListOf(type);
     attached.typeSlot_ = int32_t(list.size());
     list.push_back(&attached);
     if (object.activeInHierarchy_) Activate(attached);

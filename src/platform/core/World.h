@@ -126,6 +126,7 @@ private:
   void Deactivate(Component& c, bool endRoutines);
   void JoinSteps(Component& c);
   void LeaveSteps(Component& c);
+  std::vector<Component*>& ListOf(const TypeInfo& type);
   void Index(SceneObject& object);
   void Unindex(SceneObject& object);
   void RemoveNow(SceneObject& root);
@@ -144,7 +145,7 @@ private:
   int activeScene_ = 3;
   std::map<int, std::vector<ObjectId>> roots_;
   std::unordered_map<std::string, std::vector<ObjectId>> tags_;
-  std::unordered_map<const TypeInfo*, std::vector<Component*>> byType_;
+  std::vector<std::vector<Component*>> byType_;  // live components by type, in registration order
   StepList frameSteps_, afterFrameSteps_, physicsSteps_;
   std::vector<Component*> pendingStarts_;
   std::vector<ObjectId> pendingRemoval_;
@@ -180,19 +181,14 @@ T* World::FindFirst() const {
 
 template <class T>
 std::vector<T*> World::FindAll() const {
+  // Every component of one registered type has the same C++ type, so one cast per type tells
+  // whether its whole list belongs: the cost follows the number of types, not of components.
   std::vector<T*> found;
-  auto collect = [&found](const std::vector<Component*>& list) {
+  for (const auto& list : byType_) {
+    if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
     for (Component* c : list) {
-      if (!c || !c->object().activeInHierarchy()) continue;
-      if (T* typed = dynamic_cast<T*>(c)) found.push_back(typed);
+      if (c->object().activeInHierarchy()) found.push_back(static_cast<T*>(c));
     }
-  };
-  if (const TypeInfo* exact = types().Of<T>(); exact && byType_.count(exact)) {
-    collect(byType_.at(exact));
-    if (!found.empty()) return found;
-  }
-  for (const auto& [type, list] : byType_) {
-    if (type != types().Of<T>()) collect(list);
   }
   return found;
 }

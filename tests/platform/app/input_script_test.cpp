@@ -24,7 +24,10 @@ TEST(InputScriptParse, BadLinesNameFileLineAndProblem) {
       {"5 axis Horizontal 2", "s.txt:1: axis value must be a number in [-1, 1]"},
       {"5 key Hyper", "s.txt:1: unknown key `Hyper`"},
       {"9 tap Submit\n3 tap Submit", "s.txt:2: frame 3 comes before frame 9"},
+      {"5 axis Horizontal nan", "s.txt:1: axis value must be a number in [-1, 1]"},
+      {"5 axis Horizontal 1e-40", "s.txt:1: axis value must be a number in [-1, 1]"},  // std::stof throws on it
       {"5 drag Pad left 0.5", "s.txt:1: drag takes a path and two numbers"},
+      {"5 drag Pad inf 0.5", "s.txt:1: drag takes a path and two numbers"},
       {"7", "s.txt:1: a frame number needs a command after it"},
   };
   for (const Case& c : cases) {
