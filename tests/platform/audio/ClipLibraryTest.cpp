@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "platform/audio/ClipLibrary.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,8 @@ using platform::audio::ClipLibrary;
 class ClipLibraryFolder : public testing::Test {
 protected:
   void SetUp() override {
-    folder_ = std::filesystem::path(testing::TempDir()) / "clip_library_test";
+    // One folder per process: ctest runs the tests of this program side by side.
+    folder_ = std::filesystem::path(testing::TempDir()) / ("clip_library_test-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     listener_ = platform::log::AddListener([this](std::string_view level, std::string_view line) {

@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include "platform/audio/WavReader.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ TEST(WavReader, EveryTruncationOfAValidFileIsRejected) {
 }
 
 TEST(WavReader, LoadsFromDiskNamedAfterTheFileAndReportsMissingFiles) {
-  const auto folder = std::filesystem::path(testing::TempDir()) / "wav_reader_test";
+  const auto folder = std::filesystem::path(testing::TempDir()) / ("wav_reader_test-" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   WriteFile(folder / "horn.wav", Riff({Chunk("fmt ", FmtBody({})), Chunk("data", Pcm16({100, 200}))}));
 
