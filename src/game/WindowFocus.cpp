@@ -1,0 +1,21 @@
+#include "game/WindowFocus.h"
+
+#include "game/GameController.h"
+#include "platform/core/Engine.h"
+#include "services/Consent.h"
+
+namespace Velkaro {
+
+void OnWindowFocusChanged(bool focused) {
+  if (focused) {
+    for (Consent* consent : platform::GetWorld().FindAll<Consent>()) consent->AppResumed();
+    return;
+  }
+  GameController* controller = GameController::_instance.get();
+  if (!controller || !controller->gameStarted || controller->isGameOver || controller->isPaused) return;
+  // The pause button is ignored during the start delay; switching away then is ignored too.
+  if (controller->startDelay > 0) return;
+  controller->Pause(true);
+}
+
+}  // namespace Velkaro
