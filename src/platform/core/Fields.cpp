@@ -6,6 +6,12 @@
 #include <limits>
 
 namespace platform::detail {
+namespace {
+// Within float's range: converting a larger double would not give a finite float.
+bool FitsFloat(const DataNode& node) {
+  return node.isNumber() && std::isfinite(node.number()) && std::abs(node.number()) <= std::numeric_limits<float>::max();
+}
+}  // namespace
 
 void ReadBool(bool& value, const DataNode& node, LoadContext& ctx) {
   if (node.kind != DataNode::Kind::Bool) return ctx.Fail(node.line, "expects true or false, got " + node.Describe());
@@ -23,7 +29,7 @@ void ReadInt(int& value, const DataNode& node, LoadContext& ctx) {
 }
 
 void ReadFloat(float& value, const DataNode& node, LoadContext& ctx) {
-  if (!node.isNumber() || !std::isfinite(node.number())) {
+  if (!FitsFloat(node)) {
     return ctx.Fail(node.line, "expects a number, got " + node.Describe());
   }
   value = float(node.number());
@@ -38,7 +44,7 @@ namespace {
 bool ReadNumbers(const DataNode& node, LoadContext& ctx, float* out, size_t min, size_t max, const char* what) {
   bool ok = node.kind == DataNode::Kind::Array && node.items.size() >= min && node.items.size() <= max;
   for (size_t i = 0; ok && i < node.items.size(); ++i) {
-    ok = node.items[i].isNumber() && std::isfinite(node.items[i].number());
+    ok = FitsFloat(node.items[i]);
     if (ok) out[i] = float(node.items[i].number());
   }
   if (!ok) ctx.Fail(node.line, std::string("expects ") + what + ", got " + node.Describe());

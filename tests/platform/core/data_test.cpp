@@ -178,6 +178,24 @@ TEST_F(DataTest, AKeyGivenTwiceFailsTheLoad) {
       << (log_.lines.empty() ? "(no log)" : log_.lines.back());
 }
 
+TEST_F(DataTest, NumbersBeyondTheFloatRangeAreRefused) {
+  struct Case {
+    const char* field;
+    const char* message;
+  } cases[] = {
+      {R"("speed": 1e39)", "field `speed` expects a number, got 1e+39"},
+      {R"("offset": [0, -1e300, 0])", "field `offset` expects [x, y, z], got an array"},
+      {R"("tint": [1, 1, 1, 1e39])", "field `tint` expects [r, g, b] or [r, g, b, a]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    log_.lines.clear();
+    std::string text = std::string(R"({"objects": [{"name": "A", "components": [{"type": "Part", )") + c.field + "}]}]}";
+    EXPECT_FALSE(engine().scenes().LoadFromText("Far", text));
+    EXPECT_TRUE(log_.Contains(c.message)) << (log_.lines.empty() ? "(no log)" : log_.lines.back());
+  }
+}
+
 TEST_F(DataTest, BadFilesFailWithFileLineObjectAndField) {
   struct Case {
     const char* scene;
