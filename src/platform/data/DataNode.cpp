@@ -72,13 +72,11 @@ public:
     return Put(std::move(n));
   }
   bool number_integer(number_integer_t v) override { return Integer(v); }
-  bool number_unsigned(number_unsigned_t v) override { return Integer(int64_t(v)); }
-  bool number_float(number_float_t v, const string_t&) override {
-    DataNode n;
-    n.kind = DataNode::Kind::Float;
-    n.real = v;
-    return Put(std::move(n));
+  // Beyond the int64 range a number is kept as a float, so range checks refuse it instead of seeing it wrap.
+  bool number_unsigned(number_unsigned_t v) override {
+    return v <= number_unsigned_t(INT64_MAX) ? Integer(int64_t(v)) : Real(double(v));
   }
+  bool number_float(number_float_t v, const string_t&) override { return Real(v); }
   bool string(string_t& v) override {
     DataNode n;
     n.kind = DataNode::Kind::String;
@@ -116,6 +114,12 @@ private:
     DataNode n;
     n.kind = DataNode::Kind::Int;
     n.integer = v;
+    return Put(std::move(n));
+  }
+  bool Real(double v) {
+    DataNode n;
+    n.kind = DataNode::Kind::Float;
+    n.real = v;
     return Put(std::move(n));
   }
   DataNode& Insert(DataNode&& node) {

@@ -104,14 +104,15 @@ void Builder::Properties(const DataNode& node, SceneObject& object) {
   }
   if (const DataNode* layer = node.Find("layer")) {
     ctx_.SetField("layer");
-    int index = layer->kind == DataNode::Kind::String ? ctx_.findLayer(layer->text)
-                : layer->kind == DataNode::Kind::Int  ? int(layer->integer)
-                                                      : -1;
+    // Checked before narrowing to int, which would wrap 4294967299 to layer 3.
+    int64_t index = layer->kind == DataNode::Kind::String ? ctx_.findLayer(layer->text)
+                    : layer->kind == DataNode::Kind::Int  ? layer->integer
+                                                          : -1;
     if (index < 0 || index > 31) {
       ctx_.Fail(layer->line, "expects a layer name from layers.json or 0..31, got " + layer->Describe());
       return;
     }
-    object.SetLayer(index);
+    object.SetLayer(int(index));
   }
   if (const DataNode* active = node.Find("active")) {
     ctx_.SetField("active");

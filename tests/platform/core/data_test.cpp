@@ -178,7 +178,7 @@ TEST_F(DataTest, AKeyGivenTwiceFailsTheLoad) {
       << (log_.lines.empty() ? "(no log)" : log_.lines.back());
 }
 
-TEST_F(DataTest, NumbersBeyondTheFloatRangeAreRefused) {
+TEST_F(DataTest, NumbersOutOfTheFieldsRangeAreRefused) {
   struct Case {
     const char* field;
     const char* message;
@@ -186,6 +186,7 @@ TEST_F(DataTest, NumbersBeyondTheFloatRangeAreRefused) {
       {R"("speed": 1e39)", "field `speed` expects a number, got 1e+39"},
       {R"("offset": [0, -1e300, 0])", "field `offset` expects [x, y, z], got an array"},
       {R"("tint": [1, 1, 1, 1e39])", "field `tint` expects [r, g, b] or [r, g, b, a]"},
+      {R"("count": 18446744073709551615)", "field `count` expects an integer"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
@@ -194,6 +195,9 @@ TEST_F(DataTest, NumbersBeyondTheFloatRangeAreRefused) {
     EXPECT_FALSE(engine().scenes().LoadFromText("Far", text));
     EXPECT_TRUE(log_.Contains(c.message)) << (log_.lines.empty() ? "(no log)" : log_.lines.back());
   }
+  // A layer number that would wrap to a small one when narrowed.
+  EXPECT_FALSE(engine().scenes().LoadFromText("Far", R"({"objects": [{"name": "A", "layer": 4294967299}]})"));
+  EXPECT_TRUE(log_.Contains("field `layer` expects a layer name from layers.json or 0..31, got 4294967299"));
 }
 
 TEST_F(DataTest, BadFilesFailWithFileLineObjectAndField) {
