@@ -5,7 +5,7 @@
 
 int main(int argc, char** argv) {
   platform::app::GameHooks hooks;
-  hooks.firstScene = "GamePlay";
+  hooks.firstScene = "Launch";
   hooks.registerTypes = Velkaro::RegisterGameTypes;
   hooks.autoplay = Velkaro::RunAutoplay;
   return platform::app::RunProgram(argc, argv, hooks);
