@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ clang ninja-build pkg-config
+  cmake g++ clang libclang-rt-14-dev ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev
   libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev

@@ -35,3 +35,9 @@ for target in "${thread_tests[@]}"; do
     TSAN_OPTIONS="halt_on_error=1" "$binary" --gtest_brief=1
   fi
 done
+
+# The parsers of outside input under the fuzzer for a short while, when clang is there to build it.
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== fuzz"
+  bash scripts/fuzz.sh
+fi

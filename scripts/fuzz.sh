@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang; libFuzzer with the address and undefined-behaviour sanitizers) and
+# runs them side by side for SECONDS each (default 30). Fails when one of them finds a crash, a leak,
+# a hang or a broken rule: the input is then in build/fuzz/findings/<target>/. Once it is fixed, keep
+# that input in fuzz/corpus/<target>/ as a regression case.
+#   scripts/fuzz.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-30}"
+root="$PWD"
+out="$root/build/fuzz"
+targets=(scene prefs input_script policy_text ads_settings)
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+
+# The scene target also starts from every scene and template file of the repository.
+mapfile -t scene_seeds < <(find assets/scenes assets/templates tests -type d \
+  \( -path assets/scenes -o -path assets/templates -o -path '*/fixtures/scenes' -o -path '*/fixtures/templates' \) | sort)
+
+# The targets' files (the store, the settings file) go to a folder of this run, on a memory disk when
+# there is one: the store syncs every commit.
+base=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then base=/dev/shm; fi
+TMPDIR="$(mktemp -d "$base/velkaro-fuzz.XXXXXX")"
+export TMPDIR
+trap 'rm -rf "$TMPDIR"' EXIT
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+
+mkdir -p "$out/logs"
+pids=()
+for target in "${targets[@]}"; do
+  # New inputs gather in build/fuzz/corpus, so each run goes on from where the last one stopped.
+  corpus=("$out/corpus/$target" "fuzz/corpus/$target")
+  if [ "$target" = scene ]; then corpus+=("${scene_seeds[@]}"); fi
+  options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
+           -artifact_prefix="$out/findings/$target/")
+  if [ -f "fuzz/$target.dict" ]; then options+=(-dict="fuzz/$target.dict"); fi
+  mkdir -p "$out/corpus/$target" "$out/findings/$target"
+  "$out/fuzz/fuzz_$target" "${options[@]}" "${corpus[@]}" >"$out/logs/$target.log" 2>&1 &
+  pids+=($!)
+done
+
+failed=()
+for i in "${!targets[@]}"; do
+  target="${targets[$i]}"
+  if wait "${pids[$i]}"; then
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/logs/$target.log")
+    echo "fuzz_$target: ${runs:-?} inputs, nothing found"
+  else
+    failed+=("$target")
+  fi
+done
+
+for target in "${failed[@]}"; do
+  echo "== fuzz_$target found something (log: build/fuzz/logs/$target.log)"
+  grep -E "broken rule|ERROR|runtime error|SUMMARY|Test unit written" "$out/logs/$target.log" | head -n 8
+done
+[ ${#failed[@]} -eq 0 ]
