@@ -42,6 +42,35 @@ void DrawImage(const UiNode& node, const UiImage& image, SpriteTextures& texture
   out.emplace_back(quad);
 }
 
+}  // namespace
+
+std::string WrapText(std::string_view text, const render::Font& font, float size, float width) {
+  std::string wrapped;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    std::string_view paragraph = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    std::string line;
+    std::istringstream words{std::string(paragraph)};
+    for (std::string word; words >> word;) {
+      std::string longer = line.empty() ? word : line + " " + word;
+      if (!line.empty() && font.Measure(longer, size).x > width) {
+        wrapped += line + "\n";
+        line = word;
+      } else {
+        line = std::move(longer);
+      }
+    }
+    wrapped += line;
+    if (end == std::string_view::npos) break;
+    wrapped += "\n";
+    start = end + 1;
+  }
+  return wrapped;
+}
+
+namespace {
+
 void DrawText(const UiNode& node, const UiText& text, const UiFonts& fonts, std::vector<UiDrawItem>& out) {
   const render::FontRef& font = fonts.Face(text.bold);
   if (text.text.empty() || !font) return;
@@ -51,10 +80,10 @@ void DrawText(const UiNode& node, const UiText& text, const UiFonts& fonts, std:
   std::optional<render::TextAlign> align = ParseTextAlign(text.alignment);
   if (!align) Complain(*node.object, "UiText alignment `" + text.alignment + "` is not like \"center middle\"; centred");
   run.align = align.value_or(render::TextAlign{render::HAlign::Center, render::VAlign::Middle});
-  run.text = text.text;
   run.font = font;
   run.size = text.fontSize * node.scale;
   run.box = ToRect(node.rect);
+  run.text = text.wrap && run.box.width > 0 ? WrapText(text.text, *font, run.size, run.box.width) : text.text;
   out.emplace_back(std::move(run));
 }
 

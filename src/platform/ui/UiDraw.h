@@ -30,6 +30,9 @@ struct UiFonts {
 /// Alignment of a style string such as "center middle": "left", "center" or "right" and "top", "middle"
 /// or "bottom" in any order, each optional (centre and middle when left out); nothing for another word.
 std::optional<render::TextAlign> ParseTextAlign(std::string_view style);
+/// `text` with line breaks put between words so that no line is wider than `width` pixels at `size`
+/// (a single word wider than that stays whole); the text's own breaks are kept.
+std::string WrapText(std::string_view text, const render::Font& font, float size, float width);
 
 /// The part of a filled image that shows, as a rectangle and the matching texture part: `fill` (0..1) of
 /// `rect` from the left ("horizontal") or from the bottom ("vertical").

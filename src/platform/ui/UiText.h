@@ -16,6 +16,8 @@ public:
   /// "left", "center" or "right", then "top", "middle" or "bottom": e.g. "center middle".
   std::string alignment = "center middle";
   bool bold = false;
+  /// Breaks lines between words to fit the rectangle's width.
+  bool wrap = true;
 
   void SetText(std::string value) { text = std::move(value); }
 };

@@ -33,7 +33,8 @@ void RegisterUiTypes() {
       .Field("fontSize", &UiText::fontSize)
       .Field("color", &UiText::color)
       .Field("alignment", &UiText::alignment)
-      .Field("bold", &UiText::bold);
+      .Field("bold", &UiText::bold)
+      .Field("wrap", &UiText::wrap);
   types()
       .Add<UiImage>("UiImage")
       .Field("color", &UiImage::color)

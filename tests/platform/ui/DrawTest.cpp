@@ -201,3 +201,17 @@ TEST(TextAlignStyle, ReadsBothWordsInAnyOrderWithCentreAndMiddleByDefault) {
 
 }  // namespace
 }  // namespace platform::ui::testing
+
+namespace {
+
+TEST(WrapTextTest, BreaksBetweenWordsToFitTheWidthAndKeepsOwnBreaks) {
+  auto font = platform::render::Font::Load(std::filesystem::path(VELKARO_ASSETS_DIR) / "fonts" / "DejaVuSans.ttf");
+  ASSERT_TRUE(font);
+  float size = 20;
+  float width = font->Measure("policy text wraps", size).x + 1;
+  std::string wrapped = platform::ui::WrapText("policy text wraps inside its panel\nkept", *font, size, width);
+  EXPECT_EQ(wrapped, "policy text wraps\ninside its panel\nkept");
+  EXPECT_EQ(platform::ui::WrapText("unbreakablewordthatiswide", *font, size, 10), "unbreakablewordthatiswide");
+}
+
+}  // namespace
