@@ -176,7 +176,12 @@ void GameController::Unpause() {
 
 void GameController::Restart() { platform::GetScenes().Load(platform::GetScenes().activeSceneName()); }
 
-void GameController::MainMenu() { platform::GetScenes().Load(mainMenuLevelName); }
+// The menu must not inherit a paused (0) or slowed (0.5) clock: its animations, sounds and the
+// reward celebration count scaled time.
+void GameController::MainMenu() {
+  platform::GetClock().SetScale(1);
+  platform::GetScenes().Load(mainMenuLevelName);
+}
 
 void GameController::GameStartLog() { platform::kits::Kits().publisher->GameStarted(levelRetryCount); }
 

@@ -131,6 +131,8 @@ TEST_F(GameOverTest, ConfirmRestartsAndPauseLeavesForTheMenu) {
     for (const std::string& b : k.buttons) engine().input().ReleaseButton(b);
     Frames(1);
     EXPECT_EQ(engine().scenes().activeSceneName(), k.scene) << k.buttons.size() << " buttons";
+    // The slow motion of the crash ends with the run, whichever way the player leaves.
+    EXPECT_FLOAT_EQ(platform::GetClock().scale(), 1);
     if (std::string(k.scene) == "GamePlay") {
       EXPECT_FALSE(controller().isGameOver);
       EXPECT_EQ(controller().score, 0);
