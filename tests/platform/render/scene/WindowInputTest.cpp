@@ -24,8 +24,8 @@ struct Feed {
   WindowInput window{input, {.onFocusChanged = [this](bool f) { focus.push_back(f); }, .onClose = [this] { ++closes; }}};
 
   /// Feeds the events as one frame's worth and applies them.
-  void Frame(std::initializer_list<InputEvent> events) {
-    for (const InputEvent& e : events) window.Handle(e, kViewport);
+  void Frame(std::initializer_list<render::InputEvent> events) {
+    for (const render::InputEvent& e : events) window.Handle(e, kViewport);
     input.BeginFrame();
   }
 };
@@ -95,7 +95,7 @@ TEST(WindowInput, TheMouseAndTheFirstFingerAreThePointer) {
 TEST(WindowInput, GamepadsSteerAndPressTheVirtualButtons) {
   Feed feed;
   struct Step {
-    InputEvent event;
+    render::InputEvent event;
     float horizontal;
   };
   const Step steps[] = {
