@@ -1,13 +1,18 @@
 // A downloaded policy text as the consent screen handles it: a web page is refused, anything else
-// loses its control characters and is laid out in the interface font.
+// loses its control characters, is broken into lines that fit the screen's text box and is laid out
+// in the interface font.
 #include "platform/core/Log.h"
 #include "platform/render/Font.h"
+#include "platform/ui/UiDraw.h"
 #include "services/PolicyText.h"
 #include "Require.h"
 
 #include <cmath>
 #include <cstdint>
+#include <sstream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -29,6 +34,25 @@ void CheckPlain(std::string_view text, std::string_view plain) {
   Require(WithoutControlCharacters(plain) == plain, "a plain text stays as it is");
 }
 
+constexpr float kSize = 24;    // pixels
+constexpr float kWidth = 600;  // pixels, the text box
+
+std::vector<std::string> Words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> words;
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+void CheckWrapped(const platform::render::Font& font, const std::string& plain, const std::string& wrapped) {
+  Require(Words(wrapped) == Words(plain), "wrapping keeps every word in its order");
+  std::istringstream lines(wrapped);
+  for (std::string line; std::getline(lines, line);) {
+    Require(line.find(' ') == std::string::npos || font.Measure(line, kSize).x <= kWidth,
+            "a wrapped line fits the box unless it is one word");
+  }
+}
+
 const platform::render::Font& InterfaceFont() {
   static const platform::render::FontRef font = [] {
     platform::log::SetConsole(false);
@@ -45,7 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (LooksLikeWebPage(text)) return 0;
   std::string plain = WithoutControlCharacters(text);
   CheckPlain(text, plain);
-  platform::render::TextLayout layout = InterfaceFont().Layout(plain, 24);
+  const platform::render::Font& font = InterfaceFont();
+  std::string wrapped = platform::ui::WrapText(plain, font, kSize, kWidth);
+  CheckWrapped(font, plain, wrapped);
+  platform::render::TextLayout layout = font.Layout(wrapped, kSize);
   Require(std::isfinite(layout.size.x) && std::isfinite(layout.size.y) && layout.size.y > 0,
           "the text has a finite, non-empty block");
   for (const platform::render::PlacedGlyph& glyph : layout.glyphs) {
