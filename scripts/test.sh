@@ -7,12 +7,19 @@ jobs="$(nproc)"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export LIBGL_ALWAYS_SOFTWARE=1
 
+passed=0
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+
 run_tests() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-    xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset "$1" -j "$jobs"
+    xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset "$1" -j "$jobs" | tee "$log"
   else
-    ctest --preset "$1" -j "$jobs"
+    ctest --preset "$1" -j "$jobs" | tee "$log"
   fi
+  local total
+  total=$(sed -n 's/.*tests passed, 0 tests failed out of \([0-9]*\).*/\1/p' "$log")
+  passed=$((passed + ${total:-0}))
 }
 
 for preset in ci sanitize; do
@@ -32,7 +39,9 @@ for target in "${thread_tests[@]}"; do
   if grep -qx "$target" <<<"$available"; then
     cmake --build --preset tsan --target "$target" -j "$jobs"
     binary=$(find build/tsan/tests -type f -name "$target" | head -n 1)
-    TSAN_OPTIONS="halt_on_error=1" "$binary" --gtest_brief=1
+    TSAN_OPTIONS="halt_on_error=1" "$binary" --gtest_brief=1 | tee "$log"
+    count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' "$log")
+    passed=$((passed + ${count:-0}))
   fi
 done
 
@@ -41,3 +50,6 @@ if command -v clang++ >/dev/null 2>&1; then
   echo "== fuzz"
   bash scripts/fuzz.sh
 fi
+
+# Every step above stops the script on a failure, so reaching this line means none failed.
+echo "all tests: ${passed} passed, 0 failed"
