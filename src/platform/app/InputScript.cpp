@@ -2,7 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/SceneDirector.h"
-#include "platform/ui/UiButton.h"
+#include "platform/ui/UiActions.h"
 #include "platform/ui/UiDragArea.h"
 
 #include <charconv>
@@ -126,28 +126,26 @@ void InputScriptPlayer::Run(const ScriptCommand& c) {
     log::Warn("input script line " + std::to_string(c.line) + ": no object at " + a);
     return;
   }
+  using ui::UiActionKind;
   if (c.verb == "click" || c.verb == "hold" || c.verb == "unhold") {
-    auto* button = target->Get<ui::UiButton>();
-    if (!button) {
+    UiActionKind kind = c.verb == "click"  ? UiActionKind::Click
+                        : c.verb == "hold" ? UiActionKind::Press
+                                           : UiActionKind::Release;
+    if (!ui::TakeUiAction(*target, kind)) {
       log::Warn("input script line " + std::to_string(c.line) + ": " + a + " has no button");
-      return;
     }
-    if (c.verb == "click") button->Click();
-    if (c.verb == "hold") button->Press();
-    if (c.verb == "unhold") button->Release();
     return;
   }
-  auto* area = target->Get<ui::UiDragArea>();
-  if (!area) {
+  if (!target->Get<ui::UiDragArea>()) {
     log::Warn("input script line " + std::to_string(c.line) + ": " + a + " has no drag area");
     return;
   }
   if (c.verb == "drag") {
-    area->BeginDrag();
-    area->DragTo({std::stof(c.args[1]), std::stof(c.args[2])});
+    ui::TakeUiAction(*target, UiActionKind::BeginDrag);
+    ui::TakeUiAction(*target, UiActionKind::DragTo, {std::stof(c.args[1]), std::stof(c.args[2])});
   } else {
-    area->EndDrag();
-    area->ResetDragged();
+    ui::TakeUiAction(*target, UiActionKind::EndDrag);
+    ui::TakeUiAction(*target, UiActionKind::ResetKnob);
   }
 }
 

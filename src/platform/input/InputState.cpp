@@ -12,24 +12,20 @@ InputState::InputState() {
   BindKey(Key::Escape, "Cancel");
 }
 
-void InputState::Queue(EventKind kind, std::string_view name, float value, Key key, Vec2 position) {
-  Event e;
-  e.kind = kind;
-  e.name = std::string(name);
-  e.value = value;
-  e.key = key;
-  e.position = position;
-  queued_.push_back(std::move(e));
+void InputState::Queue(InputEventKind kind, std::string_view name, float value, Key key, Vec2 position) {
+  Feed({kind, std::string(name), value, key, position});
 }
 
-void InputState::PressButton(std::string_view button) { Queue(EventKind::ButtonPress, button); }
-void InputState::ReleaseButton(std::string_view button) { Queue(EventKind::ButtonRelease, button); }
-void InputState::SetAxis(std::string_view axis, float value) { Queue(EventKind::Axis, axis, value); }
-void InputState::PressKey(Key key) { Queue(EventKind::KeyPress, {}, 0, key); }
-void InputState::ReleaseKey(Key key) { Queue(EventKind::KeyRelease, {}, 0, key); }
-void InputState::MovePointer(Vec2 pixels) { Queue(EventKind::PointerMove, {}, 0, Key::Unknown, pixels); }
-void InputState::PressPointer() { Queue(EventKind::PointerPress); }
-void InputState::ReleasePointer() { Queue(EventKind::PointerRelease); }
+void InputState::Feed(InputEvent event) { queued_.push_back(std::move(event)); }
+
+void InputState::PressButton(std::string_view button) { Queue(InputEventKind::ButtonPress, button); }
+void InputState::ReleaseButton(std::string_view button) { Queue(InputEventKind::ButtonRelease, button); }
+void InputState::SetAxis(std::string_view axis, float value) { Queue(InputEventKind::Axis, axis, value); }
+void InputState::PressKey(Key key) { Queue(InputEventKind::KeyPress, {}, 0, key); }
+void InputState::ReleaseKey(Key key) { Queue(InputEventKind::KeyRelease, {}, 0, key); }
+void InputState::MovePointer(Vec2 pixels) { Queue(InputEventKind::PointerMove, {}, 0, Key::Unknown, pixels); }
+void InputState::PressPointer() { Queue(InputEventKind::PointerPress); }
+void InputState::ReleasePointer() { Queue(InputEventKind::PointerRelease); }
 
 void InputState::BindKey(Key key, std::string button) { keyButtons_.emplace(key, std::move(button)); }
 void InputState::BindAxisKeys(std::string axis, Key negative, Key positive) {
@@ -51,24 +47,25 @@ void InputState::Release(State& s) {
   }
 }
 
-void InputState::Apply(const Event& e) {
+void InputState::Apply(const InputEvent& e) {
+  if (observer_) observer_->OnInputApplied(e);
   switch (e.kind) {
-    case EventKind::ButtonPress: Press(buttons_[e.name]); break;
-    case EventKind::ButtonRelease: Release(buttons_[e.name]); break;
-    case EventKind::Axis: axes_[e.name] = std::clamp(e.value, -1.0f, 1.0f); break;
-    case EventKind::KeyPress:
+    case InputEventKind::ButtonPress: Press(buttons_[e.name]); break;
+    case InputEventKind::ButtonRelease: Release(buttons_[e.name]); break;
+    case InputEventKind::Axis: axes_[e.name] = std::clamp(e.value, -1.0f, 1.0f); break;
+    case InputEventKind::KeyPress:
       if (keys_[size_t(e.key)].held) break;  // key repeat
       Press(keys_[size_t(e.key)]);
       for (auto [it, end] = keyButtons_.equal_range(e.key); it != end; ++it) Press(buttons_[it->second]);
       break;
-    case EventKind::KeyRelease:
+    case InputEventKind::KeyRelease:
       if (!keys_[size_t(e.key)].held) break;
       Release(keys_[size_t(e.key)]);
       for (auto [it, end] = keyButtons_.equal_range(e.key); it != end; ++it) Release(buttons_[it->second]);
       break;
-    case EventKind::PointerMove: pointer_ = e.position; break;
-    case EventKind::PointerPress: Press(pointerState_); break;
-    case EventKind::PointerRelease: Release(pointerState_); break;
+    case InputEventKind::PointerMove: pointer_ = e.position; break;
+    case InputEventKind::PointerPress: Press(pointerState_); break;
+    case InputEventKind::PointerRelease: Release(pointerState_); break;
   }
 }
 
@@ -76,9 +73,9 @@ void InputState::BeginFrame() {
   for (auto& [name, s] : buttons_) s.down = s.up = false;
   for (State& s : keys_) s.down = s.up = false;
   pointerState_.down = pointerState_.up = false;
-  std::vector<Event> events;
+  std::vector<InputEvent> events;
   events.swap(queued_);
-  for (const Event& e : events) Apply(e);
+  for (const InputEvent& e : events) Apply(e);
 }
 
 bool InputState::ButtonDown(std::string_view button) const {

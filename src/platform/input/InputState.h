@@ -1,7 +1,8 @@
 #pragma once
 // Virtual buttons and axes by name, keys, and the pointer, as game code reads them during a frame.
 // Devices and input scripts feed events at any time; they take effect at the next frame's input
-// step, so every source looks the same to game code.
+// step, so every source looks the same to game code. An observer hears each event as the input step
+// applies it (a recorder); a replay feeds the recorded events back in the same order.
 #include "platform/core/Math.h"
 #include "platform/input/Keys.h"
 
@@ -12,6 +13,33 @@
 #include <vector>
 
 namespace platform {
+
+enum class InputEventKind {
+  ButtonPress,
+  ButtonRelease,
+  Axis,
+  KeyPress,
+  KeyRelease,
+  PointerMove,
+  PointerPress,
+  PointerRelease
+};
+
+/// One event from a source, as the next input step applies it.
+struct InputEvent {
+  InputEventKind kind = InputEventKind::ButtonPress;
+  std::string name;  ///< the button or axis
+  float value = 0;   ///< the axis value, -1 to 1
+  Key key = Key::Unknown;
+  Vec2 position{};  ///< the pointer, window pixels from the top-left
+};
+
+/// Hears every event at the input step that applies it.
+class InputObserver {
+public:
+  virtual ~InputObserver() = default;
+  virtual void OnInputApplied(const InputEvent& event) = 0;
+};
 
 class InputState {
 public:
@@ -30,6 +58,10 @@ public:
   void MovePointer(Vec2 pixels);
   void PressPointer();
   void ReleasePointer();
+  /// Queues an event as its source would have (replays).
+  void Feed(InputEvent event);
+  /// The one observer told of applied events; null: none.
+  void SetObserver(InputObserver* observer) { observer_ = observer; }
 
   // Bindings -----------------------------------------------------------------------------------
   void BindKey(Key key, std::string button);
@@ -60,25 +92,18 @@ private:
     bool held = false, down = false, up = false;
     int sources = 0;  // presses not yet released (two keys may hold one button)
   };
-  enum class EventKind { ButtonPress, ButtonRelease, Axis, KeyPress, KeyRelease, PointerMove, PointerPress, PointerRelease };
-  struct Event {
-    EventKind kind = EventKind::ButtonPress;
-    std::string name;
-    float value = 0;
-    Key key = Key::Unknown;
-    Vec2 position{};
-  };
   struct AxisKeys {
     std::string axis;
     Key negative, positive;
   };
 
-  void Queue(EventKind kind, std::string_view name = {}, float value = 0, Key key = Key::Unknown, Vec2 position = {});
-  void Apply(const Event& e);
+  void Queue(InputEventKind kind, std::string_view name = {}, float value = 0, Key key = Key::Unknown,
+             Vec2 position = {});
+  void Apply(const InputEvent& e);
   static void Press(State& s);
   static void Release(State& s);
 
-  std::vector<Event> queued_;
+  std::vector<InputEvent> queued_;
   std::map<std::string, State, std::less<>> buttons_;
   std::map<std::string, float, std::less<>> axes_;
   std::array<State, size_t(Key::Count)> keys_{};
@@ -86,6 +111,7 @@ private:
   std::vector<AxisKeys> axisKeys_;
   Vec2 pointer_{};
   State pointerState_;
+  InputObserver* observer_ = nullptr;
 };
 
 }  // namespace platform
