@@ -8,5 +8,7 @@ int main(int argc, char** argv) {
   hooks.firstScene = "Launch";
   hooks.registerTypes = Velkaro::RegisterGameTypes;
   hooks.autoplay = Velkaro::RunAutoplay;
+  hooks.digest = Velkaro::WorldDigest;
+  hooks.carCount = Velkaro::ShopCarCount;
   return platform::app::RunProgram(argc, argv, hooks);
 }

@@ -6,13 +6,14 @@
 #include "game/VKObstacle.h"
 #include "platform/app/Program.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "platform/ui/UiButton.h"
+#include "platform/ui/UiActions.h"
 #include "platform/ui/UiDragArea.h"
 #include "ui/VKShop.h"
 #include "vehicles/Car.h"
 #include "vehicles/SimpleTouchController.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <iostream>
 
@@ -66,7 +67,10 @@ float BotSteer(const Car& player) {
   return steer;
 }
 
-// Steers like a player: drags the touch pad, or holds the left and right buttons.
+using platform::ui::UiActionKind;
+
+// Steers like a player: drags the touch pad, or holds the left and right buttons. Its hands are outside
+// actions, so a recording of the run keeps them.
 class BotHands {
 public:
   explicit BotHands(GameController& controller) : controller_(controller) {}
@@ -75,11 +79,9 @@ public:
     SimpleTouchController* pad = controller_._simpleTouchController.get();
     platform::ui::UiDragArea* area = pad ? pad->object().Get<platform::ui::UiDragArea>() : nullptr;
     if (area && pad->object().activeInHierarchy()) {
-      area->DragTo({(1 - value) * 0.5f, 0.5f});
-      if (!area->dragging()) {
-        area->BeginDrag();
-        area->DragTo({(1 - value) * 0.5f, 0.5f});
-      }
+      platform::Vec2 to{(1 - value) * 0.5f, 0.5f};
+      if (!area->dragging()) platform::ui::TakeUiAction(pad->object(), UiActionKind::BeginDrag);
+      platform::ui::TakeUiAction(pad->object(), UiActionKind::DragTo, to);
       return;
     }
     Hold("RightButton", value > 0.3f);
@@ -90,13 +92,7 @@ private:
   void Hold(const char* name, bool down) {
     platform::SceneObject* buttons = controller_.tapControls.get();
     platform::SceneObject* object = buttons ? buttons->FindChild(name) : nullptr;
-    platform::ui::UiButton* button = object ? object->Get<platform::ui::UiButton>() : nullptr;
-    if (!button) return;
-    if (down) {
-      button->Press();
-    } else {
-      button->Release();
-    }
+    if (object) platform::ui::TakeUiAction(*object, down ? UiActionKind::Press : UiActionKind::Release);
   }
 
   GameController& controller_;
@@ -141,17 +137,17 @@ RunSummary PlayAutoRun(platform::Engine& engine, const platform::app::Options& o
   double deathAt = -1;
   double realAfterDeath = 0;
   while (!engine.quitRequested()) {
-    if (Car* player = controller->playerObject.get()) {
-      if (controller->gameStarted && controller->startDelay <= 0) hands.Steer(BotSteer(*player));
-    } else if (deathAt < 0 && controller->gameStarted) {
-      deathAt = engine.clock().time();
-    }
+    Car* player = controller->playerObject.get();
+    if (!player && deathAt < 0 && controller->gameStarted) deathAt = engine.clock().time();
     if (deathAt >= 0) {
       realAfterDeath += kFrame;
       if (realAfterDeath >= kGameOverRealSeconds) break;
     } else if (engine.clock().time() - startedAt >= options.seconds) {
       break;
     }
+    // The bot steers for the coming frame only; in a replay the recorded hands steer.
+    bool steering = player && controller->gameStarted && controller->startDelay <= 0;
+    if (steering && !options.replay) hands.Steer(BotSteer(*player));
     engine.RunFrame(kFrame);
   }
   summary.died = deathAt >= 0;
@@ -170,6 +166,28 @@ RunSummary PlayAutoRun(platform::Engine& engine, const platform::app::Options& o
   summary.obstaclesHit = int(stats.obstaclesHit.size());
   summary.hurdles = stats.hurdles;
   return summary;
+}
+
+uint64_t WorldDigest() {
+  // FNV-1a over the bits of each value: any difference in any car shows.
+  uint64_t hash = 14695981039346656037ull;
+  auto add = [&hash](uint32_t bits) {
+    for (int i = 0; i < 4; ++i) hash = (hash ^ ((bits >> (8 * i)) & 0xff)) * 1099511628211ull;
+  };
+  for (Car* car : platform::GetWorld().FindAll<Car>()) {
+    platform::Vec3 p = car->transform().position();
+    for (float value : {p.x, p.y, p.z, car->health}) add(std::bit_cast<uint32_t>(value));
+  }
+  GameController* controller = GameController::_instance.get();
+  add(uint32_t(controller ? controller->score : 0));
+  return hash;
+}
+
+int ShopCarCount(platform::Engine& engine) {
+  if (!engine.scenes().LoadNow("GamePlay")) return 0;
+  GameController* controller = GameController::_instance.get();
+  VKShop* shop = controller ? controller->shopMenu.get() : nullptr;
+  return shop ? int(shop->items.size()) : 0;
 }
 
 int RunAutoplay(platform::Engine& engine, const platform::app::Options& options) {

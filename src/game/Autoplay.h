@@ -1,6 +1,6 @@
 #pragma once
 // Headless play: a run of the gameplay scene driven by a steering bot through the same touch pad a
-// player drags, ending with one summary line:
+// player drags (or, replaying, by the recorded hands), ending with one summary line:
 //   run: score=.. banked=.. coins=.. best=.. high=.. survived=..s ended=died|time seed=.. car=..
 //        spawned=.. enemies=.. bosses=.. items=.. obstacles_hit=.. hurdles=..
 #include "platform/app/CommandLine.h"
@@ -33,6 +33,12 @@ struct RunSummary {
 /// Plays one run: loads "GamePlay", picks the car (the stored one, or `options.car`) through the
 /// shop's own select operation, steers until the car dies or `options.seconds` of game time pass.
 RunSummary PlayAutoRun(platform::Engine& engine, const platform::app::Options& options);
+
+/// A hash of what a replay must reproduce: every car's position and health, and the score.
+uint64_t WorldDigest();
+
+/// How many cars the shop of "GamePlay" offers; loads that scene into `engine` to count them.
+int ShopCarCount(platform::Engine& engine);
 
 /// The program's `--autoplay`: plays a run and prints its summary line.
 int RunAutoplay(platform::Engine& engine, const platform::app::Options& options);

@@ -12,11 +12,40 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// `velkaro balance ...`: the words after "balance".
+void ParseBalance(const std::vector<std::string>& args, ParseResult& result) {
+  Options& o = result.options;
+  BalanceOptions& b = o.balance;
+  o.isBalanceCommand = true;
+  for (size_t i = 1; i < args.size() && result.error.empty(); ++i) {
+    const std::string& a = args[i];
+    if (i + 1 >= args.size()) {
+      result.error = a.starts_with("--") ? a + " needs a value" : "unknown balance option " + a;
+      return;
+    }
+    const std::string& v = args[++i];
+    if (a == "--runs") {
+      if (!ParseNumber(v, b.runs) || b.runs < 1) result.error = "--runs takes a whole number >= 1";
+    } else if (a == "--seconds") {
+      if (!ParseNumber(v, b.seconds) || !(b.seconds > 0)) result.error = "--seconds takes a number > 0";
+    } else if (a == "--jobs") {
+      if (!ParseNumber(v, b.jobs) || b.jobs < 1) result.error = "--jobs takes a whole number >= 1";
+    } else if (a == "--out") {
+      b.out = v;
+    } else if (a == "--assets") {
+      o.assetsDir = v;
+    } else {
+      result.error = "unknown balance option " + a;
+    }
+  }
+}
+
 }  // namespace
 
 std::string UsageText() {
   return "Usage: velkaro [options]\n"
          "       velkaro prefs [--data-dir DIR] list | get KEY | set KEY VALUE | clear\n"
+         "       velkaro balance [--runs N] [--seconds S] [--jobs J] [--out DIR] [--assets DIR]\n"
          "\n"
          "Options:\n"
          "  --headless            run without a window or sound\n"
@@ -30,6 +59,8 @@ std::string UsageText() {
          "  --assets DIR          read scenes and templates from DIR\n"
          "  --input-script FILE   play the input events of FILE\n"
          "  --screenshot FILE     with --frames N: save the last frame as a PNG\n"
+         "  --record FILE         write the run's settings and input to FILE, a replay\n"
+         "  --replay FILE         play the replay FILE headless; it ends with the recorded run and digest lines\n"
          "  --help, --version\n";
 }
 
@@ -55,6 +86,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.prefsCommand.push_back(args[i]);
       }
     }
+    return result;
+  }
+  if (!args.empty() && args[0] == "balance") {
+    ParseBalance(args, result);
     return result;
   }
   for (; i < args.size() && result.error.empty(); ++i) {
@@ -86,6 +121,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if ((v = value(a))) o.inputScript = *v;
     } else if (a == "--screenshot") {
       if ((v = value(a))) o.screenshot = *v;
+    } else if (a == "--record") {
+      if ((v = value(a))) o.record = *v;
+    } else if (a == "--replay") {
+      if ((v = value(a))) o.replay = *v;
     } else {
       result.error = "unknown option " + a;
     }

@@ -7,6 +7,14 @@
 
 namespace platform::app {
 
+/// `velkaro balance`: autoplay runs of every shop car in child processes, and their report.
+struct BalanceOptions {
+  int runs = 10;                            // runs per car, seeds 1 to runs
+  float seconds = 60;                       // seconds of game time per run
+  int jobs = 0;                             // runs at once; 0: one per processor
+  std::filesystem::path out = "balance";    // folder of balance.csv and balance.svg
+};
+
 struct Options {
   bool help = false;
   bool version = false;
@@ -21,8 +29,12 @@ struct Options {
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> inputScript;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::filesystem::path> record;  // write a replay of the run here
+  std::optional<std::filesystem::path> replay;  // play this replay headless
   std::vector<std::string> prefsCommand;  // `velkaro prefs ...`: the words after "prefs"
   bool isPrefsCommand = false;
+  BalanceOptions balance;
+  bool isBalanceCommand = false;
 };
 
 struct ParseResult {

@@ -2,10 +2,12 @@
 
 #include "platform/anim/ClipFiles.h"
 #include "platform/anim/ParticleEmitter.h"
+#include "platform/app/Balance.h"
 #include "platform/app/DataFolder.h"
 #include "platform/app/DesktopKits.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/PrefsCommitSystem.h"
+#include "platform/app/ReplayRun.h"
 #include "platform/app/ScenePresenter.h"
 #include "platform/app/WindowLoop.h"
 #include "platform/audio/AudioSystem.h"
@@ -45,14 +47,17 @@ void RegisterEngineTypes() {
   physics::RegisterPhysicsTypes();
 }
 
-int RunHeadless(Engine& engine, const Options& options, const std::string& scene) {
+int RunHeadless(Engine& engine, const Options& options, const std::string& scene, ReplayPlayer* replayer) {
   if (options.screenshot) {
     log::Error("screenshot " + options.screenshot->string() +
                ": a run without a window draws no pixels; give it a display (xvfb-run -a velkaro ...)");
     return 1;
   }
-  int frames = options.frames >= 0 ? options.frames : kDefaultHeadlessFrames;
-  engine.RunFrames(frames, kHeadlessFrameSeconds);
+  if (replayer) {
+    replayer->RunToEnd();
+  } else {
+    engine.RunFrames(options.frames >= 0 ? options.frames : kDefaultHeadlessFrames, kHeadlessFrameSeconds);
+  }
   std::cout << "ran " << engine.clock().frame() << " frames of scene \"" << scene << "\" headless; "
             << engine.world().liveObjects() << " objects live" << std::endl;
   return 0;
@@ -71,6 +76,38 @@ std::unique_ptr<WindowLoop> OpenWindow(Engine& engine, const Options& options, c
                                                                  .onFocusChanged = hooks.onFocusChanged});
   if (!window) log::Warn("no game window (see above): running headless");
   return window;
+}
+
+// `velkaro balance`: counts the shop's cars in an engine of its own, then plays them in child processes.
+int RunBalanceCommand(const char* self, const Options& options, const GameHooks& hooks) {
+  if (!hooks.carCount || !hooks.autoplay) {
+    std::cerr << "velkaro: this build has no balance command\n";
+    return 2;
+  }
+  std::filesystem::path assets = AssetsFolder(options.assetsDir);
+  RegisterEngineTypes();
+  if (hooks.registerTypes) hooks.registerTypes();
+  anim::InstallClipLoader(assets);
+  render::InstallMaterialLoader(assets);
+  int cars = 0;
+  {
+    Engine engine({assets, options.seed});
+    cars = hooks.carCount(engine);
+  }
+  return RunBalance(options.balance, ProgramFile(self), cars, options.assetsDir, std::cout, std::cerr);
+}
+
+// Reads the replay the command line names; its settings then stand for the command line's. False (said)
+// when it cannot be played.
+bool ReadReplay(ParseResult& parsed, const std::string& version, std::optional<Replay>& replay) {
+  ParsedReplay loaded = LoadReplay(*parsed.options.replay, version);
+  if (!loaded.error.empty()) {
+    std::cerr << "velkaro: " << loaded.error << "\n";
+    return false;
+  }
+  replay = std::move(loaded.replay);
+  parsed.options = ReplayedOptions(parsed.options, replay->settings);
+  return true;
 }
 
 }  // namespace
@@ -94,6 +131,9 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     std::cout << hooks.title << " " << hooks.version << "\n";
     return 0;
   }
+  if (options.isBalanceCommand) return RunBalanceCommand(argv[0], options, hooks);
+  std::optional<Replay> replay;
+  if (options.replay && !ReadReplay(parsed, hooks.version, replay)) return 2;
   std::optional<ParsedScript> script;
   if (options.inputScript) {
     script = LoadInputScript(*options.inputScript);
@@ -105,6 +145,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
 
   std::filesystem::path dataFolder = DataFolder(options.dataDir);
   OpenDataFolder(dataFolder);
+  if (replay) InstallRecordedPrefs(replay->settings);
   std::filesystem::path assets = AssetsFolder(options.assetsDir);
   RegisterEngineTypes();
   if (hooks.registerTypes) hooks.registerTypes();
@@ -130,6 +171,17 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   if (!options.headless && !options.autoplay) window = OpenWindow(engine, options, hooks, kits, assets);
   std::optional<ScenePresenter> headless;
   if (!window) headless.emplace(engine, render::MakeHeadlessRenderer(), assets);
+  ui::UiSystem& screen = window ? window->presenter().ui() : headless->ui();
+  std::optional<ReplayRecorder> recorder;
+  if (options.record) {
+    recorder.emplace(engine, *options.record, RecordedSettings(options, hooks.version), &screen);
+    if (!recorder->error().empty()) {
+      std::cerr << "velkaro: " << recorder->error() << "\n";
+      return 2;
+    }
+  }
+  std::optional<ReplayPlayer> replayer;
+  if (replay) replayer.emplace(engine, std::move(*replay), &screen);
 
   int code = 0;
   if (options.autoplay) {
@@ -144,8 +196,12 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     if (!engine.scenes().LoadNow(scene)) {
       code = 1;
     } else {
-      code = window ? window->Run() : RunHeadless(engine, options, scene);
+      code = window ? window->Run() : RunHeadless(engine, options, scene, replayer ? &*replayer : nullptr);
     }
+  }
+  if (options.autoplay || recorder || replayer) {
+    ReplayRecorder* recording = recorder ? &*recorder : nullptr;
+    code = EndRun(code, hooks.digest, recording, replayer ? &*replayer : nullptr, std::cout, std::cerr);
   }
   Prefs().Commit();
   return code;

@@ -1,6 +1,7 @@
 #pragma once
 // The program around the engine: command line, data folder, log file, preference store, the game
-// window or the headless loop, and the `prefs` command. The game plugs in through GameHooks.
+// window or the headless loop, recorded and replayed runs, and the `prefs` and `balance` commands.
+// The game plugs in through GameHooks.
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
 
@@ -20,6 +21,12 @@ struct GameHooks {
   std::function<int(Engine&, const Options&)> autoplay;
   /// The game window gained (true) or lost the keyboard focus. May be null.
   std::function<void(bool focused)> onFocusChanged;
+  /// The world digest printed after an autoplay, recorded or replayed run and kept in a recording: a
+  /// hash of what a replay must reproduce. Null: no digest.
+  std::function<uint64_t()> digest;
+  /// How many cars the shop offers, each played by `velkaro balance`; may load scenes into the engine
+  /// to count them. Null: no balance command.
+  std::function<int(Engine&)> carCount;
 };
 
 /// Runs the program; returns its exit code.

@@ -1,0 +1,159 @@
+// Replay files: what a recording writes reads back exactly, and a file that cannot be played as
+// recorded is refused with what is wrong and what to do.
+#include "platform/app/ReplayFile.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::app;
+
+namespace {
+
+ReplayEvent Event(uint64_t frame, ReplayEvent::Type type) {
+  ReplayEvent e;
+  e.frame = frame;
+  e.type = type;
+  return e;
+}
+
+ReplayEvent Input(uint64_t frame, InputEventKind kind, std::string name = {}, float value = 0, Key key = Key::Unknown,
+                  Vec2 position = {}) {
+  ReplayEvent e = Event(frame, ReplayEvent::Type::Input);
+  e.input = {kind, std::move(name), value, key, position};
+  return e;
+}
+
+ReplayEvent Action(uint64_t frame, ui::UiActionKind kind, std::string path, Vec2 value = {}, bool after = false) {
+  ReplayEvent e = Event(frame, ReplayEvent::Type::UiAction);
+  e.afterFrame = after;
+  e.action = kind;
+  e.path = std::move(path);
+  e.value = value;
+  return e;
+}
+
+const std::string kHeader =
+    "velkaro-replay 1\nversion 0.1.0\nseed 1\nscene -\nautoplay 0\ncar -1\nseconds 60\nframes -1\n";
+const std::string kGood = kHeader + "1 dt 0.016666668\n";
+
+TEST(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
+  ReplaySettings settings{
+      .version = "0.1.0",
+      .seed = 4000000000u,
+      .scene = "",
+      .autoplay = true,
+      .car = 3,
+      .seconds = 1.0f / 3,
+      .frames = 250,
+      .prefs = {{"Money", "120"}, {"Name with space", "-"}, {"Note", "50% off\n#1"}, {"Empty", ""}}};
+  ReplayEvent frameTime = Event(1, ReplayEvent::Type::FrameTime);
+  frameTime.value = {0.1f, 0};
+  ReplayEvent screen = Event(1, ReplayEvent::Type::Screen);
+  screen.value = {1920, 1080};
+  std::vector<ReplayEvent> events = {
+      Action(0, ui::UiActionKind::Click, "Canvas/Start", {}, true),
+      frameTime,
+      screen,
+      Input(2, InputEventKind::ButtonPress, "Fire 1"),
+      Input(2, InputEventKind::ButtonRelease, "Submit"),
+      Input(3, InputEventKind::Axis, "Horizontal", -0.123456789f),
+      Input(3, InputEventKind::KeyPress, {}, 0, Key::Escape),
+      Input(3, InputEventKind::KeyRelease, {}, 0, Key::A),
+      Input(4, InputEventKind::PointerMove, {}, 0, Key::Unknown, {12.5f, 700.25f}),
+      Input(4, InputEventKind::PointerPress),
+      Input(4, InputEventKind::PointerRelease),
+      Action(5, ui::UiActionKind::Click, "CanvasShop/Base/Select"),
+      Action(5, ui::UiActionKind::Press, "Canvas/Left Button"),
+      Action(6, ui::UiActionKind::Release, "Canvas/Left Button"),
+      Action(6, ui::UiActionKind::BeginDrag, "Pad%1"),
+      Action(7, ui::UiActionKind::DragTo, "Pad%1", {0.3f, 1.0f / 7}),
+      Action(7, ui::UiActionKind::EndDrag, "Pad%1"),
+      Action(7, ui::UiActionKind::ResetKnob, "Pad%1"),
+      Action(7, ui::UiActionKind::DragTo, "Pad%1", {-0.5f, 2}, true),
+  };
+  std::string text = ReplayHeaderText(settings);
+  for (const ReplayEvent& e : events) text += ReplayEventLine(e);
+  text += ReplayEndLine(9, 0xfedcba9876543210ull);
+
+  ParsedReplay parsed = ParseReplay(text, "r.txt", "0.1.0");
+  ASSERT_EQ(parsed.error, "") << text;
+  const Replay& r = parsed.replay;
+  EXPECT_EQ(r.settings.seed, settings.seed);
+  EXPECT_EQ(r.settings.scene, "");
+  EXPECT_TRUE(r.settings.autoplay);
+  EXPECT_EQ(r.settings.car, 3);
+  EXPECT_EQ(r.settings.seconds, settings.seconds);  // exactly, not nearly
+  EXPECT_EQ(r.settings.frames, 250);
+  EXPECT_EQ(r.settings.prefs, settings.prefs);
+  EXPECT_EQ(r.endFrame, 9u);
+  EXPECT_EQ(r.digest, 0xfedcba9876543210ull);
+  ASSERT_EQ(r.events.size(), events.size());
+  for (size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE(ReplayEventLine(events[i]));
+    const ReplayEvent& want = events[i];
+    const ReplayEvent& got = r.events[i];
+    EXPECT_EQ(got.frame, want.frame);
+    EXPECT_EQ(got.type, want.type);
+    EXPECT_EQ(got.input.kind, want.input.kind);
+    EXPECT_EQ(got.input.name, want.input.name);
+    EXPECT_EQ(got.input.value, want.input.value);
+    EXPECT_EQ(got.input.key, want.input.key);
+    EXPECT_EQ(got.input.position, want.input.position);
+    EXPECT_EQ(got.action, want.action);
+    EXPECT_EQ(got.path, want.path);
+    EXPECT_EQ(got.afterFrame, want.afterFrame);
+    EXPECT_EQ(got.value, want.value);
+  }
+}
+
+TEST(ReplayFileTest, FilesThatCannotPlayAsRecordedAreRefused) {
+  struct Case {
+    std::string text;
+    const char* error;
+  } cases[] = {
+      {"velkaro-replay 2\nversion 0.1.0\n",
+       "r.txt: made in replay format 2; this build plays format 1 only: record the run again with this build"},
+      {"velkaro-replay 1\nversion 0.0.9\n1 end 0\n",
+       "r.txt: recorded by version 0.0.9 of the game; this is version 0.1.0, which may play it differently"},
+      {"1 press Submit\n", "r.txt:1: not a replay file: it must start with `velkaro-replay 1`"},
+      {"", "r.txt: empty; a replay starts with `velkaro-replay`"},
+      {"velkaro-replay 1\nseed 1\n1 end 0\n", "r.txt:3: the header has no `version` line"},
+      {kGood + "5 press Submit\n", "r.txt: no `end` line: the recording was cut short"},
+      {kGood + "5 press Submit\n4 release Submit\n5 end 0\n", "r.txt:11: frame 4 comes after frame 5"},
+      {kGood + "2 jump\n", "r.txt:10: unknown event `jump`"},
+      {kGood + "2 axis Horizontal 3\n", "r.txt:10: bad arguments for `axis`"},
+      {kGood + "2 keydown Hyper\n", "r.txt:10: bad arguments for `keydown`"},
+      {kGood + "2 dragto Pad 0.5\n", "r.txt:10: bad arguments for `dragto`"},
+      {kGood + "2 click Pad%2\n", "r.txt:10: bad arguments for `click`"},
+      {kGood + "2 end xyz\n", "r.txt:10: `end` takes the run's digest in hex"},
+      {kGood + "2 end 0\n3 press Submit\n", "r.txt:11: nothing may follow the `end` line"},
+      {kGood + "5 after hold B\n4 end 0\n", "r.txt:11: frame 4 comes after frame 5"},
+      {kGood + "0 press Submit\n", "r.txt:10: a frame number is 1 or more"},
+      {kGood + "3 after press Submit\n", "r.txt:10: unknown outside action `press`"},
+      {kGood + "3 after\n", "r.txt:10: a frame number needs an event after it"},
+      {kGood + "seed 2\n", "r.txt:10: `seed` belongs in the header, before the first event"},
+      {"velkaro-replay 1\nversion 0.1.0\ncolour red\n", "r.txt:3: unknown header line `colour`"},
+      {"velkaro-replay 1\nversion 0.1.0\nautoplay yes\n", "r.txt:3: bad value for `autoplay`"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ParsedReplay parsed = ParseReplay(c.text, "r.txt", "0.1.0");
+    EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
+    EXPECT_TRUE(parsed.replay.events.empty());
+  }
+}
+
+TEST(ReplayFileTest, CommentsAndActionsBeforeTheFirstFrame) {
+  ParsedReplay parsed = ParseReplay(
+      kHeader + "# the bot's hands\n0 after click A\n1 dt 0.02\n5 press Submit  # held\n5 after hold B\n5 end 1f\n",
+      "r.txt", "0.1.0");
+  ASSERT_EQ(parsed.error, "");
+  ASSERT_EQ(parsed.replay.events.size(), 4u);
+  EXPECT_EQ(parsed.replay.events[0].frame, 0u);
+  EXPECT_TRUE(parsed.replay.events[0].afterFrame);
+  EXPECT_FALSE(parsed.replay.events[2].afterFrame);
+  EXPECT_EQ(parsed.replay.endFrame, 5u);
+  EXPECT_EQ(parsed.replay.digest, 0x1fu);
+}
+
+}  // namespace
