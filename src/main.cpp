@@ -1,6 +1,7 @@
 // Velkaro Chase: the program.
 #include "game/Autoplay.h"
 #include "game/GameTypes.h"
+#include "game/WindowFocus.h"
 #include "platform/app/Program.h"
 
 int main(int argc, char** argv) {
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
   hooks.firstScene = "Launch";
   hooks.registerTypes = Velkaro::RegisterGameTypes;
   hooks.autoplay = Velkaro::RunAutoplay;
+  hooks.onFocusChanged = Velkaro::OnWindowFocusChanged;
   hooks.digest = Velkaro::WorldDigest;
   hooks.carCount = Velkaro::ShopCarCount;
   return platform::app::RunProgram(argc, argv, hooks);
