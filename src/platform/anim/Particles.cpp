@@ -4,39 +4,44 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace platform::anim {
+
+namespace {
+
+// The keys on either side of `t` (the nearest one twice outside the keys' range) and how far
+// `t` lies between them.
+template <class Key>
+std::tuple<const Key&, const Key&, float> Bracket(const std::vector<Key>& keys, float t) {
+  const Key* before = &keys.front();
+  const Key* after = &keys.back();
+  for (const Key& key : keys) {
+    if (key.time <= t) before = &key;
+  }
+  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+    if (it->time >= t) after = &*it;
+  }
+  float span = after->time - before->time;
+  return {*before, *after, span > 0 ? (t - before->time) / span : 0};
+}
+
+float Mix(float a, float b, float f) { return a + (b - a) * f; }
+
+}  // namespace
 
 Color Gradient::Evaluate(float t) const {
   t = std::clamp(t, 0.0f, 1.0f);
   Color out{1, 1, 1, 1};
   if (!colorKeys.empty()) {
-    const GradientColorKey* before = &colorKeys.front();
-    const GradientColorKey* after = &colorKeys.back();
-    for (const auto& key : colorKeys) {
-      if (key.time <= t) before = &key;
-    }
-    for (auto it = colorKeys.rbegin(); it != colorKeys.rend(); ++it) {
-      if (it->time >= t) after = &*it;
-    }
-    float span = after->time - before->time;
-    float f = span > 0 ? (t - before->time) / span : 0;
-    out.r = before->color.r + (after->color.r - before->color.r) * f;
-    out.g = before->color.g + (after->color.g - before->color.g) * f;
-    out.b = before->color.b + (after->color.b - before->color.b) * f;
+    auto [before, after, f] = Bracket(colorKeys, t);
+    out.r = Mix(before.color.r, after.color.r, f);
+    out.g = Mix(before.color.g, after.color.g, f);
+    out.b = Mix(before.color.b, after.color.b, f);
   }
   if (!alphaKeys.empty()) {
-    const GradientAlphaKey* before = &alphaKeys.front();
-    const GradientAlphaKey* after = &alphaKeys.back();
-    for (const auto& key : alphaKeys) {
-      if (key.time <= t) before = &key;
-    }
-    for (auto it = alphaKeys.rbegin(); it != alphaKeys.rend(); ++it) {
-      if (it->time >= t) after = &*it;
-    }
-    float span = after->time - before->time;
-    float f = span > 0 ? (t - before->time) / span : 0;
-    out.a = before->alpha + (after->alpha - before->alpha) * f;
+    auto [before, after, f] = Bracket(alphaKeys, t);
+    out.a = Mix(before.alpha, after.alpha, f);
   }
   return out;
 }
