@@ -1,9 +1,5 @@
 #include "FlowTest.h"
 
-#include "game/GameController.h"
-#include "game/GameTypes.h"
-#include "game/VKItem.h"
-#include "game/VKSpawnAroundObject.h"
 #include "platform/anim/ClipFiles.h"
 #include "platform/app/InputScript.h"
 #include "platform/kits/Kits.h"
@@ -11,9 +7,7 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/ui/UiText.h"
-#include "services/ConsentScript.h"
-#include "ui/AudioControl.h"
-#include "vehicles/Car.h"
+#include "support/GameFixture.h"
 
 #include <chrono>
 #include <fstream>
@@ -41,19 +35,6 @@ fs::path FreshDataFolder() {
   return folder;
 }
 
-// Class-wide values outlive an engine; an install starts without them.
-void ForgetClassWideValues() {
-  Velkaro::GameController::_instance.reset();
-  Velkaro::GameController::levelRetryCount = 0;
-  Velkaro::VKSpawnAroundObject::gameController.reset();
-  Velkaro::VKItem::gameController.reset();
-  Velkaro::Car::gameController.reset();
-  Velkaro::Car::targetPlayer.reset();
-  Velkaro::AudioControl::currentMusicVolume = 1;
-  Velkaro::AudioControl::currentSoundVolume = 1;
-  ConsentScript::consentValue = false;
-}
-
 platform::audio::AudioSystem& Audio() {
   static platform::audio::AudioSystem audio{{.output = platform::audio::AudioOutput::Silent}};
   return audio;
@@ -62,11 +43,7 @@ platform::audio::AudioSystem& Audio() {
 }  // namespace
 
 FlowTest::FlowTest() : GameTest(VELKARO_ASSETS_DIR), data_(FreshDataFolder()) {
-  static const bool registered = [] {
-    Velkaro::RegisterGameTypes();
-    return true;
-  }();
-  (void)registered;
+  velkaro_test::RegisterAllTypesOnce();
   platform::anim::InstallClipLoader(VELKARO_ASSETS_DIR);
   platform::render::InstallMaterialLoader(VELKARO_ASSETS_DIR);
   Audio();
@@ -76,7 +53,7 @@ FlowTest::FlowTest() : GameTest(VELKARO_ASSETS_DIR), data_(FreshDataFolder()) {
     std::lock_guard lock(problemsMutex_);
     problems_.emplace_back(line);
   });
-  ForgetClassWideValues();
+  velkaro_test::ResetClassWideState();
 
   platform::InstallPrefs(platform::PreferenceStore::Open(data_ / "prefs.sqlite"));
   engine().AddSystem(&prefsCommit_);

@@ -1,20 +1,11 @@
 #pragma once
 // Shared set-up of the game-flow scenarios: the fixture gameplay scene over fresh preferences and
 // recording kits, with class-wide handles cleared as at a fresh launch.
-#include "support/EngineTest.h"
+#include "support/GameFixture.h"
 
-#include "game/GameController.h"
-#include "game/GameTypes.h"
-#include "game/VKItem.h"
-#include "game/VKSpawnAroundObject.h"
 #include "platform/anim/ClipFiles.h"
-#include "platform/anim/ParticleEmitter.h"
-#include "platform/audio/SoundSource.h"
 #include "platform/kits/fakes/FakeKits.h"
-#include "platform/prefs/PreferenceStore.h"
-#include "platform/render/scene/TextMesh.h"
 #include "platform/ui/UiText.h"
-#include "platform/ui/UiTypes.h"
 #include "vehicles/Car.h"
 #include "vehicles/SimpleTouchController.h"
 
@@ -26,24 +17,10 @@ namespace velkaro_test {
 class FlowTest : public EngineTest {
 protected:
   FlowTest() {
-    static const bool registered = [] {
-      platform::ui::RegisterUiTypes();
-      platform::anim::RegisterAnimTypes();
-      platform::render::RegisterRenderTypes();
-      platform::audio::RegisterAudioTypes();
-      Velkaro::RegisterGameTypes();
-      return true;
-    }();
-    (void)registered;
+    RegisterAllTypesOnce();
     platform::anim::InstallClipLoader(VELKARO_TEST_FIXTURES);
     platform::InstallPrefs(platform::PreferenceStore::InMemory());
-    // Class-wide handles outlive an engine; a fresh launch starts without them.
-    Velkaro::GameController::_instance.reset();
-    Velkaro::GameController::levelRetryCount = 0;
-    Velkaro::VKSpawnAroundObject::gameController.reset();
-    Velkaro::VKItem::gameController.reset();
-    Velkaro::Car::gameController.reset();
-    Velkaro::Car::targetPlayer.reset();
+    ResetClassWideState();
     // With ads removed every interstitial request leaves one recognisable line.
     prefs().SetInt("RemoveAds", 1);
   }

@@ -1,13 +1,10 @@
 #pragma once
 // Shared set-up of the services tests: the game and interface types, fresh kit fakes and preferences, the
 // analytics gate closed, and helpers to finish the ad manager's start.
-#include "support/EngineTest.h"
+#include "support/GameFixture.h"
 
-#include "game/GameTypes.h"
 #include "platform/core/MainThreadQueue.h"
 #include "platform/kits/fakes/FakeKits.h"
-#include "platform/prefs/PreferenceStore.h"
-#include "platform/ui/UiTypes.h"
 #include "services/AdmobMediationManager.h"
 #include "services/ConsentScript.h"
 
@@ -31,14 +28,9 @@ inline std::vector<bool> NonPersonalised(const std::vector<AdRequest>& requests)
 class ServicesTest : public velkaro_test::EngineTest {
 protected:
   explicit ServicesTest(std::string assets = VELKARO_TEST_FIXTURES) : EngineTest(std::move(assets)) {
-    static const bool registered = [] {
-      platform::ui::RegisterUiTypes();
-      Velkaro::RegisterGameTypes();
-      return true;
-    }();
-    (void)registered;
+    velkaro_test::RegisterAllTypesOnce();
     platform::InstallPrefs(platform::PreferenceStore::InMemory());
-    ConsentScript::consentValue = false;
+    velkaro_test::ResetClassWideState();
   }
 
   /// Loads `scene` and runs its first frame (the start steps).

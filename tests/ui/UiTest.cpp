@@ -1,34 +1,11 @@
 #include "UiTest.h"
 
-#include "game/GameController.h"
-#include "game/GameTypes.h"
 #include "platform/anim/ClipFiles.h"
-#include "platform/anim/ParticleEmitter.h"
-#include "platform/audio/SoundSource.h"
-#include "platform/prefs/PreferenceStore.h"
-#include "platform/render/scene/TextMesh.h"
-#include "platform/ui/UiTypes.h"
-#include "ui/AudioControl.h"
-#include "vehicles/Car.h"
+#include "support/GameFixture.h"
 
 #include <functional>
 
 namespace ui_test {
-namespace {
-
-void RegisterOnce() {
-  static const bool registered = [] {
-    platform::ui::RegisterUiTypes();
-    platform::anim::RegisterAnimTypes();
-    platform::render::RegisterRenderTypes();
-    platform::audio::RegisterAudioTypes();
-    Velkaro::RegisterGameTypes();
-    return true;
-  }();
-  (void)registered;
-}
-
-}  // namespace
 
 platform::audio::AudioSystem& Audio() {
   static platform::audio::AudioSystem audio{{.output = platform::audio::AudioOutput::Silent}};
@@ -36,17 +13,12 @@ platform::audio::AudioSystem& Audio() {
 }
 
 UiTest::UiTest() {
-  RegisterOnce();
+  velkaro_test::RegisterAllTypesOnce();
   Audio();
   platform::audio::SetListenerVolume(1);
   platform::anim::InstallClipLoader(VELKARO_TEST_FIXTURES);
   platform::InstallPrefs(platform::PreferenceStore::InMemory());
-  // Class-wide values outlive an engine; a fresh launch starts without them.
-  Velkaro::GameController::_instance.reset();
-  Velkaro::Car::gameController.reset();
-  Velkaro::Car::targetPlayer.reset();
-  Velkaro::AudioControl::currentMusicVolume = 1;
-  Velkaro::AudioControl::currentSoundVolume = 1;
+  velkaro_test::ResetClassWideState();
 }
 
 platform::SceneObject& UiTest::At(std::string_view path) {

@@ -1,24 +1,14 @@
 #pragma once
 // Shared set-up of the vehicle scenarios: the fixture run scene with physics over fresh preferences,
 // class-wide handles cleared as at a fresh launch, and helpers to place cars and read what they show.
-#include "support/EngineTest.h"
+#include "support/GameFixture.h"
 
-#include "game/GameController.h"
-#include "game/GameTypes.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/ClipFiles.h"
-#include "platform/anim/ParticleEmitter.h"
-#include "platform/audio/SoundSource.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kits/fakes/FakeKits.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/prefs/PreferenceStore.h"
-#include "platform/render/scene/TextMesh.h"
 #include "platform/ui/UiText.h"
-#include "platform/ui/UiTypes.h"
-#include "vehicles/Car.h"
 
 #include <string>
 #include <vector>
@@ -35,24 +25,12 @@ public:
 class VehicleTest : public EngineTest {
 protected:
   VehicleTest() : physics_(engine()) {
-    static const bool registered = [] {
-      platform::physics::RegisterPhysicsTypes();
-      platform::ui::RegisterUiTypes();
-      platform::anim::RegisterAnimTypes();
-      platform::render::RegisterRenderTypes();
-      platform::audio::RegisterAudioTypes();
-      Velkaro::RegisterGameTypes();
-      platform::types().Add<GameOverProbe>("GameOverProbe").Op("GameOver", &GameOverProbe::GameOver);
-      return true;
-    }();
-    (void)registered;
+    RegisterAllTypesOnce();
+    platform::types().Add<GameOverProbe>("GameOverProbe").Op("GameOver", &GameOverProbe::GameOver);
     engine().AddSystem(&physics_);
     platform::anim::InstallClipLoader(VELKARO_TEST_FIXTURES);
     platform::InstallPrefs(platform::PreferenceStore::InMemory());
-    // Class-wide handles outlive an engine; a fresh launch starts without them.
-    Velkaro::GameController::_instance.reset();
-    Velkaro::Car::gameController.reset();
-    Velkaro::Car::targetPlayer.reset();
+    ResetClassWideState();
   }
   ~VehicleTest() override { engine().RemoveSystem(&physics_); }
 
