@@ -35,18 +35,13 @@ fs::path FreshDataFolder() {
   return folder;
 }
 
-platform::audio::AudioSystem& Audio() {
-  static platform::audio::AudioSystem audio{{.output = platform::audio::AudioOutput::Silent}};
-  return audio;
-}
-
 }  // namespace
 
 FlowTest::FlowTest() : GameTest(VELKARO_ASSETS_DIR), data_(FreshDataFolder()) {
   velkaro_test::RegisterAllTypesOnce();
   platform::anim::InstallClipLoader(VELKARO_ASSETS_DIR);
   platform::render::InstallMaterialLoader(VELKARO_ASSETS_DIR);
-  Audio();
+  velkaro_test::SilentAudio();
   platform::audio::SetListenerVolume(1);
   problemListener_ = platform::log::AddListener([this](std::string_view level, std::string_view line) {
     if (level == "info") return;

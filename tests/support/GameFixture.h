@@ -1,12 +1,13 @@
 #pragma once
-// Set-up every game fixture shares: the component types a game scene names, and the game's
-// class-wide values put back as a fresh launch finds them.
+// Set-up every game fixture shares: the component types a game scene names, the game's class-wide
+// values put back as a fresh launch finds them, and one silent audio system.
 #include "support/GameTest.h"
 
 #include "game/GameController.h"
 #include "game/GameTypes.h"
 #include "game/VKItem.h"
 #include "game/VKSpawnAroundObject.h"
+#include "platform/audio/AudioSystem.h"
 #include "services/ConsentScript.h"
 #include "ui/AudioControl.h"
 #include "vehicles/Car.h"
@@ -35,6 +36,13 @@ inline void ResetClassWideState() {
   Velkaro::AudioControl::currentMusicVolume = 1;
   Velkaro::AudioControl::currentSoundVolume = 1;
   ConsentScript::consentValue = false;
+}
+
+/// The test program's one audio system, silent; made on first use and kept to the end, so that
+/// clips resolve the same way in every test.
+inline platform::audio::AudioSystem& SilentAudio() {
+  static platform::audio::AudioSystem audio{{.output = platform::audio::AudioOutput::Silent}};
+  return audio;
 }
 
 }  // namespace velkaro_test

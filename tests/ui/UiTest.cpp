@@ -7,10 +7,7 @@
 
 namespace ui_test {
 
-platform::audio::AudioSystem& Audio() {
-  static platform::audio::AudioSystem audio{{.output = platform::audio::AudioOutput::Silent}};
-  return audio;
-}
+platform::audio::AudioSystem& Audio() { return velkaro_test::SilentAudio(); }
 
 UiTest::UiTest() {
   velkaro_test::RegisterAllTypesOnce();
