@@ -50,19 +50,27 @@ void Engine::RunPhysics() {
 }
 
 void Engine::RunFrame(float realSeconds) {
+  if (observer_) observer_->FrameBegan();
   clock_.BeginFrame(realSeconds);
   for (EngineSystem* s : systems_) s->BeginFrame();
   MainThread().Drain();
   input_.BeginFrame();
+  PhaseEnded(FramePhase::Begin);
   RunPhysics();
+  PhaseEnded(FramePhase::Physics);
   world_.RunPendingStarts();
   world_.RunFrameSteps();
+  PhaseEnded(FramePhase::FrameSteps);
   scheduler_.RunDue();
+  PhaseEnded(FramePhase::Scheduler);
   world_.RunAfterFrameSteps();
+  PhaseEnded(FramePhase::AfterFrameSteps);
   for (EngineSystem* s : systems_) s->Render();
+  PhaseEnded(FramePhase::Render);
   world_.EndFrame();
   scenes_.EndFrame(clock_.realTime());
   for (EngineSystem* s : systems_) s->EndFrame();
+  PhaseEnded(FramePhase::EndOfFrame);
 }
 
 void Engine::RunFrames(int count, float realSeconds) {

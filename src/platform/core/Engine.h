@@ -31,6 +31,28 @@ public:
   virtual void EndFrame() {}
 };
 
+/// The parts of a frame, in the order they run.
+enum class FramePhase {
+  Begin,            // systems' begin, main-thread queue, input
+  Physics,          // every physics step of the frame
+  FrameSteps,       // pending first activations, then the frame steps
+  Scheduler,        // due timed calls and routines
+  AfterFrameSteps,  // the after-frame steps
+  Render,           // systems' render
+  EndOfFrame,       // removals, scene switch, systems' end
+};
+inline constexpr int kFramePhaseCount = 7;
+
+/// Watches frames (profiling): told when a frame begins and as each of its phases ends.
+class FrameObserver {
+public:
+  virtual ~FrameObserver() = default;
+  /// Before anything of the frame has run.
+  virtual void FrameBegan() = 0;
+  /// Right after `phase` of the current frame has run.
+  virtual void PhaseEnded(FramePhase phase) = 0;
+};
+
 class Engine {
 public:
   struct Settings {
@@ -62,12 +84,18 @@ public:
   /// Runs `count` frames of `realSeconds` each (headless runs and tests).
   void RunFrames(int count, float realSeconds);
 
+  /// Sets who watches frames; null for no one (then a frame pays one untaken branch per phase).
+  void SetFrameObserver(FrameObserver* observer) { observer_ = observer; }
+
   /// Asks the main loop to stop after this frame.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
 private:
   void RunPhysics();
+  void PhaseEnded(FramePhase phase) {
+    if (observer_) observer_->PhaseEnded(phase);
+  }
 
   Clock clock_;
   World world_;
@@ -76,6 +104,7 @@ private:
   Random random_;
   SceneDirector scenes_;
   std::vector<EngineSystem*> systems_;
+  FrameObserver* observer_ = nullptr;
   double physicsOwed_ = 0;
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;
