@@ -89,6 +89,7 @@ private:
   bool live_ = false;       // in a loaded scene: steps run; false for templates and staged loads
   int scene_ = 0;
   uint8_t movedMarks_ = 0;  // one bit per moved-objects channel
+  uint64_t rootOrder_ = 0;  // as a root: when it joined its scene's roots, which keeps them in order
   ObjectId parent_;
   std::vector<ObjectId> children_;
   std::vector<std::unique_ptr<Component>> components_;

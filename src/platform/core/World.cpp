@@ -75,7 +75,7 @@ SceneObject& World::CreateStaged(std::string name, SceneObject* parent, int scen
     object.parent_ = parent->id();
     parent->children_.push_back(object.id());
   } else {
-    roots_[scene].push_back(object.id());
+    AddRoot(object, scene);
   }
   return object;
 }
@@ -94,8 +94,7 @@ void World::MakeLive(SceneObject& root, int scene) {
     root.scene_ = scene;
   } else if (root.scene_ != scene) {
     RemoveRoot(root);
-    root.scene_ = scene;
-    roots_[scene].push_back(root.id());
+    AddRoot(root, scene);
   }
   std::vector<SceneObject*> order;
   ForSubtree(root, [&](SceneObject& o) {
@@ -187,9 +186,15 @@ void World::Destroy(SceneObject& object) {
   pendingRemoval_.push_back(object.id());
 }
 
+void World::AddRoot(SceneObject& object, int scene) {
+  object.scene_ = scene;
+  object.rootOrder_ = nextRootOrder_++;
+  roots_[scene].emplace(object.rootOrder_, object.id());
+}
+
 void World::RemoveRoot(SceneObject& object) {
   auto found = roots_.find(object.scene_);
-  if (found != roots_.end()) std::erase(found->second, object.id());
+  if (found != roots_.end()) found->second.erase(object.rootOrder_);
 }
 
 void World::RemoveNow(SceneObject& root) {
@@ -232,7 +237,7 @@ void World::KeepAcrossLoads(SceneObject& object) {
   }
   if (object.scene_ == kKept) return;
   RemoveRoot(object);
-  roots_[kKept].push_back(object.id());
+  AddRoot(object, kKept);
   ForSubtree(object, [](SceneObject& o) { o.scene_ = kKept; });
 }
 
@@ -240,10 +245,23 @@ std::vector<SceneObject*> World::Roots(int scene) const {
   std::vector<SceneObject*> result;
   auto found = roots_.find(scene);
   if (found == roots_.end()) return result;
-  for (ObjectId id : found->second) {
+  for (const auto& [order, id] : found->second) {
     if (SceneObject* o = Resolve(id)) result.push_back(o);
   }
   return result;
+}
+
+std::vector<uint64_t> World::TreeOrderKey(const SceneObject& object) const {
+  std::vector<uint64_t> key;
+  const SceneObject* at = &object;
+  for (const SceneObject* parent = at->parent(); parent; at = parent, parent = at->parent()) {
+    const std::vector<ObjectId>& siblings = parent->children_;
+    key.push_back(uint64_t(std::find(siblings.begin(), siblings.end(), at->id()) - siblings.begin()));
+  }
+  key.push_back(at->rootOrder_);
+  key.push_back(at->scene_ == activeScene_ ? 0 : at->scene_ == kKept ? 1 : 2);
+  std::reverse(key.begin(), key.end());
+  return key;
 }
 
 // Lookups ------------------------------------------------------------------------------------
@@ -254,7 +272,7 @@ std::vector<Component*>& World::ListOf(const TypeInfo& type) {
 }
 
 void World::Index(SceneObject& object) {
-  tags_[object.tag_].push_back(object.id());
+  tags_[object.tag_].ids.push_back(object.id());
   for (auto& c : object.components_) {
     auto& list = ListOf(*c->type_);
     c->typeSlot_ = int32_t(list.size());
@@ -263,7 +281,12 @@ void World::Index(SceneObject& object) {
 }
 
 void World::Unindex(SceneObject& object) {
-  std::erase(tags_[object.tag_], object.id());
+  // The object is about to be freed: its id stops resolving, so the list can keep it for a while.
+  TagList& tagged = tags_[object.tag_];
+  if (++tagged.gone > tagged.ids.size() / 2) {
+    std::erase_if(tagged.ids, [&](ObjectId id) { return id == object.id() || !Resolve(id); });
+    tagged.gone = 0;
+  }
   for (auto& c : object.components_) {
     auto& list = ListOf(*c->type_);
     if (c->typeSlot_ >= 0 && size_t(c->typeSlot_) < list.size()) {
@@ -277,15 +300,15 @@ void World::Unindex(SceneObject& object) {
 }
 
 void World::SetTag(SceneObject& object, std::string tag) {
-  if (object.live_) std::erase(tags_[object.tag_], object.id());
+  if (object.live_) std::erase(tags_[object.tag_].ids, object.id());
   object.tag_ = std::move(tag);
-  if (object.live_) tags_[object.tag_].push_back(object.id());
+  if (object.live_) tags_[object.tag_].ids.push_back(object.id());
 }
 
 SceneObject* World::FindByTag(std::string_view tag) const {
   auto found = tags_.find(std::string(tag));
   if (found == tags_.end()) return nullptr;
-  for (ObjectId id : found->second) {
+  for (ObjectId id : found->second.ids) {
     SceneObject* o = Resolve(id);
     if (o && o->activeInHierarchy_ && IsLoaded(o->scene_)) return o;
   }
@@ -296,7 +319,7 @@ std::vector<SceneObject*> World::FindAllByTag(std::string_view tag) const {
   std::vector<SceneObject*> result;
   auto found = tags_.find(std::string(tag));
   if (found == tags_.end()) return result;
-  for (ObjectId id : found->second) {
+  for (ObjectId id : found->second.ids) {
     SceneObject* o = Resolve(id);
     if (o && o->activeInHierarchy_ && IsLoaded(o->scene_)) result.push_back(o);
   }
@@ -447,7 +470,7 @@ void World::SetParent(SceneObject& object, SceneObject* parent, bool keepWorldPo
     ForSubtree(object, [scene = parent->scene_](SceneObject& o) { o.scene_ = scene; });
   } else {
     object.parent_ = {};
-    roots_[object.scene_].push_back(object.id());
+    AddRoot(object, object.scene_);
   }
   if (keepWorldPose) {
     object.transform_.SetPosition(position);
@@ -553,7 +576,9 @@ std::vector<ObjectId> World::TakeMoved(int channel) {
 void World::NoteMoved(SceneObject& object) {
   if (!object.live_ || movedChannels_.empty()) return;
   uint8_t all = uint8_t((1u << movedChannels_.size()) - 1);
-  if ((object.movedMarks_ & all) == all && object.children_.empty()) return;
+  // A mark in every channel means the subtree was marked with it (a child joining since is picked up
+  // with its pose when it joins), so an object moved many times in a frame costs one walk.
+  if ((object.movedMarks_ & all) == all) return;
   for (size_t c = 0; c < movedChannels_.size(); ++c) {
     uint8_t bit = uint8_t(1u << c);
     if (!(object.movedMarks_ & bit)) {

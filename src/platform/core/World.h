@@ -81,6 +81,11 @@ public:
   template <class T>
   std::vector<T*> FindAll() const;
   size_t liveObjects() const { return liveObjects_; }
+  /// A key that orders objects as a walk of the scenes meets them: keys compare lexicographically. It starts
+  /// with the scene (0 the loaded one, 1 the kept one, 2 any other), then the root's place among the roots
+  /// (in the order they joined), then the place among its siblings of each object down to this one. Costs
+  /// the object's depth times its siblings, not the scene's size.
+  std::vector<uint64_t> TreeOrderKey(const SceneObject& object) const;
 
   // Steps (the engine calls these in frame order) ---------------------------------------------
   void RunPendingStarts();
@@ -117,6 +122,12 @@ private:
     uint32_t generation = 1;
   };
   using StepList = std::vector<Component*>;
+  // Objects with one tag, in the order they took it. Removed objects stay in the list until half of it is
+  // gone (their ids no longer resolve), so a removal does not scan the list.
+  struct TagList {
+    std::vector<ObjectId> ids;
+    size_t gone = 0;
+  };
 
   SceneObject& Allocate(std::string name);
   void Free(SceneObject& object);
@@ -130,6 +141,7 @@ private:
   void Index(SceneObject& object);
   void Unindex(SceneObject& object);
   void RemoveNow(SceneObject& root);
+  void AddRoot(SceneObject& object, int scene);
   void RemoveRoot(SceneObject& object);
   void RunSteps(StepList& list, void (Component::*step)());
   void CopyInto(const SceneObject& source, SceneObject* parent, int scene, std::unordered_map<ObjectId, ObjectId>& map,
@@ -143,8 +155,9 @@ private:
   std::vector<uint32_t> freeSlots_;
   int nextScene_ = 4;
   int activeScene_ = 3;
-  std::map<int, std::vector<ObjectId>> roots_;
-  std::unordered_map<std::string, std::vector<ObjectId>> tags_;
+  std::map<int, std::map<uint64_t, ObjectId>> roots_;  // per scene, by root order
+  uint64_t nextRootOrder_ = 1;
+  std::unordered_map<std::string, TagList> tags_;
   std::vector<std::vector<Component*>> byType_;  // live components by type, in registration order
   StepList frameSteps_, afterFrameSteps_, physicsSteps_;
   std::vector<Component*> pendingStarts_;

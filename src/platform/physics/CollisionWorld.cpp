@@ -95,6 +95,10 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     layerMasks.fill(kAllLayers);
     world.setForceUpdateAllAabbs(false);
     broadphase.setVelocityPrediction(kVelocityPrediction);
+    // Bullet would re-balance a share of the static tree every step after each arrival in it, so with
+    // scenery spawning now and then a step would cost in proportion to all the scenery; the top-down
+    // rebuilds below keep that tree in shape instead.
+    broadphase.m_fupdates = 0;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
   }
 

@@ -47,22 +47,24 @@ UiNode CanvasNode(Canvas& canvas, Vec2 window) {
 }  // namespace
 
 std::vector<Canvas*> CanvasesInOrder() {
-  // A walk of the scene trees rather than a type index: its order is stable, so ties draw the same
-  // way every frame.
-  std::vector<Canvas*> canvases;
-  World& world = GetWorld();
-  std::function<void(SceneObject&)> collect = [&](SceneObject& object) {
-    if (!object.activeInHierarchy()) return;
-    if (Canvas* canvas = object.Get<Canvas>(); canvas && canvas->enabled()) canvases.push_back(canvas);
-    for (ObjectId id : object.children()) {
-      if (SceneObject* child = world.Resolve(id)) collect(*child);
-    }
+  // From the world's index of canvases, not a walk of every object: the interface stays as cheap
+  // with thousands of objects in the scene. Ties keep tree order, so they draw the same way every frame.
+  struct Entry {
+    Canvas* canvas;
+    std::vector<uint64_t> order;
   };
-  for (int scene : {world.activeScene(), World::kKept}) {
-    for (SceneObject* root : world.Roots(scene)) collect(*root);
+  World& world = GetWorld();
+  std::vector<Entry> entries;
+  for (Canvas* canvas : world.FindAll<Canvas>()) {
+    if (!canvas->enabled()) continue;
+    std::vector<uint64_t> order = world.TreeOrderKey(canvas->object());
+    if (order.front() <= 1) entries.push_back({canvas, std::move(order)});  // the loaded or the kept scene
   }
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.canvas->sortOrder != b.canvas->sortOrder ? a.canvas->sortOrder < b.canvas->sortOrder : a.order < b.order;
+  });
+  std::vector<Canvas*> canvases;
+  for (const Entry& entry : entries) canvases.push_back(entry.canvas);
   return canvases;
 }
 

@@ -108,7 +108,7 @@ void RenderSystem::Track(Component& component, Kind kind) {
   if (added) {
     drawn.component = &component;
     drawn.kind = kind;
-    byObject_.emplace(component.object().id(), &component);
+    byObject_.emplace(component.object().id(), &drawn);
     if (kind != Kind::Mesh) polled_.push_back(&component);
   }
   drawn.visible = true;
@@ -134,7 +134,7 @@ void RenderSystem::Forget(Component& component) {
   Unmake(found->second);
   auto [from, to] = byObject_.equal_range(component.object().id());
   for (auto it = from; it != to; ++it) {
-    if (it->second == &component) {
+    if (it->second == &found->second) {
       byObject_.erase(it);
       break;
     }
@@ -313,7 +313,7 @@ void RenderSystem::ApplyMoved() {
   for (ObjectId id : world_.TakeMoved(movedChannel_)) {
     auto [from, to] = byObject_.equal_range(id);
     for (auto it = from; it != to; ++it) {
-      Drawn& drawn = drawn_.at(it->second);
+      Drawn& drawn = *it->second;
       if (!drawn.made) continue;
       PlaceTransform(drawn);
       ++stats_.transformUpdates;

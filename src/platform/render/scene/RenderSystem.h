@@ -148,7 +148,7 @@ private:
   uint64_t frame_ = 0;
   SceneSyncStats stats_;
   std::unordered_map<const Component*, Drawn> drawn_;
-  std::unordered_multimap<ObjectId, const Component*> byObject_;
+  std::unordered_multimap<ObjectId, Drawn*> byObject_;  // into drawn_, whose entries stay put
   std::vector<const Component*> pending_;  // to make or re-bind before the next draw
   std::vector<const Component*> polled_;   // text meshes and sprite renderers
   std::vector<const CameraComponent*> cameras_;  // running, in the order they started running
