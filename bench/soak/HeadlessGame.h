@@ -1,0 +1,81 @@
+#pragma once
+// The game as `velkaro --headless` runs it, inside another program: every component type, the clip and
+// material loaders over the shipped assets, a silent audio system, the physics system, the end-of-frame
+// preference commit and a headless renderer drawing the scene and interface. The preference store is
+// in memory and the outside kits are recording fakes, so nothing touches the disk.
+#include "game/GameTypes.h"
+#include "platform/anim/ClipFiles.h"
+#include "platform/anim/ParticleEmitter.h"
+#include "platform/app/PrefsCommitSystem.h"
+#include "platform/app/ScenePresenter.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SoundSource.h"
+#include "platform/core/Engine.h"
+#include "platform/kits/fakes/FakeKits.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/scene/MaterialFiles.h"
+#include "platform/render/scene/TextMesh.h"
+#include "platform/ui/UiTypes.h"
+
+#include <filesystem>
+
+namespace velkaro_soak {
+
+/// Registers every engine and game component type, once per process.
+inline void RegisterAllTypes() {
+  static const bool registered = [] {
+    platform::ui::RegisterUiTypes();
+    platform::anim::RegisterAnimTypes();
+    platform::render::RegisterRenderTypes();
+    platform::audio::RegisterAudioTypes();
+    platform::physics::RegisterPhysicsTypes();
+    Velkaro::RegisterGameTypes();
+    return true;
+  }();
+  (void)registered;
+}
+
+class HeadlessGame {
+public:
+  /// A fresh engine over `assets` with random seed `seed`, fresh preferences and fresh kit fakes.
+  explicit HeadlessGame(uint32_t seed, const std::filesystem::path& assets = VELKARO_ASSETS_DIR)
+      : audio_({platform::audio::AudioOutput::Silent, assets / "sounds"}),
+        engine_(Settings(assets, seed)),
+        physics_(engine_),
+        presenter_(engine_, platform::render::MakeHeadlessRenderer(), assets) {
+    engine_.AddSystem(&physics_);
+    engine_.AddSystem(&prefsCommit_);
+  }
+  ~HeadlessGame() {
+    engine_.RemoveSystem(&prefsCommit_);
+    engine_.RemoveSystem(&physics_);
+  }
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+  platform::Engine& engine() { return engine_; }
+  platform::physics::PhysicsSystem& physics() { return physics_; }
+  platform::kits::FakeKits& kits() { return kits_; }
+
+private:
+  // Runs before any member that loads assets or reads preferences.
+  static platform::Engine::Settings Settings(const std::filesystem::path& assets, uint32_t seed) {
+    RegisterAllTypes();
+    platform::anim::InstallClipLoader(assets);
+    platform::render::InstallMaterialLoader(assets);
+    platform::InstallPrefs(platform::PreferenceStore::InMemory());
+    return {assets, seed};
+  }
+
+  platform::kits::FakeKits kits_;
+  platform::audio::AudioSystem audio_;
+  platform::Engine engine_;
+  platform::physics::PhysicsSystem physics_;
+  platform::app::PrefsCommitSystem prefsCommit_;
+  platform::app::ScenePresenter presenter_;
+};
+
+}  // namespace velkaro_soak

@@ -1,0 +1,304 @@
+// The gameplay scene under load, headless and with a fixed frame time, timed in main-thread CPU time.
+// Prints `name: value` lines from one run:
+//   - a typical mid-run (the scene's own spawn rates, 60 s in): simulated seconds per CPU second (goal >= 10);
+//   - the spawn groups raised until 2,000 enemy cars and 20,000 items and obstacles live at once: frame cost
+//     median and 99th percentile, the shares of physics, frame steps and scheduler, memory per live object,
+//     simulated seconds per CPU second (goal >= 4), components stepped per frame per active object (<= 1.05);
+//   - in a fresh run, with and without a field of 20,000 idle items and obstacles, interleaved round by round
+//     (A B, B A, ...): the frame cost ratio (goal <= 1.2) and the cost ratio of one spawn (goal <= 1.5).
+// The player's car and the enemies get huge health, so that the load stays.
+#include "soak/HeadlessGame.h"
+
+#include "game/GameController.h"
+#include "game/VKItem.h"
+#include "game/VKObstacle.h"
+#include "game/VKSpawnAroundObject.h"
+#include "platform/app/Program.h"
+#include "platform/core/Log.h"
+#include "ui/VKShop.h"
+#include "vehicles/Car.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <numeric>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Velkaro::Car;
+using Velkaro::GameController;
+using Velkaro::VKSpawnAroundObject;
+
+constexpr float kFrame = platform::app::kHeadlessFrameSeconds;
+constexpr float kHuge = 1e9f;                 // health nothing wears down
+constexpr int kEnemies = 2000;
+constexpr int kItemsAndObstacles = 20000;
+constexpr int kRaisedGroupCopies = 12;        // each raised group spawns this many copies per frame
+constexpr platform::Vec2 kEnemyDistance{40, 300};  // units from the player's car
+constexpr platform::Vec2 kItemDistance{20, 450};
+constexpr float kMidRunSeconds = 60;
+constexpr int kMeasuredFrames = 600;
+constexpr int kRounds = 12;                   // each round measures both conditions, in alternating order
+constexpr int kSettleFrames = 30;             // after a condition changes
+constexpr int kFramesPerRound = 60;
+constexpr int kSpawnsPerRound = 30;
+constexpr float kIdleFieldOffset = 3000;      // units to the side of the player's car
+constexpr float kIdleFieldSpacing = 6;        // units between neighbours
+
+double CpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+long RssBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[size_t(fraction * double(values.size() - 1) + 0.5)];
+}
+
+double Median(const std::vector<double>& values) { return Percentile(values, 0.5); }
+
+double Sum(const std::vector<double>& values) { return std::accumulate(values.begin(), values.end(), 0.0); }
+
+void Print(const char* name, double value) { std::printf("%s: %.4g\n", name, value); }
+
+// Times every frame and its phases while recording.
+class FrameTimer final : public platform::FrameObserver {
+public:
+  explicit FrameTimer(platform::Engine& engine) : engine_(engine) { engine_.SetFrameObserver(this); }
+  ~FrameTimer() override { engine_.SetFrameObserver(nullptr); }
+
+  void FrameBegan() override { began_ = last_ = CpuSeconds(); }
+  void PhaseEnded(platform::FramePhase phase) override {
+    double now = CpuSeconds();
+    if (recording) phases[size_t(phase)] += now - last_;
+    last_ = now;
+    if (phase == platform::FramePhase::AfterFrameSteps) stepped_ = engine_.world().componentsStepped();
+    if (phase == platform::FramePhase::EndOfFrame && recording) {
+      frames.push_back(now - began_);
+      steppedPerFrame.push_back(double(stepped_));
+    }
+  }
+  void Clear() {
+    frames.clear();
+    steppedPerFrame.clear();
+    phases.fill(0);
+  }
+
+  bool recording = false;
+  std::vector<double> frames;           // CPU seconds
+  std::vector<double> steppedPerFrame;  // frame and after-frame steps
+  std::array<double, platform::kFramePhaseCount> phases{};
+
+private:
+  platform::Engine& engine_;
+  double began_ = 0;
+  double last_ = 0;
+  size_t stepped_ = 0;
+};
+
+// Loads the gameplay scene and starts a run through the shop, as a player does; returns once the
+// car drives, with the car and the enemy templates worn down by nothing.
+GameController& StartRun(platform::Engine& engine) {
+  engine.scenes().LoadNow("GamePlay");
+  engine.RunFrame(kFrame);
+  GameController& controller = *GameController::_instance;
+  controller.shopMenu->StartRoutine("SelectItem");
+  while (!controller.gameStarted || controller.startDelay > 0) engine.RunFrame(kFrame);
+  Car& player = *controller.playerObject;
+  player.health = player.healthMax = kHuge;
+  for (const auto& group : controller.object().Get<VKSpawnAroundObject>()->spawnGroups) {
+    for (const platform::TransformRef& source : group.spawnObjects) {
+      if (Car* car = source ? source->object().Get<Car>() : nullptr) car->health = kHuge;
+    }
+  }
+  return controller;
+}
+
+size_t CountActive(platform::World& world) {
+  size_t count = 0;
+  std::vector<platform::SceneObject*> open = world.Roots(world.activeScene());
+  for (platform::SceneObject* kept : world.Roots(platform::World::kKept)) open.push_back(kept);
+  while (!open.empty()) {
+    platform::SceneObject* object = open.back();
+    open.pop_back();
+    if (!object->activeInHierarchy()) continue;
+    ++count;
+    for (platform::ObjectId child : object->children()) {
+      if (platform::SceneObject* c = world.Resolve(child)) open.push_back(c);
+    }
+  }
+  return count;
+}
+
+int Enemies(platform::World& world) { return int(world.FindAll<Car>().size()) - 1; }
+int ItemsAndObstacles(platform::World& world) {
+  return int(world.FindAll<Velkaro::VKItem>().size() + world.FindAll<Velkaro::VKObstacle>().size());
+}
+
+// Runs `frames` frames and returns their timings.
+FrameTimer& Measure(platform::Engine& engine, FrameTimer& timer, int frames) {
+  timer.Clear();
+  timer.recording = true;
+  engine.RunFrames(frames, kFrame);
+  timer.recording = false;
+  return timer;
+}
+
+double SimulatedPerCpuSecond(const FrameTimer& timer) { return double(timer.frames.size()) * kFrame / Sum(timer.frames); }
+
+// Raises the scene's spawn groups: every group spawns each frame, many copies of each, farther out,
+// until the targets live; then the scene's own groups take over again.
+void FillUp(platform::Engine& engine, VKSpawnAroundObject& spawner) {
+  std::vector<VKSpawnAroundObject::SpawnGroup> own = spawner.spawnGroups;
+  std::vector<VKSpawnAroundObject::SpawnGroup> enemies, items;
+  for (VKSpawnAroundObject::SpawnGroup group : own) {
+    bool isEnemy = !group.spawnObjects.empty() && group.spawnObjects.front()->object().Get<Car>();
+    group.spawnRate = group.spawnRateCount = 0;
+    group.spawnObjectDistance = isEnemy ? kEnemyDistance : kItemDistance;
+    for (int i = 0; i < kRaisedGroupCopies; ++i) (isEnemy ? enemies : items).push_back(group);
+  }
+  platform::World& world = engine.world();
+  for (;;) {
+    bool moreEnemies = Enemies(world) < kEnemies;
+    bool moreItems = ItemsAndObstacles(world) < kItemsAndObstacles;
+    if (!moreEnemies && !moreItems) break;
+    spawner.spawnGroups.clear();
+    if (moreEnemies) spawner.spawnGroups = enemies;
+    if (moreItems) spawner.spawnGroups.insert(spawner.spawnGroups.end(), items.begin(), items.end());
+    engine.RunFrame(kFrame);
+  }
+  spawner.spawnGroups = own;
+}
+
+// Lays copies of the item and obstacle templates out in a square far to the side of the car, where
+// nothing moves or looks; returns their roots.
+std::vector<platform::SceneObject*> LayIdleField(platform::World& world, const VKSpawnAroundObject& spawner,
+                                                 const platform::Transform& car) {
+  std::vector<const platform::SceneObject*> sources;
+  for (const auto& group : spawner.spawnGroups) {
+    for (const platform::TransformRef& source : group.spawnObjects) {
+      if (source && !source->object().Get<Car>()) sources.push_back(&source->object());
+    }
+  }
+  std::vector<platform::SceneObject*> field;
+  int side = int(std::ceil(std::sqrt(double(kItemsAndObstacles))));
+  platform::Vec3 corner = car.position() + car.right() * kIdleFieldOffset;
+  for (int i = 0; i < kItemsAndObstacles; ++i) {
+    platform::Vec3 at = corner + platform::Vec3(float(i % side), 0, float(i / side)) * kIdleFieldSpacing;
+    field.push_back(&world.Copy(*sources[size_t(i) % sources.size()], at));
+  }
+  return field;
+}
+
+struct Condition {
+  std::vector<double> frames;  // CPU seconds
+  std::vector<double> spawns;  // CPU seconds of one spawn, its collider joining the collision world included
+};
+
+// Spawns from the scene's item group as the spawner does, timing each copy until its collider is in the
+// collision world (a cast brings the world up to date); the copies go at the end of the next frame.
+void TimeSpawns(velkaro_soak::HeadlessGame& game, VKSpawnAroundObject& spawner, Condition& into) {
+  platform::physics::PhysicsSystem& physics = game.physics();
+  platform::World& world = game.engine().world();
+  const VKSpawnAroundObject::SpawnGroup& group = spawner.spawnGroups[1];
+  physics.Cast({}, {0, -1, 0}, 1, physics.DefaultMask());
+  for (int i = 0; i < kSpawnsPerRound; ++i) {
+    double start = CpuSeconds();
+    spawner.Spawn(group.spawnObjects, i % int(group.spawnObjects.size()), group.spawnObjectDistance);
+    physics.Cast({}, {0, -1, 0}, 1, physics.DefaultMask());
+    into.spawns.push_back(CpuSeconds() - start);
+  }
+  // Each spawn added one root, after every other.
+  std::vector<platform::SceneObject*> roots = world.Roots(world.activeScene());
+  for (size_t i = roots.size() - kSpawnsPerRound; i < roots.size(); ++i) world.Destroy(*roots[i]);
+}
+
+void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
+  platform::Engine& engine = game.engine();
+  FrameTimer timer(engine);
+  GameController& controller = StartRun(engine);
+  engine.RunFrames(int(kMidRunSeconds / kFrame), kFrame);
+  Print("stress_mid_live_objects", double(engine.world().liveObjects()));
+  Print("stress_mid_sim_seconds_per_cpu_second", SimulatedPerCpuSecond(Measure(engine, timer, kMeasuredFrames)));
+
+  long rssBefore = RssBytes();
+  size_t liveBefore = engine.world().liveObjects();
+  FillUp(engine, *controller.object().Get<VKSpawnAroundObject>());
+  engine.RunFrames(kSettleFrames, kFrame);
+  size_t live = engine.world().liveObjects();
+  Print("stress_enemies", Enemies(engine.world()));
+  Print("stress_items_and_obstacles", ItemsAndObstacles(engine.world()));
+  Print("stress_live_objects", double(live));
+  Print("stress_bytes_per_live_object", double(RssBytes() - rssBefore) / double(live - liveBefore));
+
+  Measure(engine, timer, kMeasuredFrames);
+  double total = Sum(timer.frames);
+  Print("stress_frame_ms_median", 1000 * Median(timer.frames));
+  Print("stress_frame_ms_p99", 1000 * Percentile(timer.frames, 0.99));
+  Print("stress_share_physics", timer.phases[size_t(platform::FramePhase::Physics)] / total);
+  Print("stress_share_frame_steps", timer.phases[size_t(platform::FramePhase::FrameSteps)] / total);
+  Print("stress_share_scheduler", timer.phases[size_t(platform::FramePhase::Scheduler)] / total);
+  Print("stress_share_render", timer.phases[size_t(platform::FramePhase::Render)] / total);
+  Print("stress_sim_seconds_per_cpu_second", SimulatedPerCpuSecond(timer));
+  Print("stress_components_stepped_per_active_object",
+        Median(timer.steppedPerFrame) / double(CountActive(engine.world())));
+}
+
+void IdleAndSpawnRatios(velkaro_soak::HeadlessGame& game) {
+  platform::Engine& engine = game.engine();
+  FrameTimer timer(engine);
+  GameController& controller = StartRun(engine);
+  engine.RunFrames(int(20 / kFrame), kFrame);
+  VKSpawnAroundObject& spawner = *controller.object().Get<VKSpawnAroundObject>();
+  Condition without, with;
+  std::vector<platform::SceneObject*> field;
+  for (int round = 0; round < kRounds; ++round) {
+    for (int turn = 0; turn < 2; ++turn) {
+      bool idle = (round + turn) % 2 == 1;
+      if (idle && field.empty()) {
+        field = LayIdleField(engine.world(), spawner, controller.playerObject->transform());
+      } else if (!idle) {
+        for (platform::SceneObject* object : field) engine.world().Destroy(*object);
+        field.clear();
+      }
+      engine.RunFrames(kSettleFrames, kFrame);
+      Condition& condition = idle ? with : without;
+      Measure(engine, timer, kFramesPerRound);
+      condition.frames.insert(condition.frames.end(), timer.frames.begin(), timer.frames.end());
+      TimeSpawns(game, spawner, condition);
+      engine.RunFrame(kFrame);
+    }
+  }
+  Print("stress_idle_frame_ms", 1000 * Median(with.frames));
+  Print("stress_empty_frame_ms", 1000 * Median(without.frames));
+  Print("stress_idle_frame_ratio", Median(with.frames) / Median(without.frames));
+  Print("stress_spawn_us_with_idle", 1e6 * Median(with.spawns));
+  Print("stress_spawn_us_empty", 1e6 * Median(without.spawns));
+  Print("stress_spawn_ratio", Median(with.spawns) / Median(without.spawns));
+}
+
+}  // namespace
+
+// `bench_stress load` or `bench_stress ratios` runs one half (for profiling); no argument runs both.
+int main(int argc, char** argv) {
+  std::string only = argc > 1 ? argv[1] : "";
+  platform::log::SetConsole(false);
+  velkaro_soak::HeadlessGame game(1);
+  if (only != "ratios") MidRunAndFullLoad(game);
+  if (only != "load") IdleAndSpawnRatios(game);
+  return 0;
+}
