@@ -14,6 +14,8 @@ struct State {
   std::mutex mutex;
   std::shared_ptr<spdlog::logger> console = spdlog::stdout_color_mt("velkaro");
   std::shared_ptr<spdlog::logger> file;
+  std::filesystem::path filePath;
+  std::string fileError;  // set by the file logger when a write or flush failed
   bool consoleEnabled = true;
   std::map<int, Listener> listeners;
   int nextListener = 1;
@@ -32,16 +34,24 @@ State& state() {
 void Write(spdlog::level::level_enum level, std::string_view levelName, std::string_view line) {
   State& s = state();
   std::map<int, Listener> listeners;
+  std::string fileLost;
   {
     std::lock_guard lock(s.mutex);
     if (s.consoleEnabled) s.console->log(level, "{}", line);
     if (s.file) {
       s.file->log(level, "{}", line);
       s.file->flush();
+      // A full or read-only disk: said once, then the file is left alone rather than failing every line.
+      if (!s.fileError.empty()) {
+        fileLost = "the log file " + s.filePath.string() + " cannot be written (" + s.fileError +
+                   "); the log goes on without it";
+        s.file.reset();
+      }
     }
     listeners = s.listeners;
   }
   for (auto& [id, listener] : listeners) listener(levelName, line);
+  if (!fileLost.empty()) Warn(fileLost);
 }
 
 }  // namespace
@@ -57,6 +67,10 @@ bool OpenFile(const std::filesystem::path& file) {
     auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), false);
     s.file = std::make_shared<spdlog::logger>("velkaro-file", sink);
     s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+    s.filePath = file;
+    s.fileError.clear();
+    // Runs inside the logger's call, under the state's lock: it only notes the failure.
+    s.file->set_error_handler([&s](const std::string& message) { s.fileError = message; });
     return true;
   } catch (const spdlog::spdlog_ex&) {
     s.file.reset();

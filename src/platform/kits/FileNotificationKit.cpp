@@ -69,11 +69,20 @@ void FileNotificationKit::Write(const std::vector<ScheduledNotification>& pendin
     std::ofstream out(temporary, std::ios::trunc);
     out << nlohmann::json{{"pending", pending}}.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     out.flush();
-    if (!out) throw std::runtime_error(fmt::format("could not write {}", temporary.string()));
+    if (!out) {
+      // Nothing half-written is left behind; the file in place keeps the reminders it had.
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      throw std::runtime_error(fmt::format("could not write {}", temporary.string()));
+    }
   }
   std::error_code error;
   std::filesystem::rename(temporary, file_, error);
-  if (error) throw std::runtime_error(fmt::format("could not replace {}: {}", file_.string(), error.message()));
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    throw std::runtime_error(fmt::format("could not replace {}: {}", file_.string(), error.message()));
+  }
 }
 
 }  // namespace platform::kits

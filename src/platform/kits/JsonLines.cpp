@@ -17,16 +17,30 @@ std::string UtcTimestamp() {
   return fmt::format("{:%Y-%m-%dT%H:%M:%S}.{:03}Z", fmt::gmtime(std::chrono::system_clock::to_time_t(seconds)), millis);
 }
 
-bool AppendJsonLine(const std::filesystem::path& file, const nlohmann::ordered_json& record) {
+namespace {
+
+// A line that did not fit (a full disk) is cut off again, so the lines before it and after it stay whole.
+bool WriteLine(const std::filesystem::path& file, const nlohmann::ordered_json& record) {
   std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+  std::error_code error;
+  std::uintmax_t before = std::filesystem::file_size(file, error);
   std::ofstream out(file, std::ios::app | std::ios::binary);
   out << line;
   out.flush();
-  if (!out) {
-    log::Error(fmt::format("Could not append to {}: check that the data folder exists and is writable", file.string()));
-    return false;
+  if (out) return true;
+  if (!error) std::filesystem::resize_file(file, before, error);
+  return false;
+}
+
+}  // namespace
+
+bool JsonLinesFile::Append(const nlohmann::ordered_json& record) {
+  bool written = WriteLine(file_, record);
+  if (!written && !failing_) {
+    log::Error(fmt::format("Could not append to {}: check that the data folder exists and is writable", file_.string()));
   }
-  return true;
+  failing_ = !written;
+  return written;
 }
 
 }  // namespace platform::kits

@@ -16,20 +16,20 @@ nlohmann::ordered_json Event(std::string_view name) {
 
 JsonLinesAnalytics::JsonLinesAnalytics(const std::filesystem::path& dataFolder) : file_(dataFolder / "analytics.jsonl") {}
 
-void JsonLinesAnalytics::LogEvent(std::string_view name) { AppendJsonLine(file_, Event(name)); }
+void JsonLinesAnalytics::LogEvent(std::string_view name) { file_.Append(Event(name)); }
 
 void JsonLinesAnalytics::LogEvent(std::string_view name, std::string_view parameter, std::string_view value) {
   auto record = Event(name);
   record["param"] = parameter;
   record["value"] = value;
-  AppendJsonLine(file_, record);
+  file_.Append(record);
 }
 
 void JsonLinesAnalytics::LogEvent(std::string_view name, std::string_view parameter, std::int64_t value) {
   auto record = Event(name);
   record["param"] = parameter;
   record["value"] = value;
-  AppendJsonLine(file_, record);
+  file_.Append(record);
 }
 
 }  // namespace platform::kits

@@ -3,6 +3,8 @@
 // {"time":"<UTC>","event":"<name>"} plus "param" and "value" when the event has a parameter.
 #include "platform/kits/AnalyticsSdk.h"
 
+#include "platform/kits/JsonLines.h"
+
 #include <filesystem>
 
 namespace platform::kits {
@@ -17,10 +19,10 @@ public:
   void LogEvent(std::string_view name, std::string_view parameter, std::int64_t value) override;
 
   /// The file events go to.
-  const std::filesystem::path& File() const { return file_; }
+  const std::filesystem::path& File() const { return file_.path(); }
 
 private:
-  std::filesystem::path file_;
+  JsonLinesFile file_;
 };
 
 }  // namespace platform::kits

@@ -20,14 +20,14 @@ JsonLinesPublisherKit::JsonLinesPublisherKit(const std::filesystem::path& dataFo
 void JsonLinesPublisherKit::GameStarted(int level) {
   auto record = Report("game_started");
   record["level"] = level;
-  AppendJsonLine(file_, record);
+  file_.Append(record);
 }
 
 void JsonLinesPublisherKit::GameFinished(bool levelComplete, float score) {
   auto record = Report("game_finished");
   record["levelComplete"] = levelComplete;
   record["score"] = score;
-  AppendJsonLine(file_, record);
+  file_.Append(record);
 }
 
 }  // namespace platform::kits

@@ -4,6 +4,8 @@
 // {"time":..,"report":"game_finished","levelComplete":B,"score":S}.
 #include "platform/kits/PublisherKit.h"
 
+#include "platform/kits/JsonLines.h"
+
 #include <filesystem>
 
 namespace platform::kits {
@@ -17,10 +19,10 @@ public:
   void GameFinished(bool levelComplete, float score) override;
 
   /// The file reports go to.
-  const std::filesystem::path& File() const { return file_; }
+  const std::filesystem::path& File() const { return file_.path(); }
 
 private:
-  std::filesystem::path file_;
+  JsonLinesFile file_;
 };
 
 }  // namespace platform::kits
