@@ -19,14 +19,17 @@ public:
     state().loader = std::move(loader);
     state().cache.clear();
   }
-  /// The asset called `name`, or null when the kind has no loader or the loader has none.
+  /// True once a loader for this kind is installed.
+  static bool HasLoader() { return bool(state().loader); }
+  /// The asset called `name`, or null when the kind has no loader or the loader has none. A name the
+  /// loader has nothing for is asked once, not at every use.
   static std::shared_ptr<Kind> Get(std::string_view name) {
     auto& s = state();
-    auto found = s.cache.find(std::string(name));
+    auto found = s.cache.find(name);
     if (found != s.cache.end()) return found->second;
     if (!s.loader) return nullptr;
     std::shared_ptr<Kind> asset = s.loader(name);
-    if (asset) s.cache.emplace(std::string(name), asset);
+    s.cache.emplace(std::string(name), asset);
     return asset;
   }
   /// Registers an asset made in code under `name`.

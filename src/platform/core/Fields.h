@@ -63,7 +63,10 @@ struct FieldCodec {
         ctx.Fail(member.line, "has no field `" + key + "` in " + RecordType<T>::Name());
         return;
       }
+      std::string outer = ctx.field();
+      ctx.SetField(outer + "." + key);
       field->read(value, member, ctx);
+      ctx.SetField(outer);
     }
   }
   static void RemapIn(T& value, const Remap& remap) {
@@ -130,6 +133,10 @@ struct FieldCodec<AssetRef<K>> : PlainCodec<AssetRef<K>> {
   static void Read(AssetRef<K>& v, const DataNode& n, LoadContext& c) {
     std::string name;
     detail::ReadAssetName(name, n, c);
+    // Looked up now, so that a name with nothing behind it is reported where the data gives it.
+    if (!name.empty() && AssetStore<K>::HasLoader() && !AssetStore<K>::Get(name)) {
+      c.Report(n.line, "names \"" + name + "\", which no asset file or built-in asset provides; it reads as none");
+    }
     v = AssetRef<K>(std::move(name));
   }
 };
@@ -165,7 +172,12 @@ struct FieldCodec<std::vector<T>> {
     // Sized first: deferred reference fixups keep pointers to the elements.
     values.clear();
     values.resize(node.items.size());
-    for (size_t i = 0; i < node.items.size() && !ctx.failed(); ++i) FieldCodec<T>::Read(values[i], node.items[i], ctx);
+    std::string outer = ctx.field();
+    for (size_t i = 0; i < node.items.size() && !ctx.failed(); ++i) {
+      ctx.SetField(outer + "[" + std::to_string(i) + "]");
+      FieldCodec<T>::Read(values[i], node.items[i], ctx);
+    }
+    ctx.SetField(outer);
   }
   static void RemapIn(std::vector<T>& values, const Remap& remap) {
     for (T& v : values) FieldCodec<T>::RemapIn(v, remap);

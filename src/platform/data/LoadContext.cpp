@@ -1,12 +1,20 @@
 #include "platform/data/LoadContext.h"
 
+#include "platform/core/Log.h"
+
 namespace platform {
+
+std::string LoadContext::FieldMessage(int line, std::string_view message) const {
+  return file_ + ":" + std::to_string(line) + " object " + (objectPath_.empty() ? "(root)" : objectPath_) + ": field `" +
+         field_ + "` " + std::string(message);
+}
 
 void LoadContext::Fail(int line, std::string_view message) {
   if (failed()) return;
-  error_ = file_ + ":" + std::to_string(line) + " object " + (objectPath_.empty() ? "(root)" : objectPath_) + ": field `" +
-           field_ + "` " + std::string(message);
+  error_ = FieldMessage(line, message);
 }
+
+void LoadContext::Report(int line, std::string_view message) const { log::Error(FieldMessage(line, message)); }
 
 void LoadContext::FailObject(int line, std::string_view message) {
   if (failed()) return;

@@ -20,11 +20,15 @@ public:
   void SetObject(std::string path) { objectPath_ = std::move(path); }
   void SetField(std::string field) { field_ = std::move(field); }
   const std::string& objectPath() const { return objectPath_; }
+  /// The field being read, down to the element of a list and the member of a record ("states[1].clip").
+  const std::string& field() const { return field_; }
 
   /// Records the first error as "file:line object path: field `f` message"; later ones are dropped.
   void Fail(int line, std::string_view message);
   /// Records an error about the object itself, not one of its fields.
   void FailObject(int line, std::string_view message);
+  /// Logs an error about the current field in the same form as Fail, and the load goes on.
+  void Report(int line, std::string_view message) const;
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
 
@@ -40,6 +44,8 @@ public:
   std::function<int(std::string_view name)> findLayer;
 
 private:
+  std::string FieldMessage(int line, std::string_view message) const;
+
   struct Deferred {
     std::string objectPath;
     std::string field;
