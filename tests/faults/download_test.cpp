@@ -1,0 +1,103 @@
+// The consent dialog's policy download against a server that hangs or sends far too much: frames go on
+// while it waits, the time and size limits end it, and the dialog shows its built-in text and buttons.
+#include "platform/kits/LoopbackHttpServer.h"
+
+#include "game/GameTypes.h"
+#include "platform/kits/DesktopDeviceServices.h"
+#include "platform/kits/fakes/FakeKits.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/ui/UiText.h"
+#include "platform/ui/UiTypes.h"
+#include "services/Consent.h"
+#include "support/EngineTest.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using kits_test::LoopbackHttpServer;
+using namespace std::chrono_literals;
+
+constexpr const char* kBuiltInPolicyStart = "To make this game more fun to you we track how to play it.";
+
+struct Server {
+  const char* name;
+  std::function<void(LoopbackHttpServer::Connection&)> answer;
+  bool hangs;  // nothing ends the download before the time limit
+  friend void PrintTo(const Server& server, std::ostream* out) { *out << server.name; }
+};
+
+const Server kServers[] = {
+    {"NeverAnswers", [](auto& c) { c.Wait(60s); }, true},
+    {"StopsAfterTheHeaders",
+     [](auto& c) {
+       if (c.Send("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\nTo make")) c.Wait(60s);
+     },
+     true},
+    {"SendsEightMegabytes", [](auto& c) { c.Send(LoopbackHttpServer::Response("200 OK", std::string(8 << 20, 'x'))); },
+     false},
+};
+
+platform::kits::DownloadLimits TightLimits() {
+  platform::kits::DownloadLimits limits;
+  limits.connectSeconds = 1;
+  limits.totalSeconds = 1;
+  return limits;
+}
+
+class PolicyDownloadTest : public velkaro_test::EngineTest, public ::testing::WithParamInterface<Server> {
+protected:
+  PolicyDownloadTest() : EngineTest(VELKARO_TEST_FIXTURES), device_({}, TightLimits()) {
+    static const bool registered = [] {
+      platform::ui::RegisterUiTypes();
+      Velkaro::RegisterGameTypes();
+      return true;
+    }();
+    (void)registered;
+    platform::InstallPrefs(platform::PreferenceStore::InMemory());
+    platform::kits::KitSet kits = fakes_.Pointers();
+    kits.device = &device_;
+    platform::kits::InstallKits(kits);
+    server_.Route("/policy.txt", GetParam().answer);
+  }
+
+  platform::SceneObject& Dialog() { return *world().FindPath("PrivacyOptions"); }
+  bool ButtonsShown() {
+    return Dialog().FindChild("Accept")->activeSelf() && Dialog().FindChild("Decline")->activeSelf() &&
+           Dialog().FindChild("Policy")->activeSelf();
+  }
+  std::string Body() { return Dialog().FindChild("Body")->Get<platform::ui::UiText>()->text; }
+
+  LoopbackHttpServer server_;  // outlives the downloads of the device services
+  platform::kits::FakeKits fakes_;
+  platform::kits::DesktopDeviceServices device_;
+};
+
+TEST_P(PolicyDownloadTest, FramesGoOnAndTheDialogFallsBackToItsOwnText) {
+  ASSERT_TRUE(engine().scenes().LoadNow("PrivacyOptions"));
+  Frames(1);
+  Consent& consent = *Dialog().Get<Consent>();
+  consent.privacyTextLink = server_.Url("/policy.txt");
+  consent.getTextFromWeb();
+
+  if (GetParam().hangs) {
+    Frames(30);
+    EXPECT_FALSE(ButtonsShown()) << "thirty frames ran while the server held the download";
+  }
+  // Frames at a real pace until the limits have ended the download.
+  auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (!ButtonsShown() && std::chrono::steady_clock::now() < deadline) {
+    Frames(1);
+    std::this_thread::sleep_for(5ms);
+  }
+  ASSERT_TRUE(ButtonsShown()) << "the download never ended";
+  EXPECT_TRUE(Body().starts_with(kBuiltInPolicyStart)) << Body().substr(0, 200);
+  EXPECT_EQ(log_.Count("There was"), 1) << "the failed download is logged once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, PolicyDownloadTest, ::testing::ValuesIn(kServers),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
