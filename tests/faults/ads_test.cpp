@@ -1,12 +1,11 @@
 // The ads simulator, on its own thread, failing every load or paying a reward after the main menu that
 // asked for it is gone: nothing crashes, and each watched video pays 200 coins once or, with nobody left
 // to pay, not at all.
-#include "game/GameTypes.h"
-#include "platform/audio/SoundSource.h"
+#include "FaultsTest.h"
+
 #include "platform/kits/SimulatedAdsSdk.h"
 #include "platform/kits/fakes/FakeKits.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "platform/ui/UiTypes.h"
 #include "services/AdmobMediationManager.h"
 #include "support/EngineTest.h"
 #include "ui/MainMenuHandler.h"
@@ -39,13 +38,7 @@ platform::kits::AdsSimulatorSettings Simulator(double fillRate) {
 class AdsFaultTest : public velkaro_test::EngineTest {
 protected:
   explicit AdsFaultTest(double fillRate = 1) : EngineTest(VELKARO_TEST_FIXTURES), ads_(Simulator(fillRate)) {
-    static const bool registered = [] {
-      platform::ui::RegisterUiTypes();
-      platform::audio::RegisterAudioTypes();
-      Velkaro::RegisterGameTypes();
-      return true;
-    }();
-    (void)registered;
+    faults_test::RegisterTypes();
     platform::InstallPrefs(platform::PreferenceStore::InMemory());
     platform::kits::KitSet kits = fakes_.Pointers();
     kits.ads = &ads_;

@@ -1,13 +1,13 @@
 // The consent dialog's policy download against a server that hangs or sends far too much: frames go on
 // while it waits, the time and size limits end it, and the dialog shows its built-in text and buttons.
+#include "FaultsTest.h"
+
 #include "platform/kits/LoopbackHttpServer.h"
 
-#include "game/GameTypes.h"
 #include "platform/kits/DesktopDeviceServices.h"
 #include "platform/kits/fakes/FakeKits.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/UiText.h"
-#include "platform/ui/UiTypes.h"
 #include "services/Consent.h"
 #include "support/EngineTest.h"
 
@@ -50,12 +50,7 @@ platform::kits::DownloadLimits TightLimits() {
 class PolicyDownloadTest : public velkaro_test::EngineTest, public ::testing::WithParamInterface<Server> {
 protected:
   PolicyDownloadTest() : EngineTest(VELKARO_TEST_FIXTURES), device_({}, TightLimits()) {
-    static const bool registered = [] {
-      platform::ui::RegisterUiTypes();
-      Velkaro::RegisterGameTypes();
-      return true;
-    }();
-    (void)registered;
+    faults_test::RegisterTypes();
     platform::InstallPrefs(platform::PreferenceStore::InMemory());
     platform::kits::KitSet kits = fakes_.Pointers();
     kits.device = &device_;

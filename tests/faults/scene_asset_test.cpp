@@ -1,11 +1,10 @@
 // Scene files that name an asset that does not exist: one clear error with the file, the line, the
 // object and the field. A missing template leaves the scene unbuilt and the open one running; a missing
 // clip leaves the reference empty and the scene plays on without it.
-#include "game/GameTypes.h"
+#include "FaultsTest.h"
+
 #include "platform/anim/Animator.h"
 #include "platform/anim/ClipFiles.h"
-#include "platform/anim/ParticleEmitter.h"
-#include "platform/ui/UiTypes.h"
 #include "support/EngineTest.h"
 
 namespace {
@@ -13,13 +12,7 @@ namespace {
 class SceneAssetTest : public velkaro_test::EngineTest {
 protected:
   SceneAssetTest() : EngineTest(VELKARO_TEST_FIXTURES) {
-    static const bool registered = [] {
-      platform::ui::RegisterUiTypes();
-      platform::anim::RegisterAnimTypes();
-      Velkaro::RegisterGameTypes();
-      return true;
-    }();
-    (void)registered;
+    faults_test::RegisterTypes();
     platform::anim::InstallClipLoader(VELKARO_TEST_FIXTURES);
     EXPECT_TRUE(engine().scenes().LoadNow("Elsewhere"));
     Frames(1);
