@@ -1,6 +1,7 @@
 #include "soak/SoakRun.h"
 
 #include "soak/HeadlessGame.h"
+#include "soak/Measures.h"
 
 #include "game/GameController.h"
 #include "game/VKItem.h"
@@ -10,9 +11,7 @@
 #include "ui/VKShop.h"
 #include "vehicles/Car.h"
 
-#include <fstream>
 #include <random>
-#include <unistd.h>
 
 namespace velkaro_soak {
 namespace {
@@ -110,13 +109,6 @@ private:
 };
 
 }  // namespace
-
-long ResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
-}
 
 SoakReport RunSoak(const SoakSettings& settings) {
   HeadlessGame game(settings.seed);

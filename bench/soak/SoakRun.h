@@ -38,9 +38,6 @@ struct SoakReport {
   int deaths = 0;
 };
 
-/// Resident memory of this process, bytes.
-long ResidentBytes();
-
 /// Plays the session in a fresh headless game and reports it.
 SoakReport RunSoak(const SoakSettings& settings);
 

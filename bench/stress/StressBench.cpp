@@ -8,6 +8,7 @@
 //     (A B, B A, ...): the frame cost ratio (goal <= 1.2) and the cost ratio of one spawn (goal <= 1.5).
 // The player's car and the enemies get huge health, so that the load stays.
 #include "soak/HeadlessGame.h"
+#include "soak/Measures.h"
 
 #include "game/GameController.h"
 #include "game/VKItem.h"
@@ -21,11 +22,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <ctime>
-#include <fstream>
 #include <numeric>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,6 +31,10 @@ namespace {
 using Velkaro::Car;
 using Velkaro::GameController;
 using Velkaro::VKSpawnAroundObject;
+using velkaro_soak::Median;
+using velkaro_soak::Percentile;
+using velkaro_soak::ResidentBytes;
+using velkaro_soak::ThreadCpuSeconds;
 
 constexpr float kFrame = platform::app::kHeadlessFrameSeconds;
 constexpr float kHuge = 1e9f;                 // health nothing wears down
@@ -50,27 +52,6 @@ constexpr int kSpawnsPerRound = 30;
 constexpr float kIdleFieldOffset = 3000;      // units to the side of the player's car
 constexpr float kIdleFieldSpacing = 6;        // units between neighbours
 
-double CpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
-}
-
-long RssBytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  return values[size_t(fraction * double(values.size() - 1) + 0.5)];
-}
-
-double Median(const std::vector<double>& values) { return Percentile(values, 0.5); }
-
 double Sum(const std::vector<double>& values) { return std::accumulate(values.begin(), values.end(), 0.0); }
 
 void Print(const char* name, double value) { std::printf("%s: %.4g\n", name, value); }
@@ -81,9 +62,9 @@ public:
   explicit FrameTimer(platform::Engine& engine) : engine_(engine) { engine_.SetFrameObserver(this); }
   ~FrameTimer() override { engine_.SetFrameObserver(nullptr); }
 
-  void FrameBegan() override { began_ = last_ = CpuSeconds(); }
+  void FrameBegan() override { began_ = last_ = ThreadCpuSeconds(); }
   void PhaseEnded(platform::FramePhase phase) override {
-    double now = CpuSeconds();
+    double now = ThreadCpuSeconds();
     if (recording) phases[size_t(phase)] += now - last_;
     last_ = now;
     if (phase == platform::FramePhase::AfterFrameSteps) stepped_ = engine_.world().componentsStepped();
@@ -217,10 +198,10 @@ void TimeSpawns(velkaro_soak::HeadlessGame& game, VKSpawnAroundObject& spawner, 
   const VKSpawnAroundObject::SpawnGroup& group = spawner.spawnGroups[1];
   physics.Cast({}, {0, -1, 0}, 1, physics.DefaultMask());
   for (int i = 0; i < kSpawnsPerRound; ++i) {
-    double start = CpuSeconds();
+    double start = ThreadCpuSeconds();
     spawner.Spawn(group.spawnObjects, i % int(group.spawnObjects.size()), group.spawnObjectDistance);
     physics.Cast({}, {0, -1, 0}, 1, physics.DefaultMask());
-    into.spawns.push_back(CpuSeconds() - start);
+    into.spawns.push_back(ThreadCpuSeconds() - start);
   }
   // Each spawn added one root, after every other.
   std::vector<platform::SceneObject*> roots = world.Roots(world.activeScene());
@@ -232,29 +213,29 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
   FrameTimer timer(engine);
   GameController& controller = StartRun(engine);
   engine.RunFrames(int(kMidRunSeconds / kFrame), kFrame);
-  Print("stress_mid_live_objects", double(engine.world().liveObjects()));
-  Print("stress_mid_sim_seconds_per_cpu_second", SimulatedPerCpuSecond(Measure(engine, timer, kMeasuredFrames)));
+  Print("mid_live_objects", double(engine.world().liveObjects()));
+  Print("mid_sim_seconds_per_cpu_second", SimulatedPerCpuSecond(Measure(engine, timer, kMeasuredFrames)));
 
-  long rssBefore = RssBytes();
+  long rssBefore = ResidentBytes();
   size_t liveBefore = engine.world().liveObjects();
   FillUp(engine, *controller.object().Get<VKSpawnAroundObject>());
   engine.RunFrames(kSettleFrames, kFrame);
   size_t live = engine.world().liveObjects();
-  Print("stress_enemies", Enemies(engine.world()));
-  Print("stress_items_and_obstacles", ItemsAndObstacles(engine.world()));
-  Print("stress_live_objects", double(live));
-  Print("stress_bytes_per_live_object", double(RssBytes() - rssBefore) / double(live - liveBefore));
+  Print("enemies", Enemies(engine.world()));
+  Print("items_and_obstacles", ItemsAndObstacles(engine.world()));
+  Print("live_objects", double(live));
+  Print("bytes_per_live_object", double(ResidentBytes() - rssBefore) / double(live - liveBefore));
 
   Measure(engine, timer, kMeasuredFrames);
   double total = Sum(timer.frames);
-  Print("stress_frame_ms_median", 1000 * Median(timer.frames));
-  Print("stress_frame_ms_p99", 1000 * Percentile(timer.frames, 0.99));
-  Print("stress_share_physics", timer.phases[size_t(platform::FramePhase::Physics)] / total);
-  Print("stress_share_frame_steps", timer.phases[size_t(platform::FramePhase::FrameSteps)] / total);
-  Print("stress_share_scheduler", timer.phases[size_t(platform::FramePhase::Scheduler)] / total);
-  Print("stress_share_render", timer.phases[size_t(platform::FramePhase::Render)] / total);
-  Print("stress_sim_seconds_per_cpu_second", SimulatedPerCpuSecond(timer));
-  Print("stress_components_stepped_per_active_object",
+  Print("frame_ms_median", 1000 * Median(timer.frames));
+  Print("frame_ms_p99", 1000 * Percentile(timer.frames, 0.99));
+  Print("share_physics", timer.phases[size_t(platform::FramePhase::Physics)] / total);
+  Print("share_frame_steps", timer.phases[size_t(platform::FramePhase::FrameSteps)] / total);
+  Print("share_scheduler", timer.phases[size_t(platform::FramePhase::Scheduler)] / total);
+  Print("share_render", timer.phases[size_t(platform::FramePhase::Render)] / total);
+  Print("sim_seconds_per_cpu_second", SimulatedPerCpuSecond(timer));
+  Print("components_stepped_per_active_object",
         Median(timer.steppedPerFrame) / double(CountActive(engine.world())));
 }
 
@@ -283,12 +264,12 @@ void IdleAndSpawnRatios(velkaro_soak::HeadlessGame& game) {
       engine.RunFrame(kFrame);
     }
   }
-  Print("stress_idle_frame_ms", 1000 * Median(with.frames));
-  Print("stress_empty_frame_ms", 1000 * Median(without.frames));
-  Print("stress_idle_frame_ratio", Median(with.frames) / Median(without.frames));
-  Print("stress_spawn_us_with_idle", 1e6 * Median(with.spawns));
-  Print("stress_spawn_us_empty", 1e6 * Median(without.spawns));
-  Print("stress_spawn_ratio", Median(with.spawns) / Median(without.spawns));
+  Print("idle_frame_ms", 1000 * Median(with.frames));
+  Print("empty_frame_ms", 1000 * Median(without.frames));
+  Print("idle_frame_ratio", Median(with.frames) / Median(without.frames));
+  Print("spawn_us_with_idle", 1e6 * Median(with.spawns));
+  Print("spawn_us_empty", 1e6 * Median(without.spawns));
+  Print("spawn_ratio", Median(with.spawns) / Median(without.spawns));
 }
 
 }  // namespace
