@@ -18,7 +18,7 @@ MaterialRef Material::Make(std::string name) { return std::make_shared<Material>
 MaterialRef Material::Clone() const {
   auto copy = std::make_shared<Material>(*this);
   copy->id_ = NextResourceId();
-  copy->name_ = name_ + " (Clone)";
+  copy->name_ = name_ + " copy";
   copy->warned_.clear();
   return copy;
 }

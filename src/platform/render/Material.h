@@ -35,7 +35,7 @@ public:
   /// Shorthand for make_shared.
   static MaterialRef Make(std::string name = "Material");
 
-  /// An independent copy with a new id (and so its own batches), named "<name> (Clone)".
+  /// An independent copy with a new id (and so its own batches), named "<name> copy".
   MaterialRef Clone() const;
 
   const std::string& Name() const { return name_; }

@@ -42,7 +42,7 @@ TEST(Material, ClonesAreIndependent) {
   ground->SetUnlit(true);
   MaterialRef copy = ground->Clone();
   EXPECT_NE(copy->Id(), ground->Id());
-  EXPECT_EQ(copy->Name(), "Ground (Clone)");
+  EXPECT_EQ(copy->Name(), "Ground copy");
   EXPECT_EQ(copy->GetColor(kColorProperty), Color(0.5f, 0.5f, 0.5f, 1));
   EXPECT_TRUE(copy->Unlit());
 

@@ -134,7 +134,7 @@ TEST_F(RenderSystemTest, AnEditableMaterialSplitsOnlyItsObjectOffTheBatch) {
   Frames(1);
   EXPECT_EQ(sync().rebinds, 1);
   EXPECT_EQ(Drawn("Red"), 2u) << "the others keep the shared material";
-  EXPECT_EQ(Drawn("Red (Clone)"), 1u);
+  EXPECT_EQ(Drawn("Red copy"), 1u);
   EXPECT_EQ(AssetRef<Material>("Red")->GetColor(kEmissionProperty), render::Color(0, 0, 0, 1)) << "the shared material is untouched";
 
   a.EditableMaterial()->SetColor(kColorProperty, {0, 1, 0, 1});
@@ -144,7 +144,7 @@ TEST_F(RenderSystemTest, AnEditableMaterialSplitsOnlyItsObjectOffTheBatch) {
   a.mesh = "sphere";
   a.MarkMaterialsChanged();
   Frames(1);
-  EXPECT_TRUE(Draw("Red (Clone)", "Sphere")) << "a mesh change is picked up on request";
+  EXPECT_TRUE(Draw("Red copy", "Sphere")) << "a mesh change is picked up on request";
   EXPECT_EQ(renderer().InstanceCount(), 3u);
 }
 
@@ -301,7 +301,7 @@ TEST_F(RenderSystemTest, ColourCurvesOfAClipReachTheObjectsOwnMaterial) {
   EXPECT_EQ(own->GetColor(kColorProperty), render::Color(1, 0.5f, 0, 1));
   EXPECT_NEAR(own->GetColor(kEmissionProperty).r, 0.4f, 1e-6f);
   EXPECT_EQ(AssetRef<Material>("Red")->GetColor(kColorProperty), render::Color(1, 0, 0, 1)) << "the shared material keeps its colour";
-  EXPECT_EQ(Drawn("Red (Clone)"), 1u);
+  EXPECT_EQ(Drawn("Red copy"), 1u);
   EXPECT_EQ(Drawn("Red"), 1u);
 }
 
