@@ -79,7 +79,7 @@ public:
     SimpleTouchController* pad = controller_._simpleTouchController.get();
     platform::ui::UiDragArea* area = pad ? pad->object().Get<platform::ui::UiDragArea>() : nullptr;
     if (area && pad->object().activeInHierarchy()) {
-      platform::Vec2 to{(1 - value) * 0.5f, 0.5f};
+      platform::Vec2 to{(1 + value) * 0.5f, 0.5f};  // the pad's right half steers right
       if (!area->dragging()) platform::ui::TakeUiAction(pad->object(), UiActionKind::BeginDrag);
       platform::ui::TakeUiAction(pad->object(), UiActionKind::DragTo, to);
       return;

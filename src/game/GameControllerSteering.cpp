@@ -17,22 +17,23 @@ namespace Velkaro {
 
 namespace {
 constexpr const char* kTouchControlsKey = "TouchControls";
+// Keys (arrows, A / D) and gamepads (stick, d-pad) steer through this axis.
+constexpr const char* kSteeringAxis = "Horizontal";
 // Touch deflection beyond which steering counts as hard enough to drop a hurdle.
 constexpr float kHardSteer = 0.4f;
+
+// Right wins when both are held.
+float HeldSteering(bool right, bool left) {
+  if (right) return 1;
+  return left ? -1.0f : 0.0f;
+}
 }  // namespace
 
 void GameController::MoveLeft(bool flag) { turnLeft = flag; }
 
 void GameController::MoveRight(bool flag) { turnRight = flag; }
 
-// Right wins when both buttons are held.
-void GameController::Move() {
-  if (turnRight) {
-    playerDirection = 1;
-  } else {
-    playerDirection = turnLeft ? -1.0f : 0.0f;
-  }
-}
+void GameController::Move() { playerDirection = HeldSteering(turnRight, turnLeft); }
 
 void GameController::SetControls() {
   bool padSet = Required(*this, bool(_simpleTouchController), "_simpleTouchController");
@@ -54,13 +55,18 @@ void GameController::ToggleControls() {
   SetControls();
 }
 
+// Keys and gamepads act as the on-screen buttons held, in either steering mode; while they are
+// pushed they override the touch pad.
 void GameController::ControlStep() {
-  if (_touchControl) {
-    if (Required(*this, bool(_simpleTouchController), "_simpleTouchController")) {
-      playerDirection = _simpleTouchController->movementVector.x;
-    }
-  } else {
+  const platform::InputState& input = platform::GetInput();
+  const bool keyRight = input.AxisPushed(kSteeringAxis, true);
+  const bool keyLeft = input.AxisPushed(kSteeringAxis, false);
+  if (keyRight || keyLeft) {
+    playerDirection = HeldSteering(turnRight || keyRight, turnLeft || keyLeft);
+  } else if (!_touchControl) {
     Move();
+  } else if (Required(*this, bool(_simpleTouchController), "_simpleTouchController")) {
+    playerDirection = _simpleTouchController->movementVector.x;
   }
   playerObject->Rotate(playerDirection);
   DropHurdle();

@@ -34,7 +34,8 @@ void SimpleTouchController::EndDrag() {
 
 void SimpleTouchController::OnValueChanged(platform::Vec2 value) {
   if (!touchPresent) return;
-  // The pad's left edge is full right: 0 gives +1, 0.5 straight, 1 gives -1.
+  // 0 gives +1 (full right), 0.5 straight, 1 gives -1; a pad read from its right edge steers the way
+  // the finger goes.
   movementVector = {1 - 2 * value.x, 0};
   TouchEvent.Raise(movementVector);
 }

@@ -73,6 +73,7 @@ void InputState::BeginFrame() {
   for (auto& [name, s] : buttons_) s.down = s.up = false;
   for (State& s : keys_) s.down = s.up = false;
   pointerState_.down = pointerState_.up = false;
+  claimed_.clear();
   std::vector<InputEvent> events;
   events.swap(queued_);
   for (const InputEvent& e : events) Apply(e);
@@ -102,6 +103,24 @@ float InputState::Axis(std::string_view axis) const {
     if (KeyHeld(keys.positive)) value += 1;
   }
   return std::clamp(value, -1.0f, 1.0f);
+}
+
+bool InputState::AxisPushed(std::string_view axis, bool positive) const {
+  constexpr float kHalfWay = 0.5f;
+  if (auto found = axes_.find(axis); found != axes_.end() && (positive ? found->second : -found->second) >= kHalfWay) {
+    return true;
+  }
+  return std::any_of(axisKeys_.begin(), axisKeys_.end(), [&](const AxisKeys& keys) {
+    return keys.axis == axis && KeyHeld(positive ? keys.positive : keys.negative);
+  });
+}
+
+void InputState::Claim(std::string_view name) {
+  if (!Claimed(name)) claimed_.emplace_back(name);
+}
+
+bool InputState::Claimed(std::string_view name) const {
+  return std::find(claimed_.begin(), claimed_.end(), name) != claimed_.end();
 }
 
 }  // namespace platform

@@ -79,10 +79,19 @@ public:
   bool ButtonUp(std::string_view button) const;
   /// Raw axis value in [-1, 1]: keys give -1, 0 or 1; devices any value.
   float Axis(std::string_view axis) const;
+  /// Whether the axis is pushed to its positive (or negative) side as a held button would be: a key of
+  /// that side is held, or a device pushes it at least half way. With two keys both sides can be pushed.
+  bool AxisPushed(std::string_view axis, bool positive) const;
   bool KeyDown(Key key) const { return keys_[size_t(key)].down; }
   bool KeyHeld(Key key) const { return keys_[size_t(key)].held; }
   bool KeyUp(Key key) const { return keys_[size_t(key)].up; }
   Vec2 pointerPosition() const { return pointer_; }
+
+  // One press, one handler -------------------------------------------------------------------
+  /// Marks this frame's use of a button or axis as handled, so that later readers of the frame leave
+  /// it alone (the shop's Submit is not also the focused button's click). Cleared at the next frame.
+  void Claim(std::string_view name);
+  bool Claimed(std::string_view name) const;
   bool PointerDown() const { return pointerState_.down; }
   bool PointerHeld() const { return pointerState_.held; }
   bool PointerUp() const { return pointerState_.up; }
@@ -111,6 +120,7 @@ private:
   std::vector<AxisKeys> axisKeys_;
   Vec2 pointer_{};
   State pointerState_;
+  std::vector<std::string> claimed_;
   InputObserver* observer_ = nullptr;
 };
 

@@ -60,8 +60,8 @@ public:
   /// above it blocks input. Returns whether
   /// a button was clicked or a drag area tapped; false (logged) for an inactive or unclickable object.
   bool ClickObject(SceneObject& object);
-  /// Drags `area` to `normalised` (0..1 inside it, as the area reports): begins a drag when none is in
-  /// progress, moves the knob there (kept inside the area) and reports exactly `normalised`. The drag
+  /// Drags `area` to `normalised` (0..1 inside it, x from the left edge): begins a drag when none is in
+  /// progress, moves the knob there (kept inside the area) and reports exactly that point. The drag
   /// goes on until EndDrag. False (logged) when the area's object is inactive.
   bool DragTo(UiDragArea& area, Vec2 normalised);
   /// Ends a drag begun by DragTo or the pointer and puts the knob back; false when none is in progress.

@@ -57,6 +57,7 @@ void RegisterUiTypes() {
   types()
       .Add<UiDragArea>("UiDragArea")
       .Field("dragged", &UiDragArea::dragged)
+      .Field("rightToLeft", &UiDragArea::rightToLeft)
       .Field("onBeginDrag", &UiDragArea::onBeginDrag)
       .Field("onEndDrag", &UiDragArea::onEndDrag);
   types().Add<UiFocus>("UiFocus").Field("firstSelected", &UiFocus::firstSelected);

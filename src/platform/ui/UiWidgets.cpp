@@ -50,8 +50,9 @@ void UiDragArea::BeginDrag() {
 
 void UiDragArea::DragTo(Vec2 normalised) {
   if (!dragging_) return;
-  if (normalised == value_) return;
-  value_ = normalised;
+  const Vec2 reported{rightToLeft ? 1 - normalised.x : normalised.x, normalised.y};
+  if (reported == value_) return;
+  value_ = reported;
   valueChanged.Raise(value_);
 }
 

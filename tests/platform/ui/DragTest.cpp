@@ -70,6 +70,23 @@ TEST_F(DragTest, ADragAcrossReportsWhereThePointerIsAndTheKnobFollowsInsideThePa
   }
 }
 
+TEST_F(DragTest, ReadFromTheRightTheReportedXMirrorsWhileTheKnobStaysUnderThePointer) {
+  area->rightToLeft = true;
+  struct Case {
+    Vec2 pointer;
+    float reported;
+  };
+  PressAt(ui.PointIn(*pad, {0.5f, 0.5f}));
+  for (Case c : {Case{{0.9f, 0.5f}, 0.1f}, Case{{0, 0.3f}, 1}, Case{{1, 0.5f}, 0}, Case{{1.5f, 0.5f}, -0.5f}}) {
+    MoveTo(ui.PointIn(*pad, c.pointer));
+    EXPECT_NEAR(area->value().x, c.reported, 1e-5f) << "pointer at " << c.pointer.x;
+    EXPECT_NEAR(area->value().y, c.pointer.y, 1e-5f) << "y is not mirrored";
+    ExpectKnobAt(c.pointer);
+  }
+  ReleaseAt(ui.PointIn(*pad, {1, 0.5f}));
+  EXPECT_EQ(knob->anchoredPosition, Vec2(0, 0)) << "the knob springs back";
+}
+
 TEST_F(DragTest, APressOutsideThePadStartsNoDragAndMovingWithoutAPressReportsNothing) {
   PressAt({50, 550});
   MoveTo({300, 550});
