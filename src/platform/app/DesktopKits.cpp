@@ -16,7 +16,8 @@ kits::AdsSimulatorSettings AdsSettings(const std::filesystem::path& dataFolder, 
 }  // namespace
 
 DesktopKits::DesktopKits(const std::filesystem::path& dataFolder, bool headless, uint32_t seed)
-    : ads_(std::make_unique<kits::SimulatedAdsSdk>(AdsSettings(dataFolder, headless, seed))),
+    : adCalls_(dataFolder),
+      ads_(std::make_unique<kits::SimulatedAdsSdk>(AdsSettings(dataFolder, headless, seed), &adCalls_)),
       analytics_(dataFolder),
       publisher_(dataFolder),
       notifications_(dataFolder) {}

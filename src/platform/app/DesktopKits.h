@@ -3,6 +3,7 @@
 #include "platform/kits/DesktopDeviceServices.h"
 #include "platform/kits/DesktopSocialSdk.h"
 #include "platform/kits/FileNotificationKit.h"
+#include "platform/kits/JsonLinesAdCallLog.h"
 #include "platform/kits/JsonLinesAnalytics.h"
 #include "platform/kits/JsonLinesPublisherKit.h"
 #include "platform/kits/RecordingNetworkConsent.h"
@@ -15,8 +16,8 @@ namespace platform::app {
 
 class DesktopKits {
 public:
-  /// Builds every kit over `dataFolder`; the ads simulator reads "ads.json" there, then `headless`
-  /// makes rewarded videos play to their end on their own.
+  /// Builds every kit over `dataFolder`; the ads simulator reads "ads.json" there (then `headless`
+  /// makes rewarded videos play to their end on their own) and writes its loads and shows to "ads.jsonl".
   DesktopKits(const std::filesystem::path& dataFolder, bool headless, uint32_t seed);
   /// Installs them as the process's kits; the destructor puts the fakes back.
   void Install();
@@ -26,6 +27,7 @@ public:
   kits::DesktopDeviceServices& device() { return device_; }
 
 private:
+  kits::JsonLinesAdCallLog adCalls_;   // before the simulator, which writes to it until it goes
   std::unique_ptr<kits::SimulatedAdsSdk> ads_;
   kits::JsonLinesAnalytics analytics_;
   kits::DesktopSocialSdk social_;

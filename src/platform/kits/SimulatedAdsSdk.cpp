@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -17,6 +18,7 @@ using Clock = std::chrono::steady_clock;
 // Load state of one simulated ad; guarded by the core's mutex.
 struct SimAdState {
   std::string adUnitId;
+  std::map<std::string, std::string, std::less<>> extras;   // of the latest load
   std::uint64_t generation = 0;   // bumped by every load, so only the latest load reports
   bool loaded = false;
   bool destroyed = false;
@@ -29,7 +31,7 @@ class SimBanner;
 // State shared by the SDK object and every ad it made; ads keep it alive after the SDK is gone.
 class AdsSimulatorCore {
 public:
-  explicit AdsSimulatorCore(const AdsSimulatorSettings& s) : settings(s), rng(s.seed) {}
+  AdsSimulatorCore(const AdsSimulatorSettings& s, AdCallLog* log) : settings(s), rng(s.seed), calls(log) {}
 
   struct Card {
     CardKind kind;
@@ -41,16 +43,24 @@ public:
   };
 
   // Draws the fill at load time, so the outcome depends only on the order of the loads.
-  void StartLoad(const std::shared_ptr<Ad>& ad, SimAdState& state) {
+  void StartLoad(const std::shared_ptr<Ad>& ad, SimAdState& state, const AdRequest& request, AdFormat format,
+                 AdSize size = {}) {
     std::uint64_t generation;
     bool fill;
+    AdCall call;
+    call.format = format;
+    call.size = size;
     {
       std::lock_guard lock(mutex);
       if (state.destroyed) return;
+      state.extras = request.Extras();
+      call.adUnitId = state.adUnitId;
+      call.extras = state.extras;
       generation = ++state.generation;
       state.loaded = false;
       fill = std::uniform_real_distribution<double>(0, 1)(rng) < settings.fillRate;
     }
+    Record(call);
     worker.Post(settings.loadSeconds, [this, ad, &state, generation, fill] {
       {
         std::lock_guard lock(mutex);
@@ -63,6 +73,25 @@ public:
         ad->events.failedToLoad.Fire(AdError{settings.failureMessage});
       }
     });
+  }
+
+  // A show of `format` that put an ad on screen or not, with the extras of the load it showed.
+  void RecordShow(AdFormat format, const SimAdState& state, bool shown) {
+    AdCall call;
+    call.kind = AdCall::Kind::Show;
+    call.format = format;
+    {
+      std::lock_guard lock(mutex);
+      call.adUnitId = state.adUnitId;
+      call.extras = state.extras;
+    }
+    call.shown = shown;
+    Record(call);
+  }
+
+  void Record(const AdCall& call) {
+    std::lock_guard lock(callsMutex);
+    if (calls) calls->Record(call);
   }
 
   bool IsLoaded(const SimAdState& state) const {
@@ -114,6 +143,8 @@ public:
   std::vector<std::weak_ptr<SimBanner>> banners;
   std::optional<Card> card;
   std::uint64_t nextSession = 1;
+  std::mutex callsMutex;    // guards `calls`, cleared when the SDK goes
+  AdCallLog* calls;         // may be null
   TimedWorker worker;   // last: its thread stops before the state above goes away
 };
 
@@ -130,9 +161,14 @@ public:
     state_.adUnitId = adUnitId;
   }
 
-  void Load(const AdRequest&) override { core_->StartLoad(shared_from_this(), state_); }
+  void Load(const AdRequest& request) override {
+    core_->StartLoad(shared_from_this(), state_, request, AdFormat::Banner, size_);
+  }
   bool IsLoaded() const override { return core_->IsLoaded(state_); }
-  void Show() override { SetHidden(false); }
+  void Show() override {
+    core_->RecordShow(AdFormat::Banner, state_, IsLoaded());
+    SetHidden(false);
+  }
   void Hide() override { SetHidden(true); }
   void Destroy() override {
     std::lock_guard lock(core_->mutex);
@@ -166,7 +202,9 @@ public:
     state_.adUnitId = adUnitId;
   }
 
-  void Load(const AdRequest&) override { core_->StartLoad(shared_from_this(), state_); }
+  void Load(const AdRequest& request) override {
+    core_->StartLoad(shared_from_this(), state_, request, AdFormat::Interstitial);
+  }
   bool IsLoaded() const override { return core_->IsLoaded(state_); }
   void Destroy() override {
     std::lock_guard lock(core_->mutex);
@@ -175,6 +213,7 @@ public:
 
   void Show() override {
     std::uint64_t session = core_->OpenCard(CardKind::Interstitial, shared_from_this(), state_);
+    core_->RecordShow(AdFormat::Interstitial, state_, session != 0);
     if (session == 0) return;
     switch (core_->settings.autoWatch) {
       case AutoWatch::Manual: break;
@@ -192,18 +231,19 @@ class SimRewarded final : public RewardedVideoAd, public std::enable_shared_from
 public:
   explicit SimRewarded(std::shared_ptr<AdsSimulatorCore> core) : core_(std::move(core)) {}
 
-  void Load(const AdRequest&, const std::string& adUnitId) override {
+  void Load(const AdRequest& request, const std::string& adUnitId) override {
     {
       std::lock_guard lock(core_->mutex);
       state_.adUnitId = adUnitId;
     }
-    core_->StartLoad(shared_from_this(), state_);
+    core_->StartLoad(shared_from_this(), state_, request, AdFormat::RewardedVideo);
   }
   bool IsLoaded() const override { return core_->IsLoaded(state_); }
 
   void Show() override {
     auto self = shared_from_this();
     std::uint64_t session = core_->OpenCard(CardKind::RewardedVideo, self, state_);
+    core_->RecordShow(AdFormat::RewardedVideo, state_, session != 0);
     if (session == 0) return;
     core_->worker.Post(0, [self] { self->started.Fire(); });
     const AdsSimulatorSettings& settings = core_->settings;
@@ -226,10 +266,14 @@ private:
 
 }  // namespace
 
-SimulatedAdsSdk::SimulatedAdsSdk(const AdsSimulatorSettings& settings)
-    : core_(std::make_shared<AdsSimulatorCore>(settings)), rewarded_(std::make_shared<SimRewarded>(core_)) {}
+SimulatedAdsSdk::SimulatedAdsSdk(const AdsSimulatorSettings& settings, AdCallLog* calls)
+    : core_(std::make_shared<AdsSimulatorCore>(settings, calls)), rewarded_(std::make_shared<SimRewarded>(core_)) {}
 
 SimulatedAdsSdk::~SimulatedAdsSdk() {
+  {
+    std::lock_guard lock(core_->callsMutex);
+    core_->calls = nullptr;
+  }
   core_->worker.Stop();
   core_->TakeCard(std::nullopt);
 }

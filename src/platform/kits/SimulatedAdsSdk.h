@@ -3,7 +3,8 @@
 // raises every callback and event there, like a real SDK. Loads fill or fail by a seeded draw
 // against the fill rate after the load latency. What it shows is a set of overlays the renderer
 // draws (Overlays); the window and input scripts close or tap them (TapClose, TapThrough).
-// Every ad is labelled as a test ad.
+// Every ad is labelled as a test ad. Every load and show is told to an AdCallLog.
+#include "platform/kits/AdCallLog.h"
 #include "platform/kits/AdOverlays.h"
 #include "platform/kits/AdsSdk.h"
 #include "platform/kits/AdsSimulatorSettings.h"
@@ -18,7 +19,8 @@ class AdsSimulatorCore;
 
 class SimulatedAdsSdk final : public AdsSdk {
 public:
-  explicit SimulatedAdsSdk(const AdsSimulatorSettings& settings = {});
+  /// `calls`, when given, hears every load and show and must outlive the SDK and its ad objects.
+  explicit SimulatedAdsSdk(const AdsSimulatorSettings& settings = {}, AdCallLog* calls = nullptr);
   /// Stops the SDK's thread; events still due are dropped. Ad objects kept elsewhere go quiet.
   ~SimulatedAdsSdk() override;
   SimulatedAdsSdk(const SimulatedAdsSdk&) = delete;

@@ -2,10 +2,13 @@
 
 #include "KitsTestSupport.h"
 #include "platform/core/MainThreadQueue.h"
+#include "platform/kits/JsonLinesAdCallLog.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <thread>
 
 namespace platform::kits {
@@ -317,6 +320,50 @@ TEST(SimulatedAdsSdk, DestroyingTheSdkDropsEventsStillDue) {
   survivor->Show();
   EXPECT_FALSE(survivor->IsLoaded());
   EXPECT_TRUE(events.Events().empty());
+}
+
+TEST(SimulatedAdsSdk, EveryLoadAndShowIsWrittenToTheDataFolder) {
+  kits_test::TempFolder folder;
+  JsonLinesAdCallLog calls(folder.path());
+  EventRecorder events;
+  const AdRequest personal = AdRequest::Builder().Build();
+  const AdRequest npa = AdRequest::Builder().AddExtra("npa", "1").Build();
+  {
+    SimulatedAdsSdk sdk(Fast(), &calls);
+    auto banner = sdk.CreateBanner("big-unit", AdSize::Custom(120, 320), BannerPlacement::Custom(18, 160));
+    auto interstitial = sdk.CreateInterstitial("inter-unit");
+    auto video = sdk.RewardedVideo();
+    Record(*interstitial, events);
+    Record(*video, events);
+    banner->Load(npa);
+    interstitial->Show();                 // nothing loaded yet
+    interstitial->Load(personal);
+    interstitial->Load(npa);              // replaces the first load
+    video->Load(personal, "video-unit");
+    events.WaitFor(2);
+    interstitial->Show();
+    video->Show();                        // the interstitial's card is still up
+    banner->Destroy();
+    banner->Load(personal);               // a destroyed view loads nothing
+    sdk.TapClose();
+  }
+  std::ifstream in(folder.path() / "ads.jsonl");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json record = nlohmann::json::parse(line);
+    EXPECT_TRUE(record.contains("time"));
+    record.erase("time");
+    lines.push_back(record.dump());
+  }
+  EXPECT_EQ(lines, (Strings{
+      R"({"adUnit":"big-unit","call":"load","extras":{"npa":"1"},"format":"banner","size":"120x320"})",
+      R"({"adUnit":"inter-unit","call":"show","extras":{},"format":"interstitial","shown":false})",
+      R"({"adUnit":"inter-unit","call":"load","extras":{},"format":"interstitial"})",
+      R"({"adUnit":"inter-unit","call":"load","extras":{"npa":"1"},"format":"interstitial"})",
+      R"({"adUnit":"video-unit","call":"load","extras":{},"format":"rewarded_video"})",
+      R"({"adUnit":"inter-unit","call":"show","extras":{"npa":"1"},"format":"interstitial","shown":true})",
+      R"({"adUnit":"video-unit","call":"show","extras":{},"format":"rewarded_video","shown":false})",
+  }));
 }
 
 TEST(SimulatedAdsSdk, TheRewardedVideoIsOneObject) {
