@@ -63,8 +63,11 @@ AdRequest AdmobMediationManager::BuildRequest() const {
 }
 
 void AdmobMediationManager::initilaizeAds(bool consent) {
-  if (is_initialized) return;
+  const bool refused = m_consent && !consent;
   m_consent = consent;
+  if (refused) ReloadAfterRefusal();
+  if (initRequested_) return;
+  initRequested_ = true;
   platform::Ref<AdmobMediationManager> self(this);
   Kits().ads->Initialize([self](const platform::kits::InitStatus& status) {
     platform::MainThread().Post([self, status] {
@@ -124,6 +127,20 @@ void AdmobMediationManager::loadRewardedRequest() {
   log("Requesting Rewarded Ad");
 }
 
+// Ads loaded while consent held would still be shown after the refusal: each is asked for again.
+void AdmobMediationManager::ReloadAfterRefusal() {
+  if (interstitial) loadInterestitialRequest();
+  if (rewardBasedVideo) loadRewardedRequest();
+  LoadBanner(bannerView, banner_request);
+  LoadBanner(bigBannerView, bigBannerView_request);
+}
+
+void AdmobMediationManager::LoadBanner(Banner& banner, AdRequest& requestField) {
+  if (!banner.view) return;
+  requestField = BuildRequest();
+  banner.view->Load(requestField);
+}
+
 void AdmobMediationManager::TearDown(Banner& banner) {
   banner.view->events.loaded.Detach(banner.loadedId);
   banner.view->events.failedToLoad.Detach(banner.failedId);
@@ -140,8 +157,7 @@ void AdmobMediationManager::ReplaceBanner(Banner& banner, const std::string& adU
   banner.view = Kits().ads->CreateBanner(adUnit, size, placement);
   banner.loadedId = AttachOnMainThread(banner.view->events.loaded, onLoaded);
   banner.failedId = AttachOnMainThread(banner.view->events.failedToLoad, onFailed);
-  requestField = BuildRequest();
-  banner.view->Load(requestField);
+  LoadBanner(banner, requestField);
 }
 
 void AdmobMediationManager::showBanner() {

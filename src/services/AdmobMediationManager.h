@@ -23,7 +23,9 @@ public:
   void OnCreated() override;
   void OnDestroyed() override;
 
-  /// Records `consent` (false: non-personalised ads) and starts the SDK once per process.
+  /// Records `consent` (false: non-personalised ads) for every request built from now on and starts
+  /// the SDK at the first call. A refusal also asks again for every ad loaded with consent, so none
+  /// of them is shown after it.
   void initilaizeAds(bool consent);
   /// Replaces the standard banner with a freshly loaded one at the top of the screen.
   void showBanner();
@@ -70,9 +72,11 @@ private:
   void loadInterestitialRequest();
   void loadRewardedRequest();
   void onAdsInitialized(const platform::kits::InitStatus& status);
+  void ReloadAfterRefusal();
   void ReplaceBanner(Banner& banner, const std::string& adUnit, platform::kits::AdSize size,
                      platform::kits::BannerPlacement placement, BannerHandler onLoaded, BannerFailHandler onFailed,
                      platform::kits::AdRequest& requestField);
+  void LoadBanner(Banner& banner, platform::kits::AdRequest& requestField);
   static void TearDown(Banner& banner);
   void DetachInterstitial();
   void DetachRewarded();
@@ -88,6 +92,7 @@ private:
   Banner bigBannerView;
   bool m_consent = true;
   bool is_initialized = false;
+  bool initRequested_ = false;  // the SDK is asked to initialise once
   platform::kits::AdRequest inter_request;
   platform::kits::AdRequest rewarded_request;
   platform::kits::AdRequest banner_request;

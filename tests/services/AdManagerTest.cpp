@@ -26,18 +26,22 @@ protected:
   std::string rewardText() { return platform::GetWorld().FindPath("Panel/Text")->Get<platform::ui::UiText>()->text; }
 };
 
-TEST_F(AdManagerTest, ConsentOfTheLastRequestBeforeReadyDecidesEveryLaterRequest) {
+TEST_F(AdManagerTest, TheLatestConsentDecidesTheRequestsThatFollowAndARefusalReloads) {
+  using Flags = std::vector<bool>;
   struct Case {
     const char* name;
     std::vector<bool> calls;            // initilaizeAds arguments before the SDK is ready
-    std::vector<bool> callsAfterReady;  // and after
-    bool nonPersonalised;
+    std::vector<bool> callsAfterReady;  // and after (banners are shown after these)
+    Flags fullScreen;                   // "npa" on each interstitial and rewarded-video load
+    bool bannersNonPersonalised;
   };
   const Case cases[] = {
-      {"declined", {false}, {}, true},
-      {"accepted", {true}, {}, false},
-      {"declined, then accepted after ready", {false}, {true}, true},
-      {"declined, then accepted before ready", {false, true}, {}, false},
+      {"declined", {false}, {}, {true}, true},
+      {"accepted", {true}, {}, {false}, false},
+      {"declined, then accepted before ready", {false, true}, {}, {false}, false},
+      {"declined, then accepted after ready", {false}, {true}, {true}, false},
+      {"accepted, then declined after ready", {true}, {false}, {false, true}, true},
+      {"accepted, declined, accepted", {true}, {false, true}, {false, true}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -51,15 +55,31 @@ TEST_F(AdManagerTest, ConsentOfTheLastRequestBeforeReadyDecidesEveryLaterRequest
     Manager().showBanner();
     Manager().ShowLargeBanner(120, 320, 18, 160);
 
-    EXPECT_EQ(fresh.ads.initializeCalls, int(c.calls.size())) << "a call after ready does not reach the SDK";
-    ASSERT_EQ(fresh.ads.interstitials.size(), 1u) << "ready runs once however often the SDK calls back";
+    EXPECT_EQ(fresh.ads.initializeCalls, 1) << "the SDK is initialised once";
+    ASSERT_EQ(fresh.ads.interstitials.size(), 1u);
     EXPECT_EQ(fresh.ads.rewarded->events.loaded.Count(), 1u) << "handlers are attached once";
-    std::vector<bool> expected{c.nonPersonalised};
-    EXPECT_EQ(NonPersonalised(fresh.ads.interstitials[0]->requests), expected);
-    EXPECT_EQ(NonPersonalised(fresh.ads.rewarded->requests), expected);
-    EXPECT_EQ(NonPersonalised(fresh.ads.banners.at(0)->requests), expected);
-    EXPECT_EQ(NonPersonalised(fresh.ads.banners.at(1)->requests), expected);
+    EXPECT_EQ(NonPersonalised(fresh.ads.interstitials[0]->requests), c.fullScreen);
+    EXPECT_EQ(NonPersonalised(fresh.ads.rewarded->requests), c.fullScreen);
+    const Flags banners{c.bannersNonPersonalised};
+    EXPECT_EQ(NonPersonalised(fresh.ads.banners.at(0)->requests), banners);
+    EXPECT_EQ(NonPersonalised(fresh.ads.banners.at(1)->requests), banners);
   }
+}
+
+TEST_F(AdManagerTest, ARefusalLoadsTheBannersOnScreenAgainWithoutConsent) {
+  Ready(true);
+  Manager().showBanner();
+  Manager().ShowLargeBanner(120, 320, 18, 160);
+  Manager().initilaizeAds(false);
+  ASSERT_EQ(kits.ads.banners.size(), 2u) << "the same views, loaded again";
+  for (const auto& banner : kits.ads.banners) {
+    EXPECT_EQ(NonPersonalised(banner->requests), (std::vector<bool>{false, true}));
+  }
+  Manager().hideBanner();
+  Manager().initilaizeAds(true);
+  Manager().initilaizeAds(false);
+  EXPECT_EQ(kits.ads.banners[0]->requests.size(), 2u) << "a hidden banner is not loaded again";
+  EXPECT_EQ(kits.ads.banners[1]->requests.size(), 3u);
 }
 
 TEST_F(AdManagerTest, BannerBeforeAnyInitialisationIsPersonalised) {
