@@ -1,4 +1,5 @@
 // Velkaro Chase: the program.
+#include "game/AppQuit.h"
 #include "game/Autoplay.h"
 #include "game/GameTypes.h"
 #include "game/WindowFocus.h"
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
   hooks.registerTypes = Velkaro::RegisterGameTypes;
   hooks.autoplay = Velkaro::RunAutoplay;
   hooks.onFocusChanged = Velkaro::OnWindowFocusChanged;
+  hooks.onQuit = Velkaro::OnAppQuitting;
   hooks.digest = Velkaro::WorldDigest;
   hooks.carCount = Velkaro::ShopCarCount;
   return platform::app::RunProgram(argc, argv, hooks);

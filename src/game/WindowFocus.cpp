@@ -1,14 +1,13 @@
 #include "game/WindowFocus.h"
 
 #include "game/GameController.h"
-#include "platform/core/Engine.h"
 #include "services/Consent.h"
 
 namespace Velkaro {
 
 void OnWindowFocusChanged(bool focused) {
   if (focused) {
-    for (Consent* consent : platform::GetWorld().FindAll<Consent>()) consent->AppResumed();
+    Consent::AppResumed();
     return;
   }
   GameController* controller = GameController::_instance.get();

@@ -7,6 +7,7 @@
 #include "platform/kits/Kits.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "services/AdmobMediationManager.h"
+#include "services/ConsentAnswer.h"
 #include "services/PolicyText.h"
 
 #include <functional>
@@ -31,11 +32,14 @@ void SetActive(const platform::ObjectRef& button) {
   if (platform::SceneObject* object = button.get()) object->SetActive(true);
 }
 
+void LogLine(const std::string& msg) { platform::log::Info("ConsentLog:" + msg); }
+
 }  // namespace
 
 bool Consent::firstRunOnly = true;
+bool Consent::thirdPartiesStarted = false;
 
-void Consent::log(const std::string& msg) { platform::log::Info("ConsentLog:" + msg); }
+void Consent::log(const std::string& msg) { LogLine(msg); }
 
 int Consent::getConsentValue() {
   int value = platform::Prefs().GetInt(kConsentValueKey, 0);
@@ -44,7 +48,7 @@ int Consent::getConsentValue() {
 }
 
 void Consent::setContentValue(int status) {
-  platform::Prefs().SetInt(kConsentValueKey, status);
+  ConsentAnswer::Store(status == kAccepted);
   log("Consent Set to Status.");
 }
 
@@ -77,6 +81,7 @@ void Consent::ConsentAccepted() {
   setContentValue(kAccepted);
   object().SetActive(false);
   InitEveryThingAfterConsent(kAccepted);
+  ConsentAnswer::TellNetworks(true);
   log("Consent Accepted.");
 }
 
@@ -84,6 +89,7 @@ void Consent::ConsentDeclined() {
   setContentValue(kDeclined);
   object().SetActive(false);
   InitEveryThingAfterConsent(kDeclined);
+  ConsentAnswer::TellNetworks(false);
   log("Consent Declined.");
 }
 
@@ -93,6 +99,7 @@ void Consent::InitEveryThingAfterConsent(int ConsentValue) {
     if (AdmobMediationManager* manager = AdmobMediationManager::Instance()) manager->initilaizeAds(consent);
     log(consent ? "Status is True" : "Status is False");
   }
+  thirdPartiesStarted = true;
   initializeThirdParties();
   log("Init with Value: " + std::to_string(ConsentValue));
 }
@@ -107,12 +114,14 @@ void Consent::initializeThirdParties() {
 }
 
 void Consent::AppResumed() {
-  if (isRunning()) initializeThirdParties();
+  if (thirdPartiesStarted || !platform::GetWorld().FindAll<Consent>().empty()) initializeThirdParties();
 }
 
 void Consent::AppQuitting() {
+  if (firstRunOnly) return;
   firstRunOnly = true;
-  log("Consent Destroyed.");
+  thirdPartiesStarted = false;
+  LogLine("Consent Destroyed.");
 }
 
 void Consent::PrivacyPolicy() { Kits().device->OpenUrl(privacyLink); }
@@ -152,7 +161,5 @@ void Consent::Register() {
       .Op("PrivacyPolicy", &Consent::PrivacyPolicy)
       .Op("getTextFromWeb", &Consent::getTextFromWeb)
       .Op("enableAllButtons", &Consent::enableAllButtons)
-      .Op("log", &Consent::log)
-      .Op("AppResumed", &Consent::AppResumed)
-      .Op("AppQuitting", &Consent::AppQuitting);
+      .Op("log", &Consent::log);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The consent dialog: a heading, a policy text (built in or downloaded), Accept, Decline and
 // Privacy Policy buttons. Stores the answer under "ConsentValue" (0 unanswered, 1 declined,
-// 2 accepted), starts the ads with or without consent and activates the social SDK.
+// 2 accepted) and, like the other consent screen, under "ConsentAccepted"; starts the ads with or
+// without consent, tells the mediated networks and activates the social SDK.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/time/Routine.h"
@@ -23,7 +24,8 @@ public:
 
   /// Stores acceptance, hides the dialog and starts everything with consent.
   void ConsentAccepted();
-  /// Stores the refusal, hides the dialog and starts everything without consent.
+  /// Stores the refusal, hides the dialog and starts everything without consent; requests from now
+  /// on are non-personalised even when consent was given before.
   void ConsentDeclined();
   /// Opens `privacyLink` in the browser.
   void PrivacyPolicy();
@@ -33,10 +35,12 @@ public:
   void enableAllButtons();
   /// Writes "ConsentLog:" + `msg` to the log.
   void log(const std::string& msg);
-  /// The app came back from the background: the social SDK's activation again.
-  void AppResumed();
-  /// The app is quitting: the next start counts as the first run again.
-  void AppQuitting();
+  /// The app came back from the background: the social SDK's activation again, once consent has
+  /// started it in this process or while a dialog is up.
+  static void AppResumed();
+  /// The app is quitting: after a dialog started in this process, the next start counts as the
+  /// first run again ("Consent Destroyed.").
+  static void AppQuitting();
 
   static void Register();
 
@@ -44,11 +48,12 @@ private:
   int getConsentValue();
   void setContentValue(int status);
   void InitEveryThingAfterConsent(int ConsentValue);
-  void initializeThirdParties();
+  static void initializeThirdParties();
   platform::Routine GetTextFromWWW();
   void ShowPolicy(const std::string& text);
 
   static bool firstRunOnly;
+  static bool thirdPartiesStarted;  // an answer (given or stored) started the social SDK in this process
 
   std::string appPackage;
   std::string PolicyText =

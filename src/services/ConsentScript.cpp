@@ -6,19 +6,16 @@
 #include "platform/kits/Kits.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "services/AdmobMediationManager.h"
+#include "services/ConsentAnswer.h"
 
 using platform::kits::Kits;
-
-namespace {
-constexpr const char* kConsentAcceptedKey = "ConsentAccepted";
-}
 
 bool ConsentScript::consentValue = false;
 
 void ConsentScript::OnStarted() {
   const std::vector<platform::ObjectId>& children = object().children();
   consentDailouge = children.empty() ? nullptr : platform::ObjectRef::FromParts(children.front());
-  consentValue = platform::Prefs().GetInt(kConsentAcceptedKey, 0) == 1;
+  consentValue = platform::Prefs().GetInt("ConsentAccepted", 0) == 1;
   if (consentValue) {
     InitilizedSDKs(true);
     if (consentDailouge) consentDailouge->SetActive(false);
@@ -30,24 +27,20 @@ void ConsentScript::OnStarted() {
 }
 
 void ConsentScript::Yes() {
-  platform::Prefs().SetInt(kConsentAcceptedKey, 1);
+  ConsentAnswer::Store(true);
   InitilizedSDKs(true);
   if (consentDailouge) consentDailouge->SetActive(false);
 }
 
 void ConsentScript::No() {
+  ConsentAnswer::Store(false);
   InitilizedSDKs(false);
   if (consentDailouge) consentDailouge->SetActive(false);
 }
 
 void ConsentScript::InitilizedSDKs(bool consent) {
   if (AdmobMediationManager* manager = AdmobMediationManager::Instance()) manager->initilaizeAds(consent);
-  platform::kits::NetworkConsent& networks = *Kits().networkConsent;
-  networks.SetFirstNetworkConsent(consent);
-  networks.SetSecondNetworkGdprRequired(consent);
-  networks.SetThirdNetworkConsentStatus(consent ? platform::kits::ConsentStatus::Accepted
-                                                : platform::kits::ConsentStatus::Denied);
-  networks.SetSecondNetworkConsentString(consent ? "1" : "0");
+  ConsentAnswer::TellNetworks(consent);
 }
 
 void ConsentScript::openPrivacyPolicy() { Kits().device->OpenUrl(PrivacyDocumentLink); }

@@ -1,6 +1,7 @@
 #pragma once
-// The consent screen with Yes and No: stores acceptance under "ConsentAccepted", starts the ads and
-// passes the answer to the three mediated networks. Its start fixes the analytics gate `consentValue`.
+// The consent screen with Yes and No: stores the answer under "ConsentAccepted" (and, like the other
+// consent screen, "ConsentValue"), starts the ads and passes the answer to the three mediated networks.
+// Its start sets the analytics gate `consentValue`; a refusal on either screen closes it at once.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -11,14 +12,15 @@ public:
   std::string PrivacyPolicyLink;    // filled from TempPrivacyPolicyLink at start when empty
   std::string TermConditionsLink;   // address opened by openTermPolicy
 
-  /// Analytics gate: true when "ConsentAccepted" held 1 when the screen last started.
+  /// Analytics gate: true when "ConsentAccepted" held 1 when the screen last started and no refusal came since.
   static bool consentValue;
 
   void OnStarted() override;
 
   /// Stores acceptance, starts the SDKs with consent and hides the dialog.
   void Yes();
-  /// Starts the SDKs without consent and hides the dialog; nothing is stored.
+  /// Stores the refusal, starts the SDKs without consent and hides the dialog; the screen asks again
+  /// at its next start.
   void No();
   /// Opens the privacy document.
   void openPrivacyPolicy();

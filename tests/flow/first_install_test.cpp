@@ -81,12 +81,12 @@ TEST_F(FirstInstallTest, ConsentRunsRewardAndPurchaseAreKeptAndReported) {
 
   // The privacy options fetch the policy and show it as plain text, then offer their answers.
   ASSERT_TRUE(Tap("Consent/Dialog/Base/Options"));
-  ASSERT_TRUE(RunUntil([&] { return Shown("PrivacyOptions/Base/Accept"); }, "the policy text"));
-  EXPECT_EQ(Text("PrivacyOptions/Base/Heading"), "Consent Required!");
-  EXPECT_EQ(Text("PrivacyOptions/Base/Body"), "Velkaro Chase privacy policy\nWe count runs and show ads.");
-  EXPECT_TRUE(Shown("PrivacyOptions/Base/Decline"));
-  ASSERT_TRUE(Tap("PrivacyOptions/Base/Policy"));
-  ASSERT_TRUE(Tap("PrivacyOptions/Base/Accept"));
+  ASSERT_TRUE(RunUntil([&] { return Shown("PrivacyOptions/Panel/Base/Accept"); }, "the policy text"));
+  EXPECT_EQ(Text("PrivacyOptions/Panel/Base/Heading"), "Consent Required!");
+  EXPECT_EQ(Text("PrivacyOptions/Panel/Base/Body"), "Velkaro Chase privacy policy\nWe count runs and show ads.");
+  EXPECT_TRUE(Shown("PrivacyOptions/Panel/Base/Decline"));
+  ASSERT_TRUE(Tap("PrivacyOptions/Panel/Base/Policy"));
+  ASSERT_TRUE(Tap("PrivacyOptions/Panel/Base/Accept"));
   EXPECT_FALSE(Shown("PrivacyOptions"));
   ASSERT_TRUE(Tap("Consent/Dialog/Base/Terms"));
   ASSERT_TRUE(Tap("Consent/Dialog/Base/Yes"));
@@ -95,8 +95,11 @@ TEST_F(FirstInstallTest, ConsentRunsRewardAndPurchaseAreKeptAndReported) {
                                                           "https://example.com/velkaro-chase/terms"}));
   auto* networks = dynamic_cast<platform::kits::RecordingNetworkConsent*>(platform::kits::Kits().networkConsent);
   ASSERT_NE(networks, nullptr);
-  EXPECT_EQ(networks->calls, (std::vector<std::string>{"first.consent=true", "second.gdprRequired=true",
-                                                       "third.status=accepted", "second.consentString=1"}));
+  const std::vector<std::string> accepted{"first.consent=true", "second.gdprRequired=true", "third.status=accepted",
+                                          "second.consentString=1"};
+  std::vector<std::string> twice = accepted;
+  twice.insert(twice.end(), accepted.begin(), accepted.end());
+  EXPECT_EQ(networks->calls, twice) << "each screen's answer reaches the networks";
 
   // The main menu of a first launch, with the music that then plays across scenes.
   ASSERT_TRUE(WaitForScene("StartMenu"));

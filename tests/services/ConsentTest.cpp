@@ -18,7 +18,7 @@ protected:
   void StartDialog(bool online = true) {
     kits.device.reachable = online;
     ASSERT_TRUE(engine().scenes().LoadNow("Consent"));
-    dialog().AppQuitting();  // the previous test's process has ended
+    Consent::AppQuitting();  // the previous case's process has ended
     log_.lines.clear();
     Frames(1);
   }
@@ -86,14 +86,21 @@ TEST_F(ConsentTest, AnswersAreStoredAndStartTheAds) {
   struct Case {
     const char* answer;
     int stored;
+    int storedForTheOtherScreen;  // "ConsentAccepted"
     bool nonPersonalised;
     Lines lines;
+    Lines networks;
+    bool analyticsGate;  // open before the answer
   };
   const Case cases[] = {
-      {"ConsentAccepted", 2, false,
-       {"Consent Set to Status.", "Status is True", "Init with Value: 2", "Consent Accepted."}},
-      {"ConsentDeclined", 1, true,
-       {"Consent Set to Status.", "Status is False", "Init with Value: 1", "Consent Declined."}},
+      {"ConsentAccepted", 2, 1, false,
+       {"Consent Set to Status.", "Status is True", "Init with Value: 2", "Consent Accepted."},
+       {"first.consent=true", "second.gdprRequired=true", "third.status=accepted", "second.consentString=1"},
+       true},
+      {"ConsentDeclined", 1, 0, true,
+       {"Consent Set to Status.", "Status is False", "Init with Value: 1", "Consent Declined."},
+       {"first.consent=false", "second.gdprRequired=false", "third.status=denied", "second.consentString=0"},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
@@ -103,22 +110,30 @@ TEST_F(ConsentTest, AnswersAreStoredAndStartTheAds) {
     platform::Prefs().DeleteAll();
     StartDialog();
     log_.lines.clear();
+    ConsentScript::consentValue = true;  // the other screen found an acceptance at its start
     dialogObject().Message(c.answer);
     EXPECT_EQ(consentLines(), c.lines);
     EXPECT_EQ(platform::Prefs().GetInt("ConsentValue"), c.stored);
+    EXPECT_EQ(platform::Prefs().GetInt("ConsentAccepted", -1), c.storedForTheOtherScreen);
+    EXPECT_EQ(fresh.networkConsent.calls, c.networks);
+    EXPECT_EQ(ConsentScript::consentValue, c.analyticsGate) << "a refusal closes the analytics gate at once";
     EXPECT_FALSE(dialogObject().activeSelf());
     CompleteInitialization(fresh.ads);
     EXPECT_EQ(NonPersonalised(fresh.ads.interstitials.at(0)->requests), std::vector<bool>{c.nonPersonalised});
   }
 }
 
-TEST_F(ConsentTest, SocialSdkAlreadyStartedOnlyGetsTheActivation) {
+TEST_F(ConsentTest, SocialSdkAlreadyStartedGetsTheActivationAtStartAndAtEveryResume) {
   kits.social.initialized = true;
   platform::Prefs().SetInt("ConsentValue", 2);
   StartDialog();
   EXPECT_EQ(kits.social.calls, Lines{"activateApp"});
-  dialog().AppResumed();
-  EXPECT_EQ(kits.social.calls, Lines{"activateApp"}) << "a hidden dialog ignores the resume";
+  Consent::AppResumed();
+  EXPECT_EQ(kits.social.calls, (Lines{"activateApp", "activateApp"})) << "the dialog is hidden, the answer holds";
+  platform::GetWorld().Destroy(dialogObject());
+  Frames(1);
+  Consent::AppResumed();
+  EXPECT_EQ(kits.social.calls.size(), 3u) << "on any screen";
 }
 
 TEST_F(ConsentTest, OfflineShowsTheBuiltInTextAtOnce) {
@@ -133,7 +148,7 @@ TEST_F(ConsentTest, OnlineShowsNothingUntilTheDownloadAnswers) {
   EXPECT_EQ(body(), "");
   EXPECT_FALSE(buttonsShown());
   EXPECT_TRUE(kits.social.calls.empty());
-  dialog().AppResumed();
+  Consent::AppResumed();
   EXPECT_EQ(kits.social.calls, (Lines{"initialize+callback", "activateApp"}));
 }
 
@@ -184,10 +199,11 @@ TEST_F(ConsentTest, PrivacyPolicyOpensTheConfiguredAddress) {
   EXPECT_EQ(kits.device.openedUrls, Lines{"https://example.com/privacy"});
 }
 
-TEST_F(ConsentTest, QuitMakesTheNextStartAFirstRun) {
+TEST_F(ConsentTest, QuitAfterAStartIsLoggedOnce) {
   StartDialog(false);
   log_.lines.clear();
-  dialog().AppQuitting();
+  Consent::AppQuitting();
+  Consent::AppQuitting();
   EXPECT_EQ(consentLines(), Lines{"Consent Destroyed."});
 }
 
@@ -209,13 +225,14 @@ TEST_F(ConsentScriptTest, StoredAcceptanceStartsEverythingWithConsentAndOpensThe
   EXPECT_EQ(NonPersonalised(kits.ads.interstitials.at(0)->requests), std::vector<bool>{false});
 }
 
-TEST_F(ConsentScriptTest, NoStartsWithoutConsentAndStoresNothing) {
+TEST_F(ConsentScriptTest, NoStartsWithoutConsentAndStoresTheRefusalForBothScreens) {
   Open("ConsentScreen");
   EXPECT_TRUE(dialog().activeSelf());
   EXPECT_EQ(kits.ads.initializeCalls, 0);
   screen().Message("No");
   EXPECT_FALSE(dialog().activeSelf());
-  EXPECT_FALSE(platform::Prefs().HasKey("ConsentAccepted"));
+  EXPECT_EQ(platform::Prefs().GetInt("ConsentAccepted", -1), 0);
+  EXPECT_EQ(platform::Prefs().GetInt("ConsentValue", -1), 1);
   EXPECT_EQ(kits.networkConsent.calls, (Lines{"first.consent=false", "second.gdprRequired=false",
                                               "third.status=denied", "second.consentString=0"}));
   CompleteInitialization();
@@ -226,6 +243,7 @@ TEST_F(ConsentScriptTest, YesStoresAcceptanceButTheGateOpensOnlyAtTheNextStart) 
   Open("ConsentScreen");
   screen().Message("Yes");
   EXPECT_EQ(platform::Prefs().GetInt("ConsentAccepted"), 1);
+  EXPECT_EQ(platform::Prefs().GetInt("ConsentValue"), 2);
   EXPECT_FALSE(ConsentScript::consentValue);
   EXPECT_FALSE(dialog().activeSelf());
   ASSERT_TRUE(engine().scenes().LoadNow("ConsentScreen"));

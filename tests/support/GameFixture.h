@@ -8,6 +8,7 @@
 #include "game/VKItem.h"
 #include "game/VKSpawnAroundObject.h"
 #include "platform/audio/AudioSystem.h"
+#include "services/Consent.h"
 #include "services/ConsentScript.h"
 #include "ui/AudioControl.h"
 #include "vehicles/Car.h"
@@ -36,6 +37,7 @@ inline void ResetClassWideState() {
   Velkaro::AudioControl::currentMusicVolume = 1;
   Velkaro::AudioControl::currentSoundVolume = 1;
   ConsentScript::consentValue = false;
+  Consent::AppQuitting();  // the previous test's process has ended
 }
 
 /// The test program's one audio system, silent; made on first use and kept to the end, so that

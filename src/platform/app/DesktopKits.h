@@ -24,6 +24,7 @@ public:
   ~DesktopKits();
 
   kits::SimulatedAdsSdk& ads() { return *ads_; }
+  kits::DesktopSocialSdk& social() { return social_; }
   kits::DesktopDeviceServices& device() { return device_; }
 
 private:

@@ -203,6 +203,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     ReplayRecorder* recording = recorder ? &*recorder : nullptr;
     code = EndRun(code, hooks.digest, recording, replayer ? &*replayer : nullptr, std::cout, std::cerr);
   }
+  if (hooks.onQuit) hooks.onQuit();
   Prefs().Commit();
   return code;
 }

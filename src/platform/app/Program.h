@@ -21,6 +21,9 @@ struct GameHooks {
   std::function<int(Engine&, const Options&)> autoplay;
   /// The game window gained (true) or lost the keyboard focus. May be null.
   std::function<void(bool focused)> onFocusChanged;
+  /// The program is ending after running the game, whichever way: the window closed, a quit, the
+  /// last of `--frames`, the end of an autoplay or a replay. The scenes are still loaded. May be null.
+  std::function<void()> onQuit;
   /// The world digest printed after an autoplay, recorded or replayed run and kept in a recording: a
   /// hash of what a replay must reproduce. Null: no digest.
   std::function<uint64_t()> digest;
