@@ -1,5 +1,6 @@
 // Engine core costs, each reported per object: copying a 10-object car template (and removing the
-// copy), and one frame over 2,000 objects whose components take a frame step.
+// copy), one frame over 2,000 objects whose components take a frame step, and the end of a frame that
+// removes 16,000 objects while 30,000 timed calls are pending (a removal must not scan them).
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -27,10 +28,18 @@ public:
   void OnFrame() override { transform().Translate({0, 0, speed * GetClock().delta()}); }
 };
 
+// Keeps one timed call pending, far in the future.
+class Fuse : public Component {
+public:
+  void Burn() {}
+  void OnStarted() override { CallAfter("Burn", 1e6f); }
+};
+
 struct Registration {
   Registration() {
     log::SetConsole(false);
     types().Add<Wheel>("Wheel").Field("spin", &Wheel::spin).Field("hub", &Wheel::hub);
+    types().Add<Fuse>("Fuse").Op("Burn", &Fuse::Burn);
     types().Add<Driver>("Driver").Field("speed", &Driver::speed).Field("wheels", &Driver::wheels).Field("chassis", &Driver::chassis);
   }
 } registration;
@@ -75,6 +84,31 @@ void FrameOverSteppingObjects(benchmark::State& state) {
                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameOverSteppingObjects)->Arg(2000);
+
+void RemovalsWithPendingCalls(benchmark::State& state) {
+  constexpr int kPending = 30000;
+  constexpr int kRemovals = 16000;
+  Engine engine({"assets", 1});
+  World& world = engine.world();
+  for (int i = 0; i < kPending - kRemovals; ++i) world.Create("Kept").Add<Fuse>();
+  std::vector<SceneObject*> doomed;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < kRemovals; ++i) {
+      doomed.push_back(&world.Create("Doomed"));
+      doomed.back()->Add<Fuse>();
+    }
+    engine.RunFrame(1.0f / 60.0f);  // the fuses start and schedule their calls
+    for (SceneObject* object : doomed) world.Destroy(*object);
+    doomed.clear();
+    state.ResumeTiming();
+    world.EndFrame();
+  }
+  state.counters["pending_calls"] = kPending;
+  state.counters["per_removal"] = benchmark::Counter(double(state.iterations()) * kRemovals,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(RemovalsWithPendingCalls)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

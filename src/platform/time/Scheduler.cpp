@@ -20,6 +20,7 @@ void Scheduler::Schedule(Component& owner, std::string name, float delay, float 
   Call call{owner.object().id(), owner.indexInObject_, std::move(name), clock_.time() + std::max(delay, 0.0f),
             every, clock_.frame()};
   dueOrder_.push({call.due, id});
+  byOwner_[KeyOf(owner)].push_back(id);
   calls_.emplace(id, std::move(call));
 }
 
@@ -30,19 +31,39 @@ void Scheduler::ScheduleRemoval(ObjectId object, float delay) {
   calls_.emplace(id, std::move(call));
 }
 
-bool Scheduler::Owns(const Call& call, const Component& owner) const {
-  return !call.removal && call.object == owner.object().id() && call.component == owner.indexInObject_;
+Scheduler::OwnerKey Scheduler::KeyOf(const Component& owner) {
+  return {owner.object().id(), owner.indexInObject_};
+}
+
+void Scheduler::Erase(std::map<uint64_t, Call>::iterator call) {
+  if (!call->second.removal) {
+    auto owned = byOwner_.find({call->second.object, call->second.component});
+    if (owned != byOwner_.end()) {
+      std::erase(owned->second, call->first);
+      if (owned->second.empty()) byOwner_.erase(owned);
+    }
+  }
+  calls_.erase(call);
 }
 
 void Scheduler::Cancel(const Component& owner, std::string_view name) {
-  std::erase_if(calls_, [&](const auto& item) {
-    return Owns(item.second, owner) && (name.empty() || item.second.name == name);
+  auto owned = byOwner_.find(KeyOf(owner));
+  if (owned == byOwner_.end()) return;
+  std::vector<uint64_t>& ids = owned->second;
+  std::erase_if(ids, [&](uint64_t id) {
+    auto call = calls_.find(id);
+    if (!name.empty() && call->second.name != name) return false;
+    calls_.erase(call);
+    return true;
   });
+  if (ids.empty()) byOwner_.erase(owned);
 }
 
 bool Scheduler::IsPending(const Component& owner, std::string_view name) const {
-  return std::any_of(calls_.begin(), calls_.end(),
-                     [&](const auto& item) { return Owns(item.second, owner) && item.second.name == name; });
+  auto owned = byOwner_.find(KeyOf(owner));
+  if (owned == byOwner_.end()) return false;
+  return std::any_of(owned->second.begin(), owned->second.end(),
+                     [&](uint64_t id) { return calls_.at(id).name == name; });
 }
 
 void Scheduler::RunDue() {
@@ -65,12 +86,12 @@ void Scheduler::RunCalls() {
     }
     if (call.removal) {
       if (SceneObject* object = world_.Resolve(call.object)) world_.Destroy(*object);
-      calls_.erase(found);
+      Erase(found);
       continue;
     }
     Component* owner = world_.ResolveComponent(call.object, call.component);
     if (!owner) {
-      calls_.erase(found);
+      Erase(found);
       continue;
     }
     std::string name = call.name;
@@ -80,7 +101,7 @@ void Scheduler::RunCalls() {
       call.scheduledFrame = clock_.frame();
       later.push_back({call.due, entry.id});
     } else {
-      calls_.erase(found);
+      Erase(found);
     }
     world_.Invoke(*owner, name, Value{});
   }

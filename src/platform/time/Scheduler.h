@@ -8,6 +8,7 @@
 
 #include <map>
 #include <queue>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,7 +64,20 @@ private:
     bool stopped = false;
   };
 
-  bool Owns(const Call& call, const Component& owner) const;
+  // A component's identity that outlives it: its object's id and its place on the object.
+  struct OwnerKey {
+    ObjectId object;
+    uint16_t component = 0;
+    friend bool operator==(const OwnerKey&, const OwnerKey&) = default;
+  };
+  struct OwnerKeyHash {
+    size_t operator()(const OwnerKey& key) const noexcept {
+      return std::hash<uint64_t>{}(key.object.packed() * 31 + key.component);
+    }
+  };
+
+  static OwnerKey KeyOf(const Component& owner);
+  void Erase(std::map<uint64_t, Call>::iterator call);
   void RunCalls();
   void ResumeRoutines();
   bool WaitIsOver(const Routine::promise_type& promise) const;
@@ -75,6 +89,9 @@ private:
   uint64_t nextCallId_ = 1;
   RoutineId nextRoutineId_ = 1;
   std::map<uint64_t, Call> calls_;
+  // The pending calls of each component, so that cancelling costs what the component has pending, not
+  // what the whole scene has (removing an object cancels the calls of each of its components).
+  std::unordered_map<OwnerKey, std::vector<uint64_t>, OwnerKeyHash> byOwner_;
   std::priority_queue<DueEntry, std::vector<DueEntry>, std::greater<>> dueOrder_;
   std::map<RoutineId, RoutineEntry> routines_;
 };

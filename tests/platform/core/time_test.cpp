@@ -165,6 +165,35 @@ TEST_F(TimeTest, TimedCallsEndWithTheirObjectButNotItsDeactivation) {
   EXPECT_EQ(engine().scheduler().pendingCalls(), 0u);
 }
 
+// Calls belong to one component: cancelling or removing touches no other component's calls, on the
+// same object or on an object that later takes the removed one's slot.
+TEST_F(TimeTest, CancellingAndRemovalTouchOnlyTheirOwnCalls) {
+  auto& a = GetWorld().Create("a");
+  auto& first = a.Add<Counter>();
+  auto& second = a.Add<Counter>();
+  first.CallAfter("Tick", 0.1f);
+  second.CallAfter("Tick", 0.1f);
+  second.CallAfter("Tick", 0.2f);
+  first.CancelCalls("Tick");
+  EXPECT_FALSE(first.IsCallPending("Tick"));
+  EXPECT_TRUE(second.IsCallPending("Tick"));
+  Seconds(0.3f);
+  EXPECT_EQ(first.ticks, 0);
+  EXPECT_EQ(second.ticks, 2);
+
+  auto& doomed = GetWorld().Create("doomed").Add<Counter>();
+  doomed.CallAfter("Tick", 0.1f);
+  GetWorld().Destroy(doomed.object());
+  Frames(1);
+  auto& heir = GetWorld().Create("heir").Add<Counter>();
+  heir.CallAfter("Tick", 0.1f);
+  first.CallAfter("Tick", 0.1f);
+  Seconds(0.2f);
+  EXPECT_EQ(heir.ticks, 1);
+  EXPECT_EQ(first.ticks, 1);
+  EXPECT_EQ(engine().scheduler().pendingCalls(), 0u);
+}
+
 TEST_F(TimeTest, RoutineStartedByNameAndNumberConvertedForIntOperation) {
   auto& object = GetWorld().Create("o");
   auto& w = object.Add<Waiter>();
