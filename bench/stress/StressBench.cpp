@@ -1,14 +1,20 @@
 // The gameplay scene under load, headless and with a fixed frame time, timed in main-thread CPU time.
 // Prints `name: value` lines from one run:
-//   - a typical mid-run (the scene's own spawn rates, 60 s in): simulated seconds per CPU second (goal >= 10);
-//   - the spawn groups raised until 2,000 enemy cars and 20,000 items and obstacles live at once: frame cost
+//   - a typical mid-run (the scene's own spawn rates, 60 s in): simulated seconds per CPU second (goal >= 100);
+//   - the spawn groups raised until 2,000 enemy cars and 20,000 items and obstacles live at once, every
+//     template of each group among them (the live copies of each are printed as `built.<template>`): frame cost
 //     median and 99th percentile, the shares of physics, frame steps and scheduler, memory per live object,
-//     simulated seconds per CPU second (goal >= 4), components stepped per frame per active object (<= 1.05);
+//     simulated seconds per CPU second (goal >= 2), heap allocations per frame (median, goal <= 100),
+//     components stepped per frame per active object (<= 1.05);
+//     and the frame against the flat lower bound of the same load (bench/flat), interleaved: stress_over_flat
+//     (goal <= 1.3);
 //   - in a fresh run, with and without a field of 20,000 idle items and obstacles, interleaved round by round
 //     (A B, B A, ...): the frame cost ratio (goal <= 1.2) and the cost ratio of one spawn (goal <= 1.5).
 // The player's car and the enemies get huge health, so that the load stays.
+#include "flat/FlatLoad.h"
 #include "soak/HeadlessGame.h"
 #include "soak/Measures.h"
+#include "stress/AllocationCounter.h"
 
 #include "game/GameController.h"
 #include "game/VKItem.h"
@@ -22,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -49,6 +56,7 @@ constexpr int kRounds = 12;                   // each round measures both condit
 constexpr int kSettleFrames = 30;             // after a condition changes
 constexpr int kFramesPerRound = 60;
 constexpr int kSpawnsPerRound = 30;
+constexpr int kFlatRounds = 6;                // full load against the flat lower bound, alternating order
 constexpr float kIdleFieldOffset = 3000;      // units to the side of the player's car
 constexpr float kIdleFieldSpacing = 6;        // units between neighbours
 
@@ -62,7 +70,10 @@ public:
   explicit FrameTimer(platform::Engine& engine) : engine_(engine) { engine_.SetFrameObserver(this); }
   ~FrameTimer() override { engine_.SetFrameObserver(nullptr); }
 
-  void FrameBegan() override { began_ = last_ = ThreadCpuSeconds(); }
+  void FrameBegan() override {
+    began_ = last_ = ThreadCpuSeconds();
+    allocationsBefore_ = velkaro_stress::AllocationCount();
+  }
   void PhaseEnded(platform::FramePhase phase) override {
     double now = ThreadCpuSeconds();
     if (recording) phases[size_t(phase)] += now - last_;
@@ -71,17 +82,20 @@ public:
     if (phase == platform::FramePhase::EndOfFrame && recording) {
       frames.push_back(now - began_);
       steppedPerFrame.push_back(double(stepped_));
+      allocationsPerFrame.push_back(double(velkaro_stress::AllocationCount() - allocationsBefore_));
     }
   }
   void Clear() {
     frames.clear();
     steppedPerFrame.clear();
+    allocationsPerFrame.clear();
     phases.fill(0);
   }
 
   bool recording = false;
   std::vector<double> frames;           // CPU seconds
   std::vector<double> steppedPerFrame;  // frame and after-frame steps
+  std::vector<double> allocationsPerFrame;
   std::array<double, platform::kFramePhaseCount> phases{};
 
 private:
@@ -89,6 +103,7 @@ private:
   double began_ = 0;
   double last_ = 0;
   size_t stepped_ = 0;
+  uint64_t allocationsBefore_ = 0;
 };
 
 // Loads the gameplay scene and starts a run through the shop, as a player does; returns once the
@@ -141,28 +156,55 @@ FrameTimer& Measure(platform::Engine& engine, FrameTimer& timer, int frames) {
 
 double SimulatedPerCpuSecond(const FrameTimer& timer) { return double(timer.frames.size()) * kFrame / Sum(timer.frames); }
 
+bool IsEnemyGroup(const VKSpawnAroundObject::SpawnGroup& group) {
+  return !group.spawnObjects.empty() && group.spawnObjects.front() && group.spawnObjects.front()->object().Get<Car>();
+}
+
 // Raises the scene's spawn groups: every group spawns each frame, many copies of each, farther out,
-// until the targets live; then the scene's own groups take over again.
+// until the targets live; then the scene's own groups take over again. The raised groups stay in the
+// spawner from frame to frame, so each goes through its templates in turn, and its copies start at
+// different templates, so every template of a group is placed in every frame.
 void FillUp(platform::Engine& engine, VKSpawnAroundObject& spawner) {
   std::vector<VKSpawnAroundObject::SpawnGroup> own = spawner.spawnGroups;
-  std::vector<VKSpawnAroundObject::SpawnGroup> enemies, items;
+  spawner.spawnGroups.clear();
   for (VKSpawnAroundObject::SpawnGroup group : own) {
-    bool isEnemy = !group.spawnObjects.empty() && group.spawnObjects.front()->object().Get<Car>();
+    bool isEnemy = IsEnemyGroup(group);
     group.spawnRate = group.spawnRateCount = 0;
     group.spawnObjectDistance = isEnemy ? kEnemyDistance : kItemDistance;
-    for (int i = 0; i < kRaisedGroupCopies; ++i) (isEnemy ? enemies : items).push_back(group);
+    for (int i = 0; i < kRaisedGroupCopies; ++i) {
+      group.spawnIndex = group.spawnObjects.empty() ? 0 : i % int(group.spawnObjects.size());
+      spawner.spawnGroups.push_back(group);
+    }
   }
   platform::World& world = engine.world();
   for (;;) {
     bool moreEnemies = Enemies(world) < kEnemies;
     bool moreItems = ItemsAndObstacles(world) < kItemsAndObstacles;
     if (!moreEnemies && !moreItems) break;
-    spawner.spawnGroups.clear();
-    if (moreEnemies) spawner.spawnGroups = enemies;
-    if (moreItems) spawner.spawnGroups.insert(spawner.spawnGroups.end(), items.begin(), items.end());
+    std::erase_if(spawner.spawnGroups, [&](const VKSpawnAroundObject::SpawnGroup& group) {
+      return IsEnemyGroup(group) ? !moreEnemies : !moreItems;
+    });
     engine.RunFrame(kFrame);
   }
   spawner.spawnGroups = own;
+}
+
+// Prints how many live copies of each template the scene holds ("built.EnemyCar: 1334").
+void PrintBuilt(platform::World& world, const VKSpawnAroundObject& spawner) {
+  std::map<std::string, int> built;
+  for (const auto& group : spawner.spawnGroups) {
+    for (const platform::TransformRef& source : group.spawnObjects) {
+      if (source) built[source->object().name()] = 0;
+    }
+  }
+  for (platform::SceneObject* root : world.Roots(world.activeScene())) {
+    const std::string& name = root->name();
+    constexpr std::string_view kSuffix = " copy";
+    if (!name.ends_with(kSuffix)) continue;
+    auto found = built.find(name.substr(0, name.size() - kSuffix.size()));
+    if (found != built.end()) ++found->second;
+  }
+  for (const auto& [name, count] : built) Print(("built." + name).c_str(), count);
 }
 
 // Lays copies of the item and obstacle templates out in a square far to the side of the car, where
@@ -208,6 +250,35 @@ void TimeSpawns(velkaro_soak::HeadlessGame& game, VKSpawnAroundObject& spawner, 
   for (size_t i = roots.size() - kSpawnsPerRound; i < roots.size(); ++i) world.Destroy(*roots[i]);
 }
 
+// The full-load frame against the same work written flat (bench/flat), interleaved round by round.
+void AgainstFlat(platform::Engine& engine, FrameTimer& timer) {
+  velkaro_flat::FlatLoad flat(kEnemies, kItemsAndObstacles, 1);
+  for (int i = 0; i < kSettleFrames; ++i) flat.Frame(kFrame);
+  std::vector<double> stress, flatFrames;
+  auto measureStress = [&] {
+    Measure(engine, timer, kFramesPerRound);
+    stress.insert(stress.end(), timer.frames.begin(), timer.frames.end());
+  };
+  auto measureFlat = [&] {
+    for (int i = 0; i < kFramesPerRound; ++i) {
+      double start = ThreadCpuSeconds();
+      flat.Frame(kFrame);
+      flatFrames.push_back(ThreadCpuSeconds() - start);
+    }
+  };
+  for (int round = 0; round < kFlatRounds; ++round) {
+    if (round % 2 == 0) {
+      measureStress();
+      measureFlat();
+    } else {
+      measureFlat();
+      measureStress();
+    }
+  }
+  Print("flat_frame_ms_median", 1000 * Median(flatFrames));
+  Print("stress_over_flat", Median(stress) / Median(flatFrames));
+}
+
 void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
   platform::Engine& engine = game.engine();
   FrameTimer timer(engine);
@@ -221,6 +292,7 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
   FillUp(engine, *controller.object().Get<VKSpawnAroundObject>());
   engine.RunFrames(kSettleFrames, kFrame);
   size_t live = engine.world().liveObjects();
+  PrintBuilt(engine.world(), *controller.object().Get<VKSpawnAroundObject>());
   Print("enemies", Enemies(engine.world()));
   Print("items_and_obstacles", ItemsAndObstacles(engine.world()));
   Print("live_objects", double(live));
@@ -235,8 +307,10 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
   Print("share_scheduler", timer.phases[size_t(platform::FramePhase::Scheduler)] / total);
   Print("share_render", timer.phases[size_t(platform::FramePhase::Render)] / total);
   Print("sim_seconds_per_cpu_second", SimulatedPerCpuSecond(timer));
+  Print("allocations_per_frame", Median(timer.allocationsPerFrame));
   Print("components_stepped_per_active_object",
         Median(timer.steppedPerFrame) / double(CountActive(engine.world())));
+  AgainstFlat(engine, timer);
 }
 
 void IdleAndSpawnRatios(velkaro_soak::HeadlessGame& game) {

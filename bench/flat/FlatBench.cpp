@@ -1,0 +1,66 @@
+// The flat lower bound on its own (see FlatLoad.h): frame cost at full load and at an eighth of it, timed in
+// thread CPU time, the two loads interleaved round by round. Prints `name: value` lines; the stress benchmark
+// sets the game's frame against the same load in its own run.
+#include "flat/FlatLoad.h"
+#include "soak/Measures.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using velkaro_flat::FlatLoad;
+using velkaro_soak::Median;
+using velkaro_soak::ThreadCpuSeconds;
+
+constexpr float kFrame = 1.0f / 60.0f;  // the headless game's frame
+constexpr int kCars = 2000;
+constexpr int kItems = 20000;
+constexpr int kEighth = 8;
+constexpr int kWarmUpFrames = 60;
+constexpr int kRounds = 10;
+constexpr int kFramesPerRound = 30;
+
+void Print(const char* name, double value) { std::printf("%s: %.4g\n", name, value); }
+
+void Sample(FlatLoad& load, std::vector<double>& into) {
+  for (int i = 0; i < kFramesPerRound; ++i) {
+    const double start = ThreadCpuSeconds();
+    load.Frame(kFrame);
+    into.push_back(ThreadCpuSeconds() - start);
+  }
+}
+
+}  // namespace
+
+int main() {
+  FlatLoad full(kCars, kItems, 1);
+  FlatLoad eighth(kCars / kEighth, kItems / kEighth, 1);
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    full.Frame(kFrame);
+    eighth.Frame(kFrame);
+  }
+  std::vector<double> fullFrames, eighthFrames;
+  for (int round = 0; round < kRounds; ++round) {
+    if (round % 2 == 0) {
+      Sample(full, fullFrames);
+      Sample(eighth, eighthFrames);
+    } else {
+      Sample(eighth, eighthFrames);
+      Sample(full, fullFrames);
+    }
+  }
+  const velkaro_flat::FlatTally& tally = full.tally();
+  const double frames = double(tally.frames);
+  Print("frame_ms_median", 1000 * Median(fullFrames));
+  Print("sim_seconds_per_cpu_second", kFrame / Median(fullFrames));
+  Print("work_per_frame", full.WorkPerFrame());
+  Print("casts_per_frame", double(tally.casts) / frames);
+  Print("cast_hits_per_frame", double(tally.casts ? tally.castHits : 0) / frames);
+  Print("pairs_per_step", double(tally.pairsTested) / double(tally.steps));
+  Print("overlaps_per_step", double(tally.overlaps) / double(tally.steps));
+  Print("eighth_frame_ms_median", 1000 * Median(eighthFrames));
+  Print("cost_per_work_full_over_eighth", (Median(fullFrames) / full.WorkPerFrame()) /
+                                              (Median(eighthFrames) / eighth.WorkPerFrame()));
+  return 0;
+}

@@ -1,0 +1,295 @@
+#include "flat/FlatLoad.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
+namespace velkaro_flat {
+namespace {
+
+// The stress scene's numbers: its enemy cars, coins and rocks, its spawn distances and its physics rate.
+constexpr float kStep = 0.02f;                      // seconds
+constexpr float kPlayerSpeed = 12;                  // units per second
+constexpr float kCarSpeedLow = 10, kCarSpeedHigh = 12;
+constexpr float kTurnRate = 120;                    // degrees per second at full steering
+constexpr float kChaseAngleHigh = 30;               // degrees
+constexpr float kSensorHeight = 0.2f, kSensorSpread = 1.6f, kSensorLength = 4;  // units
+constexpr glm::vec3 kCarHalf{0.84f, 0.45f, 1.63f};  // the car's trigger box
+constexpr float kCarBoxHeight = 0.574f;             // its centre above the car's position
+constexpr float kItemRadius = 1.1f;
+constexpr glm::vec3 kObstacleHalf{1.1f, 0.8f, 0.9f};
+constexpr float kCarNearest = 40, kCarFarthest = 300, kItemNearest = 20, kItemFarthest = 450;
+constexpr int kParts = 16;
+constexpr int kFrontWheels = 2;
+constexpr float kWheelSteer = 30;                   // degrees
+constexpr float kWheelSpin = 720;                   // degrees per second
+constexpr int kStagesToSettle = 4;                  // broadphase steps until idle boxes sit in the static tree
+
+constexpr int kCarBit = 1 << 9;
+constexpr int kItemBit = 1 << 10;
+constexpr int kObstacleBit = 1 << 11;
+
+// A car's parts in tree order: root, base, chassis, body, cabin, two head lights, tail light, then four wheels
+// (on the base), each with the wheel object that spins.
+constexpr std::array<int, kParts> kParent{-1, 0, 1, 2, 2, 2, 2, 2, 1, 8, 1, 10, 1, 12, 1, 14};
+constexpr std::array<int, 4> kWheels{8, 10, 12, 14};
+
+// A trigger volume, yaw-only like every volume of the scene: a box (radius 0) or a sphere.
+struct Solid {
+  glm::vec3 centre{0};
+  glm::vec3 half{0};
+  float radius = 0;
+  float cosYaw = 1, sinYaw = 0;
+  int bit = 0;
+};
+
+struct Car {
+  glm::vec3 position{0};
+  float yaw = 0;  // degrees
+  float speed = 0;
+  float chaseAngle = 0;
+  float steer = 0;
+  float spin = 0;
+};
+
+btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
+
+glm::vec3 Forward(float yaw) { return {std::sin(glm::radians(yaw)), 0, std::cos(glm::radians(yaw))}; }
+
+// Point `p` in the frame of a yaw-only solid.
+glm::vec3 Local(const Solid& solid, glm::vec3 p) {
+  const glm::vec3 d = p - solid.centre;
+  return {solid.cosYaw * d.x - solid.sinYaw * d.z, d.y, solid.sinYaw * d.x + solid.cosYaw * d.z};
+}
+
+bool SphereTouchesBox(const Solid& sphere, const Solid& box) {
+  const glm::vec3 local = Local(box, sphere.centre);
+  const glm::vec3 nearest = glm::clamp(local, -box.half, box.half);
+  const glm::vec3 gap = local - nearest;
+  return glm::dot(gap, gap) <= sphere.radius * sphere.radius;
+}
+
+// Two yaw-only boxes: their heights overlap and no axis of either separates them on the ground plane.
+bool BoxesTouch(const Solid& a, const Solid& b) {
+  if (std::abs(a.centre.y - b.centre.y) > a.half.y + b.half.y) return false;
+  const glm::vec2 d{b.centre.x - a.centre.x, b.centre.z - a.centre.z};
+  const std::array<glm::vec2, 4> axes{glm::vec2{a.cosYaw, -a.sinYaw}, glm::vec2{a.sinYaw, a.cosYaw},
+                                      glm::vec2{b.cosYaw, -b.sinYaw}, glm::vec2{b.sinYaw, b.cosYaw}};
+  auto reach = [](const Solid& s, glm::vec2 axis) {
+    return s.half.x * std::abs(axis.x * s.cosYaw - axis.y * s.sinYaw) +
+           s.half.z * std::abs(axis.x * s.sinYaw + axis.y * s.cosYaw);
+  };
+  for (glm::vec2 axis : axes) {
+    if (std::abs(glm::dot(d, axis)) > reach(a, axis) + reach(b, axis)) return false;
+  }
+  return true;
+}
+
+bool Touch(const Solid& a, const Solid& b) {
+  if (a.radius > 0 && b.radius > 0) {
+    const glm::vec3 d = a.centre - b.centre;
+    return glm::dot(d, d) <= (a.radius + b.radius) * (a.radius + b.radius);
+  }
+  if (a.radius > 0) return SphereTouchesBox(a, b);
+  if (b.radius > 0) return SphereTouchesBox(b, a);
+  return BoxesTouch(a, b);
+}
+
+// The nearest hit of a sensor, skipping the car's own box.
+struct SensorRay final : btCollisionWorld::ClosestRayResultCallback {
+  SensorRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
+      : ClosestRayResultCallback(from, to), self(self) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
+  }
+  const btCollisionObject* self;
+};
+
+}  // namespace
+
+struct FlatLoad::Impl {
+  Impl(int carCount, int itemCount, std::uint32_t seed)
+      : cars(size_t(carCount)), bodies(size_t(carCount)), items(size_t(itemCount)),
+        solids(size_t(carCount + itemCount)), local(size_t(carCount) * kParts, glm::mat4(1)),
+        instances(size_t(carCount) * kParts + size_t(itemCount), glm::mat4(1)) {
+    std::mt19937 random(seed);
+    auto around = [&](float nearest, float farthest) {
+      const float angle = std::uniform_real_distribution<float>(0, 360)(random);
+      return Forward(angle) * std::uniform_real_distribution<float>(nearest, farthest)(random);
+    };
+    for (int i = 0; i < carCount; ++i) {
+      Car& car = cars[size_t(i)];
+      car.position = around(kCarNearest, kCarFarthest);
+      car.yaw = std::uniform_real_distribution<float>(0, 360)(random);
+      car.speed = std::uniform_real_distribution<float>(kCarSpeedLow, kCarSpeedHigh)(random);
+      car.chaseAngle = std::uniform_real_distribution<float>(0, kChaseAngleHigh)(random);
+      Solid& solid = solids[size_t(i)];
+      solid.half = kCarHalf;
+      solid.bit = kCarBit;
+      Place(bodies[size_t(i)], carShape, i, kCarBit, -1);
+      for (int part = 1; part < kParts; ++part)
+        local[size_t(i) * kParts + size_t(part)] = glm::translate(glm::mat4(1), glm::vec3(0, 0.1f * float(part), 0));
+    }
+    for (int i = 0; i < itemCount; ++i) {
+      const bool obstacle = i % 2 == 1;
+      Solid& solid = solids[size_t(carCount + i)];
+      const float yaw = std::uniform_real_distribution<float>(0, 360)(random);
+      solid.centre = around(kItemNearest, kItemFarthest) + glm::vec3(0, obstacle ? kObstacleHalf.y : 0, 0);
+      solid.cosYaw = std::cos(glm::radians(yaw));
+      solid.sinYaw = std::sin(glm::radians(yaw));
+      solid.half = obstacle ? kObstacleHalf : glm::vec3(0);
+      solid.radius = obstacle ? 0 : kItemRadius;
+      solid.bit = obstacle ? kObstacleBit : kItemBit;
+      btCollisionObject& object = items[size_t(i)];
+      object.setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), glm::radians(yaw)), ToBullet(solid.centre)));
+      Place(object, obstacle ? static_cast<btCollisionShape&>(obstacleShape) : itemShape, carCount + i,
+            solid.bit | btBroadphaseProxy::StaticFilter, kCarBit);
+      instances[size_t(carCount) * kParts + size_t(i)] = glm::translate(glm::mat4(1), solid.centre);
+    }
+    for (int i = 0; i < carCount; ++i) Pose(i);
+    // As the game's collision world does: moving boxes reach ahead of their motion, and the tree of boxes that
+    // stopped moving (the items, after a few steps) is built top-down once they are in it.
+    broadphase.setVelocityPrediction(1);
+    broadphase.m_fupdates = 0;
+    for (int i = 0; i < kStagesToSettle; ++i) PhysicsStep();
+    broadphase.m_sets[1].optimizeTopDown();
+    tally = {};
+  }
+
+  ~Impl() {
+    for (btCollisionObject& body : bodies) world.removeCollisionObject(&body);
+    for (btCollisionObject& item : items) world.removeCollisionObject(&item);
+  }
+
+  void Place(btCollisionObject& object, btCollisionShape& shape, int solid, int group, int mask) {
+    object.setCollisionShape(&shape);
+    object.setUserIndex(solid);
+    object.setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    world.addCollisionObject(&object, group, mask);
+  }
+
+  // The object a sensor sees decides only when it is a car or an obstacle.
+  bool SensorSeesObstacle(int car, glm::vec3 from, glm::vec3 forward) {
+    const btVector3 start = ToBullet(from), end = ToBullet(from + forward * kSensorLength);
+    SensorRay ray(start, end, &bodies[size_t(car)]);
+    world.rayTest(start, end, ray);
+    ++tally.casts;
+    if (!ray.hasHit()) return false;
+    ++tally.castHits;
+    return (solids[size_t(ray.m_collisionObject->getUserIndex())].bit & (kCarBit | kObstacleBit)) != 0;
+  }
+
+  void Steer(int index) {
+    Car& car = cars[size_t(index)];
+    const glm::vec3 forward = Forward(car.yaw);
+    const glm::vec3 right{forward.z, 0, -forward.x};
+    const glm::vec3 base = car.position + glm::vec3(0, kSensorHeight, 0);
+    if (SensorSeesObstacle(index, base + right * (0.5f * kSensorSpread), forward)) {
+      car.steer = -1;
+    } else if (SensorSeesObstacle(index, base - right * (0.5f * kSensorSpread), forward)) {
+      car.steer = 1;
+    } else {
+      const glm::vec3 toTarget = player - car.position;
+      const float along = glm::dot(forward, toTarget), side = glm::dot(right, toTarget);
+      const float angle = glm::degrees(std::atan2(std::abs(side), along));
+      car.steer = angle > car.chaseAngle ? float((side > 0) - (side < 0)) : 0.0f;
+    }
+  }
+
+  void Move(int index, float seconds) {
+    Car& car = cars[size_t(index)];
+    car.yaw += car.steer * kTurnRate * seconds;
+    car.position += Forward(car.yaw) * (car.speed * seconds);
+    car.spin += kWheelSpin * seconds;
+    Pose(index);
+  }
+
+  // World matrices top-down into the instance buffer, and the trigger box where the car now is.
+  void Pose(int index) {
+    Car& car = cars[size_t(index)];
+    const size_t first = size_t(index) * kParts;
+    const glm::mat4 wheelSpin = glm::rotate(glm::mat4(1), glm::radians(car.spin), glm::vec3(1, 0, 0));
+    const glm::mat4 wheelSteer = glm::rotate(glm::mat4(1), glm::radians(car.steer * kWheelSteer), glm::vec3(0, 1, 0));
+    for (int w = 0; w < int(kWheels.size()); ++w) {
+      const size_t wheel = first + size_t(kWheels[size_t(w)]);
+      if (w < kFrontWheels) local[wheel] = glm::translate(glm::mat4(1), glm::vec3(local[wheel][3])) * wheelSteer;
+      local[wheel + 1] = wheelSpin;
+    }
+    local[first] = glm::rotate(glm::translate(glm::mat4(1), car.position), glm::radians(car.yaw), glm::vec3(0, 1, 0));
+    instances[first] = local[first];
+    for (int part = 1; part < kParts; ++part)
+      instances[first + size_t(part)] = instances[first + size_t(kParent[size_t(part)])] * local[first + size_t(part)];
+    tally.matrices += kParts;
+
+    Solid& solid = solids[size_t(index)];
+    solid.centre = car.position + glm::vec3(0, kCarBoxHeight, 0);
+    solid.cosYaw = std::cos(glm::radians(car.yaw));
+    solid.sinYaw = std::sin(glm::radians(car.yaw));
+    btCollisionObject& body = bodies[size_t(index)];
+    body.setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), glm::radians(car.yaw)), ToBullet(solid.centre)));
+    world.updateSingleAabb(&body);
+  }
+
+  void PhysicsStep() {
+    broadphase.calculateOverlappingPairs(&dispatcher);
+    const btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+      const auto* a = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+      const auto* b = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+      ++tally.pairsTested;
+      tally.overlaps += Touch(solids[size_t(a->getUserIndex())], solids[size_t(b->getUserIndex())]);
+    }
+    ++tally.steps;
+  }
+
+  void Frame(float seconds) {
+    time += seconds;
+    player = glm::vec3(20 * std::sin(0.3f * time), 0, kPlayerSpeed * time);
+    for (int i = 0; i < int(cars.size()); ++i) Steer(i);
+    for (int i = 0; i < int(cars.size()); ++i) Move(i, seconds);
+    owed += seconds;
+    for (; owed >= kStep; owed -= kStep) PhysicsStep();
+    ++tally.frames;
+  }
+
+  btBoxShape carShape{ToBullet(kCarHalf)};
+  btSphereShape itemShape{kItemRadius};
+  btBoxShape obstacleShape{ToBullet(kObstacleHalf)};
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+  std::vector<Car> cars;
+  std::vector<btCollisionObject> bodies;  // never resized: the world points into it
+  std::vector<btCollisionObject> items;
+  std::vector<Solid> solids;              // cars first, then items, as the objects' user index says
+  std::vector<glm::mat4> local;           // kParts per car
+  std::vector<glm::mat4> instances;       // kParts per car, then one per item
+  glm::vec3 player{0};
+  float time = 0;
+  float owed = 0;
+  FlatTally tally;
+};
+
+FlatLoad::FlatLoad(int cars, int items, std::uint32_t seed) : impl_(std::make_unique<Impl>(cars, items, seed)) {}
+FlatLoad::~FlatLoad() = default;
+
+void FlatLoad::Frame(float seconds) { impl_->Frame(seconds); }
+
+const FlatTally& FlatLoad::tally() const { return impl_->tally; }
+
+double FlatLoad::WorkPerFrame() const {
+  const FlatTally& t = impl_->tally;
+  if (t.frames == 0) return 0;
+  return double(t.matrices + t.casts + t.pairsTested) / double(t.frames);
+}
+
+}  // namespace velkaro_flat

@@ -1,0 +1,42 @@
+#pragma once
+// The gameplay scene's full-load work written flat, as the lower bound of what the game's frame could cost on
+// the same collision library: 2,000 chasing cars of 16 parts stored contiguously, two forward sensor rays and one
+// trigger box per car against a collision world that also holds 20,000 idle item and obstacle triggers, trigger
+// pairs found at 50 steps per second with exact box and sphere tests, world matrices computed top-down into one
+// instance buffer.
+#include <cstdint>
+#include <memory>
+
+namespace velkaro_flat {
+
+/// What the frames so far did, to show that the work is the stress scene's.
+struct FlatTally {
+  std::uint64_t frames = 0;
+  std::uint64_t steps = 0;        // physics steps
+  std::uint64_t casts = 0;        // sensor rays
+  std::uint64_t castHits = 0;
+  std::uint64_t pairsTested = 0;  // broadphase pairs given the exact test
+  std::uint64_t overlaps = 0;
+  std::uint64_t matrices = 0;     // world matrices written to the instance buffer
+};
+
+class FlatLoad {
+public:
+  /// `cars` chasing cars and `items` idle triggers around a player's car, placed with `seed`.
+  FlatLoad(int cars, int items, std::uint32_t seed);
+  ~FlatLoad();
+  FlatLoad(const FlatLoad&) = delete;
+  FlatLoad& operator=(const FlatLoad&) = delete;
+
+  /// One frame of `seconds`: steer, move and pose every car, then the physics steps the time owes.
+  void Frame(float seconds);
+  const FlatTally& tally() const;
+  /// Moving objects (car parts), casts and pairs of the frames so far, per frame: the frame's units of work.
+  double WorkPerFrame() const;
+
+private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velkaro_flat
