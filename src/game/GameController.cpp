@@ -109,15 +109,15 @@ void GameController::StartGame() {
 platform::Routine GameController::_update() {
   for (;;) {
     co_await platform::WaitSeconds(0.001f);
-    const platform::InputState& input = platform::GetInput();
+    platform::InputState& input = platform::GetInput();
     if (startDelay > 0) {
       startDelay -= platform::GetClock().delta();
     } else if (isGameOver) {
-      if (input.ButtonDown(confirmButton)) Restart();
-      if (input.ButtonDown(pauseButton)) MainMenu();
+      if (input.TakeButtonDown(confirmButton)) Restart();
+      if (input.TakeButtonDown(pauseButton)) MainMenu();
     } else {
       if (playerObject) ControlStep();
-      if (input.ButtonDown(pauseButton)) {
+      if (input.TakeButtonDown(pauseButton)) {
         if (isPaused) {
           Unpause();
         } else {

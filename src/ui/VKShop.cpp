@@ -59,11 +59,13 @@ void VKShop::OnFrame() {
   if (platform::Transform* icon = currentIcon.get()) {
     icon->Rotate({0, itemSpinSpeed * platform::GetClock().delta(), 0}, platform::Space::World);
   }
-  const platform::InputState& input = platform::GetInput();
+  // What the shop acts on it claims: the focus neither moves on the browsing push nor clicks again.
+  platform::InputState& input = platform::GetInput();
   if (!buttonPressed) {
+    if (input.Axis(changeItemButton) != 0) input.Claim(changeItemButton);
     if (input.Axis(changeItemButton) > 0) ClickIfSet(buttonNextItem);
     if (input.Axis(changeItemButton) < 0) ClickIfSet(buttonPrevItem);
-    if (input.ButtonDown(selectItemButton)) ClickIfSet(buttonSelectItem);
+    if (input.TakeButtonDown(selectItemButton)) ClickIfSet(buttonSelectItem);
     if (input.Axis(changeItemButton) != 0 || input.Button(selectItemButton)) buttonPressed = true;
   } else if (input.Axis(changeItemButton) == 0 || input.ButtonUp(selectItemButton)) {
     buttonPressed = false;

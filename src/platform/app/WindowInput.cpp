@@ -127,9 +127,15 @@ void WindowInput::OnTouch(const render::TouchEvent& e, glm::ivec2 viewport) {
 
 void WindowInput::OnPadButton(const render::GamepadButtonEvent& e) {
   Pad& pad = pads_[e.gamepad];
-  if (e.button == render::GamepadButton::DpadLeft || e.button == render::GamepadButton::DpadRight) {
-    (e.button == render::GamepadButton::DpadLeft ? pad.left : pad.right) = e.down;
-    UpdateHorizontal();
+  using B = render::GamepadButton;
+  bool* dpad = e.button == B::DpadLeft    ? &pad.left
+               : e.button == B::DpadRight ? &pad.right
+               : e.button == B::DpadUp    ? &pad.up
+               : e.button == B::DpadDown  ? &pad.down
+                                          : nullptr;
+  if (dpad) {
+    *dpad = e.down;
+    UpdateAxes();
     return;
   }
   const char* name = PadButtonName(e.button);
@@ -144,9 +150,10 @@ void WindowInput::OnPadButton(const render::GamepadButtonEvent& e) {
 }
 
 void WindowInput::OnPadAxis(const render::GamepadAxisEvent& e) {
-  if (e.axis != render::GamepadAxis::LeftX) return;
-  pads_[e.gamepad].stickX = std::abs(e.value) < kStickDeadZone ? 0.0f : e.value;
-  UpdateHorizontal();
+  if (e.axis != render::GamepadAxis::LeftX && e.axis != render::GamepadAxis::LeftY) return;
+  Pad& pad = pads_[e.gamepad];
+  (e.axis == render::GamepadAxis::LeftX ? pad.stickX : pad.stickY) = std::abs(e.value) < kStickDeadZone ? 0.0f : e.value;
+  UpdateAxes();
 }
 
 void WindowInput::OnPadConnection(const render::GamepadConnectionEvent& e) {
@@ -155,16 +162,24 @@ void WindowInput::OnPadConnection(const render::GamepadConnectionEvent& e) {
   if (found == pads_.end()) return;
   for (const std::string& name : found->second.held) input_.ReleaseButton(name);
   pads_.erase(found);
-  UpdateHorizontal();
+  UpdateAxes();
 }
 
-void WindowInput::UpdateHorizontal() {
-  float sum = 0;
-  for (const auto& [id, pad] : pads_) sum += pad.stickX + float(pad.right) - float(pad.left);
+void WindowInput::UpdateAxes() {
+  float horizontal = 0, vertical = 0;
+  for (const auto& [id, pad] : pads_) {
+    horizontal += pad.stickX + float(pad.right) - float(pad.left);
+    vertical += -pad.stickY + float(pad.up) - float(pad.down);
+  }
+  SetAxis("Horizontal", horizontal, horizontal_);
+  SetAxis("Vertical", vertical, vertical_);
+}
+
+void WindowInput::SetAxis(const char* axis, float sum, float& last) {
   const float value = std::clamp(sum, -1.0f, 1.0f);
-  if (value == horizontal_) return;
-  horizontal_ = value;
-  input_.SetAxis("Horizontal", value);
+  if (value == last) return;
+  last = value;
+  input_.SetAxis(axis, value);
 }
 
 void WindowInput::OnFocus(bool focused) {
@@ -179,7 +194,7 @@ void WindowInput::OnFocus(bool focused) {
       for (const std::string& name : pad.held) input_.ReleaseButton(name);
       pad = {};
     }
-    UpdateHorizontal();
+    UpdateAxes();
   }
   if (hooks_.onFocusChanged) hooks_.onFocusChanged(focused);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The window's events as the engine's input: keys, the mouse and the first finger as the pointer,
-// gamepads as "Horizontal", "Submit" and "Cancel". A press on an ad overlay goes to the ads simulator
+// gamepads as "Horizontal", "Vertical" (up positive), "Submit" and "Cancel". A press on an ad overlay goes to the ads simulator
 // (close or tap through) and the game never sees it, nor its release.
 #include "platform/input/InputState.h"
 #include "platform/kits/SimulatedAdsSdk.h"
@@ -35,8 +35,8 @@ public:
 
 private:
   struct Pad {
-    float stickX = 0;
-    bool left = false, right = false;
+    float stickX = 0, stickY = 0;  // +y down, as the stick reports it
+    bool left = false, right = false, up = false, down = false;
     std::multiset<std::string> held;  // virtual buttons this pad holds down
   };
 
@@ -47,7 +47,8 @@ private:
   void OnPadButton(const render::GamepadButtonEvent& e);
   void OnPadAxis(const render::GamepadAxisEvent& e);
   void OnPadConnection(const render::GamepadConnectionEvent& e);
-  void UpdateHorizontal();
+  void UpdateAxes();
+  void SetAxis(const char* axis, float sum, float& last);
   void OnFocus(bool focused);
 
   InputState& input_;
@@ -58,6 +59,7 @@ private:
   std::optional<int64_t> finger_;     // the finger that acts as the pointer
   std::map<int, Pad> pads_;
   float horizontal_ = 0;              // the gamepads' last contribution to "Horizontal"
+  float vertical_ = 0;                // and to "Vertical"
 };
 
 }  // namespace platform::app

@@ -55,6 +55,7 @@ void Engine::RunFrame(float realSeconds) {
   for (EngineSystem* s : systems_) s->BeginFrame();
   MainThread().Drain();
   input_.BeginFrame();
+  for (EngineSystem* s : systems_) s->InputRead();
   PhaseEnded(FramePhase::Begin);
   RunPhysics();
   PhaseEnded(FramePhase::Physics);

@@ -23,6 +23,9 @@ public:
   virtual ~EngineSystem() = default;
   /// First in the frame, before input is read: feed input (devices, scripts).
   virtual void BeginFrame() {}
+  /// Once the frame's input is read, before any component sees it: take what the player pressed on the
+  /// interface first (the focused button's "Submit").
+  virtual void InputRead() {}
   /// After the components' physics steps: move the collision world and report contacts.
   virtual void PhysicsStep() {}
   /// After the after-frame steps: draw.

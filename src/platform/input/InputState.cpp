@@ -7,6 +7,8 @@ namespace platform {
 InputState::InputState() {
   BindAxisKeys("Horizontal", Key::Left, Key::Right);
   BindAxisKeys("Horizontal", Key::A, Key::D);
+  BindAxisKeys("Vertical", Key::Down, Key::Up);
+  BindAxisKeys("Vertical", Key::S, Key::W);
   BindKey(Key::Enter, "Submit");
   BindKey(Key::Space, "Submit");
   BindKey(Key::Escape, "Cancel");
@@ -99,8 +101,8 @@ float InputState::Axis(std::string_view axis) const {
   if (auto found = axes_.find(axis); found != axes_.end()) value = found->second;
   for (const AxisKeys& keys : axisKeys_) {
     if (keys.axis != axis) continue;
-    if (KeyHeld(keys.negative)) value -= 1;
-    if (KeyHeld(keys.positive)) value += 1;
+    if (KeyPushed(keys.negative)) value -= 1;
+    if (KeyPushed(keys.positive)) value += 1;
   }
   return std::clamp(value, -1.0f, 1.0f);
 }
@@ -111,12 +113,18 @@ bool InputState::AxisPushed(std::string_view axis, bool positive) const {
     return true;
   }
   return std::any_of(axisKeys_.begin(), axisKeys_.end(), [&](const AxisKeys& keys) {
-    return keys.axis == axis && KeyHeld(positive ? keys.positive : keys.negative);
+    return keys.axis == axis && KeyPushed(positive ? keys.positive : keys.negative);
   });
 }
 
 void InputState::Claim(std::string_view name) {
   if (!Claimed(name)) claimed_.emplace_back(name);
+}
+
+bool InputState::TakeButtonDown(std::string_view button) {
+  if (!ButtonDown(button) || Claimed(button)) return false;
+  Claim(button);
+  return true;
 }
 
 bool InputState::Claimed(std::string_view name) const {

@@ -43,8 +43,8 @@ public:
 
 class InputState {
 public:
-  /// Installs the standard bindings: arrows and A / D drive "Horizontal", Enter and Space are
-  /// "Submit", Escape is "Cancel".
+  /// Installs the standard bindings: arrows and A / D drive "Horizontal", arrows and W / S "Vertical"
+  /// (up positive), Enter and Space are "Submit", Escape is "Cancel".
   InputState();
 
   // Sources ------------------------------------------------------------------------------------
@@ -77,14 +77,18 @@ public:
   bool Button(std::string_view button) const;
   /// The button was released in this frame.
   bool ButtonUp(std::string_view button) const;
-  /// Raw axis value in [-1, 1]: keys give -1, 0 or 1; devices any value.
+  /// Raw axis value in [-1, 1]: keys give -1, 0 or 1 (a key that went down this frame counts, so a tap
+  /// quicker than a frame is seen); devices any value.
   float Axis(std::string_view axis) const;
   /// Whether the axis is pushed to its positive (or negative) side as a held button would be: a key of
-  /// that side is held, or a device pushes it at least half way. With two keys both sides can be pushed.
+  /// that side is held (or went down this frame), or a device pushes it at least half way. With two keys
+  /// both sides can be pushed.
   bool AxisPushed(std::string_view axis, bool positive) const;
   bool KeyDown(Key key) const { return keys_[size_t(key)].down; }
   bool KeyHeld(Key key) const { return keys_[size_t(key)].held; }
   bool KeyUp(Key key) const { return keys_[size_t(key)].up; }
+  /// Held, or went down this frame.
+  bool KeyPushed(Key key) const { return KeyHeld(key) || KeyDown(key); }
   Vec2 pointerPosition() const { return pointer_; }
 
   // One press, one handler -------------------------------------------------------------------
@@ -92,6 +96,8 @@ public:
   /// it alone (the shop's Submit is not also the focused button's click). Cleared at the next frame.
   void Claim(std::string_view name);
   bool Claimed(std::string_view name) const;
+  /// The button went down this frame and no one claimed it yet; claims it.
+  bool TakeButtonDown(std::string_view button);
   bool PointerDown() const { return pointerState_.down; }
   bool PointerHeld() const { return pointerState_.held; }
   bool PointerUp() const { return pointerState_.up; }

@@ -13,6 +13,9 @@ public:
   float matchWidthOrHeight = 0.5f;
   /// Canvases draw in increasing order; later ones on top.
   int sortOrder = 0;
+  /// Whether keyboard and gamepad focus moves onto its buttons; off for a screen whose arrows do
+  /// something else (the steering HUD of a run).
+  bool keyboardNavigation = true;
 
   /// Window pixels per canvas unit for a window of `pixels`.
   float ScaleFor(Vec2 pixels) const;

@@ -35,6 +35,7 @@ public:
 private:
   friend class UiSystem;
   bool hovered_ = false;
+  bool focused_ = false;
   bool held_ = false;
 };
 

@@ -11,8 +11,15 @@ UiSystem::UiSystem(Settings settings)
   InstallSpriteLoader(settings.assets / "sprites");
 }
 
+void UiSystem::InputRead() {
+  if (UiFocus* focus = UiFocus::Current()) focus->Submit(GetInput(), window_);
+}
+
 void UiSystem::Render() {
   HandlePointer();
+  UiFocus* focus = UiFocus::Current();
+  if (focus) focus->Navigate(GetInput(), window_);
+  ShowFocus(focus ? focus->Focused(window_) : nullptr);
   if (renderer_) DrawOn(renderer_->Screen());
 }
 
@@ -37,6 +44,28 @@ void UiSystem::SetHovered(UiButton* button) {
   if (button) button->hovered_ = true;
 }
 
+void UiSystem::ShowFocus(UiButton* button) {
+  if (UiButton* previous = focused_.get()) previous->focused_ = false;
+  focused_ = button;
+  if (button) button->focused_ = true;
+}
+
+// Four bars around the focused button, over everything it is drawn with.
+void UiSystem::DrawFocusFrame(const UiFocus& focus, render::ScreenLayer& screen) {
+  const UiButton* button = focused_.get();
+  if (!button) return;
+  const PixelRect r = RectOf(button->object());
+  const float w = focus.highlightWidth;
+  const render::Color colour{focus.highlightColor.r, focus.highlightColor.g, focus.highlightColor.b, focus.highlightColor.a};
+  for (render::Rect bar : {render::Rect{r.x - w, r.y - w, r.width + 2 * w, w}, render::Rect{r.x - w, r.y + r.height, r.width + 2 * w, w},
+                           render::Rect{r.x - w, r.y, w, r.height}, render::Rect{r.x + r.width, r.y, w, r.height}}) {
+    render::ScreenQuad quad;
+    quad.rect = bar;
+    quad.color = colour;
+    screen.AddQuad(quad);
+  }
+}
+
 void UiSystem::DrawOn(render::ScreenLayer& screen) {
   lastDraws_.clear();
   VisitInterface(window_, [this](const UiNode& node) { DrawNode(node, fonts_, textures_, lastDraws_); });
@@ -47,6 +76,7 @@ void UiSystem::DrawOn(render::ScreenLayer& screen) {
       screen.AddText(std::get<render::ScreenText>(item));
     }
   }
+  if (const UiFocus* focus = UiFocus::Current()) DrawFocusFrame(*focus, screen);
 }
 
 bool UiSystem::ClickObject(SceneObject& object) {

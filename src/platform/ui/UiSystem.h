@@ -10,6 +10,7 @@
 // It also offers the helpers input scripts and tests use to click and drag widgets as a player would.
 #include "platform/core/Engine.h"
 #include "platform/ui/UiDraw.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiPointer.h"
 
@@ -38,7 +39,10 @@ public:
   void SetWindowSize(Vec2 pixels) { window_ = pixels; }
   Vec2 windowSize() const { return window_; }
 
-  /// Handles this frame's pointer input, then draws the interface on the renderer, if there is one.
+  /// A "Submit" of this frame clicks the focused button before components read it.
+  void InputRead() override;
+  /// Handles this frame's pointer input and focus moves, then draws the interface on the renderer, if
+  /// there is one.
   void Render() override;
   /// Adds the interface, as the window size lays it out now, to `screen`.
   void DrawOn(render::ScreenLayer& screen);
@@ -70,6 +74,8 @@ public:
 private:
   void HandlePointer();
   void SetHovered(UiButton* button);
+  void ShowFocus(UiButton* button);
+  void DrawFocusFrame(const UiFocus& focus, render::ScreenLayer& screen);
 
   render::Renderer* renderer_;
   UiFonts fonts_;
@@ -77,6 +83,7 @@ private:
   Vec2 window_{1280, 720};
   PointerGesture pointer_;
   Ref<UiButton> hovered_;
+  Ref<UiButton> focused_;
   Ref<UiDragArea> scripted_;  // the area an input script drags
   std::vector<UiDrawItem> lastDraws_;
 };

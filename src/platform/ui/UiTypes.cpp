@@ -19,7 +19,8 @@ void RegisterUiTypes() {
       .Add<Canvas>("Canvas")
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .Field("sortOrder", &Canvas::sortOrder);
+      .Field("sortOrder", &Canvas::sortOrder)
+      .Field("keyboardNavigation", &Canvas::keyboardNavigation);
   types()
       .Add<UiRect>("UiRect")
       .Field("anchorMin", &UiRect::anchorMin)
@@ -60,7 +61,11 @@ void RegisterUiTypes() {
       .Field("rightToLeft", &UiDragArea::rightToLeft)
       .Field("onBeginDrag", &UiDragArea::onBeginDrag)
       .Field("onEndDrag", &UiDragArea::onEndDrag);
-  types().Add<UiFocus>("UiFocus").Field("firstSelected", &UiFocus::firstSelected);
+  types()
+      .Add<UiFocus>("UiFocus")
+      .Field("firstSelected", &UiFocus::firstSelected)
+      .Field("highlightColor", &UiFocus::highlightColor)
+      .Field("highlightWidth", &UiFocus::highlightWidth);
   types()
       .Add<UiPanelSwitch>("UiPanelSwitch")
       .Field("show", &UiPanelSwitch::show)

@@ -2,7 +2,6 @@
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiDragArea.h"
 #include "platform/ui/UiFade.h"
-#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiRect.h"
 
@@ -38,7 +37,7 @@ void UiButton::Release() {
 Color UiButton::currentTint() const {
   if (!interactable) return {normalTint.r * 0.6f, normalTint.g * 0.6f, normalTint.b * 0.6f, normalTint.a};
   if (held_) return pressedTint;
-  return hovered_ ? hoverTint : normalTint;
+  return hovered_ || focused_ ? hoverTint : normalTint;
 }
 
 void UiDragArea::BeginDrag() {
@@ -65,20 +64,6 @@ void UiDragArea::EndDrag() {
 
 void UiDragArea::ResetDragged() {
   if (UiRect* knob = dragged.get()) knob->anchoredPosition = {0, 0};
-}
-
-UiFocus* UiFocus::Current() { return GetWorld().FindFirst<UiFocus>(); }
-
-void UiFocus::OnStarted() {
-  if (!selected_) selected_ = firstSelected;
-}
-
-void UiFocus::OnFrame() {
-  SceneObject* target = selected_.get();
-  if (!target || !target->activeInHierarchy()) return;
-  if (GetInput().ButtonDown("Submit")) {
-    if (UiButton* button = target->Get<UiButton>()) button->Click();
-  }
 }
 
 float EffectiveAlpha(const SceneObject& object) {

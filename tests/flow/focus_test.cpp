@@ -1,0 +1,69 @@
+// Keyboard and gamepad players on the shipped scenes, with the interface system the program runs: one
+// Submit is one action, and a dialog that asks for an answer has none chosen for the player.
+#include "FlowTest.h"
+
+#include "platform/ui/UiFocus.h"
+#include "platform/ui/UiSystem.h"
+
+namespace {
+
+using platform::Prefs;
+
+constexpr const char* kPrice = "CanvasShop/Base/Select/Text";
+
+class FocusFlowTest : public flow_test::FlowTest {
+protected:
+  FocusFlowTest() { engine().AddSystem(&ui_); }
+  ~FocusFlowTest() override { engine().RemoveSystem(&ui_); }
+
+  std::string Focused() {
+    platform::ui::UiFocus* focus = platform::ui::UiFocus::Current();
+    platform::ui::UiButton* button = focus ? focus->Focused(ui_.windowSize()) : nullptr;
+    return button ? button->object().path() : "nothing";
+  }
+  bool Shown(const std::string& path) {
+    platform::SceneObject* object = world().FindPath(path);
+    return object && object->activeInHierarchy();
+  }
+
+  platform::ui::UiSystem ui_{{nullptr, VELKARO_ASSETS_DIR}};
+};
+
+TEST_F(FocusFlowTest, InTheShopOneSubmitBuysTheCarAndASecondOneStartsTheRun) {
+  Prefs().SetInt("Money", 5000);
+  Launch("GamePlay");
+  ASSERT_EQ(Focused(), "CanvasShop/Base/Select");
+  PlayScript("1 key Right");
+  EXPECT_EQ(Focused(), "CanvasShop/Base/Select") << "the arrow browsed the cars and left the focus";
+  const std::string price = Text(kPrice);
+  ASSERT_NE(price, "PLAY!") << "the second car is for sale";
+
+  PlayScript("1 tap Submit");
+  Frames(5);
+  EXPECT_EQ(Text(kPrice), "PLAY!");
+  EXPECT_EQ(Prefs().GetInt("Money", 0), 5000 - std::stoi(price));
+  EXPECT_EQ(world().FindByTag("Player"), nullptr) << "bought, not yet playing";
+  EXPECT_TRUE(Shown("CanvasShop"));
+
+  PlayScript("1 tap Submit");
+  EXPECT_NE(world().FindByTag("Player"), nullptr);
+  EXPECT_FALSE(Shown("CanvasShop"));
+}
+
+TEST_F(FocusFlowTest, TheConsentDialogIgnoresSubmitUntilThePlayerFocusesAnAnswer) {
+  Launch("Launch");
+  ASSERT_TRUE(Shown("Consent/Dialog"));
+  EXPECT_EQ(Focused(), "nothing");
+  PlayScript("1 tap Submit\n+3 key Enter\n+3 key Space");
+  EXPECT_TRUE(Shown("Consent/Dialog"));
+  EXPECT_EQ(Prefs().GetInt("ConsentAccepted", -1), -1) << "no answer was recorded";
+  EXPECT_FALSE(Shown("CanvasTitle/Start") && Focused() == "CanvasTitle/Start") << "the title under the dialog is out of reach";
+
+  PlayScript("1 key Down");
+  EXPECT_EQ(Focused(), "Consent/Dialog/Base/Yes");
+  PlayScript("1 key Enter\n+3 key Space");
+  EXPECT_EQ(Prefs().GetInt("ConsentAccepted", -1), 1);
+  EXPECT_TRUE(RunUntil([&] { return !Shown("Consent/Dialog"); }, "the dialog to close"));
+}
+
+}  // namespace
