@@ -1,8 +1,9 @@
-// Keyboard and gamepad players on the shipped scenes, with the interface system the program runs: one
-// Submit is one action, and a dialog that asks for an answer has none chosen for the player.
+// Players on the shipped scenes, with the interface system the program runs: one Submit is one action,
+// a dialog that asks for an answer has none chosen for the player, and what is hidden takes no touch.
 #include "FlowTest.h"
 
 #include "platform/ui/UiFocus.h"
+#include "platform/ui/UiLayout.h"
 #include "platform/ui/UiSystem.h"
 
 namespace {
@@ -64,6 +65,29 @@ TEST_F(FocusFlowTest, TheConsentDialogIgnoresSubmitUntilThePlayerFocusesAnAnswer
   PlayScript("1 key Enter\n+3 key Space");
   EXPECT_EQ(Prefs().GetInt("ConsentAccepted", -1), 1);
   EXPECT_TRUE(RunUntil([&] { return !Shown("Consent/Dialog"); }, "the dialog to close"));
+}
+
+TEST_F(FocusFlowTest, TheHiddenPauseMenusButtonTakesNoPointerScriptOrKey) {
+  Launch("GamePlay");
+  ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
+  Seconds(1.5f);
+  ASSERT_FALSE(Shown("CanvasPause"));
+  const platform::ui::PixelRect rect = platform::ui::RectOfObject(*At("CanvasPause/Base/Menu"), ui_.windowSize());
+  const platform::Vec2 centre{rect.x + rect.width / 2, rect.y + rect.height / 2};
+  engine().input().MovePointer(centre);
+  engine().input().PressPointer();
+  Frames(1);
+  engine().input().ReleasePointer();
+  Frames(1);
+  PlayScript("1 click CanvasPause/Base/Menu\n2 tap Submit\n4 keydown Down\n5 keyup Down\n6 tap Submit");
+  Frames(5);
+
+  EXPECT_EQ(Scene(), "GamePlay");
+  EXPECT_NE(world().FindByTag("Player"), nullptr) << "the run goes on";
+  EXPECT_EQ(Focused(), "nothing") << "the HUD's buttons take no keyboard focus during a run";
+  int refusals = 0;
+  for (const std::string& line : Problems()) refusals += line.find("refused `click CanvasPause/Base/Menu`") != std::string::npos;
+  EXPECT_EQ(refusals, 1);
 }
 
 }  // namespace

@@ -122,31 +122,31 @@ void InputScriptPlayer::Run(const ScriptCommand& c) {
   if (c.verb == "quit") return engine_.RequestQuit();
 
   SceneObject* target = engine_.world().FindPath(a);
-  if (!target) {
-    log::Warn("input script line " + std::to_string(c.line) + ": no object at " + a);
-    return;
-  }
+  if (!target) return Refuse(c, "there is no object at " + a);
   using ui::UiActionKind;
-  if (c.verb == "click" || c.verb == "hold" || c.verb == "unhold") {
-    UiActionKind kind = c.verb == "click"  ? UiActionKind::Click
-                        : c.verb == "hold" ? UiActionKind::Press
-                                           : UiActionKind::Release;
-    if (!ui::TakeUiAction(*target, kind)) {
-      log::Warn("input script line " + std::to_string(c.line) + ": " + a + " has no button");
-    }
-    return;
-  }
-  if (!target->Get<ui::UiDragArea>()) {
-    log::Warn("input script line " + std::to_string(c.line) + ": " + a + " has no drag area");
-    return;
-  }
+  std::vector<std::pair<UiActionKind, Vec2>> actions;
+  if (c.verb == "click") actions = {{UiActionKind::Click, {}}};
+  if (c.verb == "hold") actions = {{UiActionKind::Press, {}}};
+  if (c.verb == "unhold") actions = {{UiActionKind::Release, {}}};
   if (c.verb == "drag") {
-    ui::TakeUiAction(*target, UiActionKind::BeginDrag);
-    ui::TakeUiAction(*target, UiActionKind::DragTo, {std::stof(c.args[1]), std::stof(c.args[2])});
-  } else {
-    ui::TakeUiAction(*target, UiActionKind::EndDrag);
-    ui::TakeUiAction(*target, UiActionKind::ResetKnob);
+    actions = {{UiActionKind::BeginDrag, {}}, {UiActionKind::DragTo, {std::stof(c.args[1]), std::stof(c.args[2])}}};
   }
+  if (c.verb == "enddrag") actions = {{UiActionKind::EndDrag, {}}, {UiActionKind::ResetKnob, {}}};
+  for (const auto& [kind, position] : actions) {
+    const ui::UiActionResult result = ui::TakeUiAction(*target, kind, position);
+    if (result == ui::UiActionResult::NoWidget) {
+      return Refuse(c, a + " has no " + (c.verb == "drag" || c.verb == "enddrag" ? "drag area" : "button"));
+    }
+    if (result == ui::UiActionResult::Hidden) return Refuse(c, a + " is hidden or inactive");
+  }
+}
+
+void InputScriptPlayer::Refuse(const ScriptCommand& c, const std::string& why) {
+  ++refused_;
+  std::string command = c.verb;
+  for (const std::string& arg : c.args) command += " " + arg;
+  log::Warn("input script line " + std::to_string(c.line) + ", frame " + std::to_string(engine_.clock().frame()) +
+            ": refused `" + command + "`: " + why);
 }
 
 }  // namespace platform::app

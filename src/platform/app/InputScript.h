@@ -14,6 +14,10 @@
 //                                  beginning a drag when none is under way
 //   enddrag PATH                   ends the drag on the drag area at PATH
 //   quit                           stops the program after this frame
+//
+// A click, hold or drag on an object a player could not touch (inactive, hidden, or below a fade that
+// blocks input), or on a path with no object or no such widget, is refused: one warning names the
+// script line, the frame and the command, and the program exits with 1 when the run is over.
 #include "platform/core/Engine.h"
 
 #include <filesystem>
@@ -44,14 +48,19 @@ public:
   InputScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands);
   void BeginFrame() override;
   bool finished() const { return next_ >= commands_.size() && pendingReleases_.empty(); }
+  /// Commands that could not act: no object at the path, no widget of the kind, or a hidden one.
+  int refused() const { return refused_; }
 
 private:
   void Run(const ScriptCommand& command);
+  /// Logs one line with the script line, the frame and the command.
+  void Refuse(const ScriptCommand& command, const std::string& why);
 
   Engine& engine_;
   std::vector<ScriptCommand> commands_;
   size_t next_ = 0;
   std::vector<std::string> pendingReleases_;
+  int refused_ = 0;
 };
 
 }  // namespace platform::app

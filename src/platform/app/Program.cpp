@@ -203,6 +203,10 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     ReplayRecorder* recording = recorder ? &*recorder : nullptr;
     code = EndRun(code, hooks.digest, recording, replayer ? &*replayer : nullptr, std::cout, std::cerr);
   }
+  if (player && player->refused() > 0) {
+    std::cerr << "velkaro: " << player->refused() << " input-script command(s) refused; see the log\n";
+    if (code == 0) code = 1;
+  }
   if (hooks.onQuit) hooks.onQuit();
   Prefs().Commit();
   return code;

@@ -63,7 +63,7 @@ void ReplayPlayer::Play(const ReplayEvent& e) {
     case ReplayEvent::Type::UiAction: break;
   }
   SceneObject* target = engine_.world().FindPath(e.path);
-  if (target && ui::TakeUiAction(*target, e.action, e.value)) return;
+  if (target && ui::TakeUiAction(*target, e.action, e.value) == ui::UiActionResult::Done) return;
   if (missing_.insert(e.path).second) {
     log::Warn("replay frame " + std::to_string(e.frame) + ": no widget for `" +
               std::string(ui::UiActionName(e.action)) + "` at " + e.path + "; the run is diverging from its recording");

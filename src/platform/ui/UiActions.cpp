@@ -2,6 +2,7 @@
 
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiDragArea.h"
+#include "platform/ui/UiPointer.h"
 
 #include <array>
 #include <utility>
@@ -38,14 +39,20 @@ void ActOnDragArea(UiDragArea& area, UiActionKind kind, Vec2 position) {
   if (kind == UiActionKind::ResetKnob) area.ResetDragged();
 }
 
+bool LetsGo(UiActionKind kind) {
+  return kind == UiActionKind::Release || kind == UiActionKind::EndDrag || kind == UiActionKind::ResetKnob;
+}
+
 }  // namespace
 
 void SetUiActionObserver(UiActionObserver* newObserver) { observer = newObserver; }
 
-bool TakeUiAction(SceneObject& target, UiActionKind kind, Vec2 position) {
+UiActionResult TakeUiAction(SceneObject& target, UiActionKind kind, Vec2 position) {
   UiButton* button = target.Get<UiButton>();
   UiDragArea* area = target.Get<UiDragArea>();
-  if (IsButtonAction(kind) ? !button : !area) return false;
+  const bool enabled = IsButtonAction(kind) ? button && button->enabled() : area && area->enabled();
+  if (!enabled) return UiActionResult::NoWidget;
+  if (!LetsGo(kind) && !Touchable(target)) return UiActionResult::Hidden;
   if (kind != UiActionKind::DragTo) position = {};
   if (observer) observer->OnUiAction(kind, target, position);
   if (IsButtonAction(kind)) {
@@ -53,7 +60,7 @@ bool TakeUiAction(SceneObject& target, UiActionKind kind, Vec2 position) {
   } else {
     ActOnDragArea(*area, kind, position);
   }
-  return true;
+  return UiActionResult::Done;
 }
 
 std::string_view UiActionName(UiActionKind kind) {

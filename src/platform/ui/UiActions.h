@@ -24,9 +24,16 @@ public:
 /// The one observer of outside actions; null: none.
 void SetUiActionObserver(UiActionObserver* observer);
 
+enum class UiActionResult {
+  Done,
+  NoWidget,  ///< `target` has no enabled widget of the action's kind
+  Hidden,    ///< a click, hold or drag on what a player could not touch (see Touchable)
+};
+
 /// Acts on `target`'s button (Click, Press, Release) or drag area (the drag kinds; DragTo goes to the
-/// normalised `position`) and tells the observer. False, and nothing told, when `target` has no such widget.
-bool TakeUiAction(SceneObject& target, UiActionKind kind, Vec2 position = {});
+/// normalised `position`) and tells the observer. Letting go (Release, EndDrag, ResetKnob) is always
+/// taken; the other actions are refused on a hidden target. Nothing is told of a refused action.
+UiActionResult TakeUiAction(SceneObject& target, UiActionKind kind, Vec2 position = {});
 
 /// The action's word in files: "click", "hold", "unhold", "begindrag", "dragto", "enddrag", "resetknob".
 std::string_view UiActionName(UiActionKind kind);

@@ -44,6 +44,10 @@ bool FadesLetThrough(const SceneObject& object) {
   return true;
 }
 
+bool Touchable(const SceneObject& object) {
+  return IsLive(&object) && FadesLetThrough(object);
+}
+
 PointerTarget TargetOf(SceneObject* hit) {
   for (SceneObject* o = hit; o; o = o->parent()) {
     PointerTarget target;

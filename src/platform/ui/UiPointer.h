@@ -24,6 +24,9 @@ struct PointerTarget {
 SceneObject* HitTest(Vec2 window, Vec2 pixel);
 /// Whether no fade at or above `object` blocks pointer input.
 bool FadesLetThrough(const SceneObject& object);
+/// Whether a player could touch `object` now: active in the scene, not removed and not below a fade
+/// that blocks input. Hidden objects take no click, hold or drag from any source.
+bool Touchable(const SceneObject& object);
 /// The widgets a press on `hit` reaches; empty for null.
 PointerTarget TargetOf(SceneObject* hit);
 

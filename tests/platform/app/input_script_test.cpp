@@ -5,6 +5,7 @@
 #include "platform/app/InputScript.h"
 #include "platform/ui/UiButton.h"
 #include "platform/ui/UiDragArea.h"
+#include "platform/ui/UiFade.h"
 
 using namespace platform;
 using namespace platform::app;
@@ -86,6 +87,44 @@ TEST_F(InputScriptPlay, CommandsTakeEffectInTheirFrame) {
   EXPECT_FALSE(pad.dragging());
   EXPECT_TRUE(engine().quitRequested());
   EXPECT_EQ(engine().clock().frame(), 9u);  // RunFrames stops once quit is asked for
+}
+
+TEST_F(InputScriptPlay, WhatAPlayerCouldNotTouchIsRefusedWithTheLineAndFrame) {
+  SceneObject& canvas = world().Create("Canvas");
+  int clicks = 0;
+  auto button = [&](const std::string& name, SceneObject& parent) -> SceneObject& {
+    SceneObject& object = world().Create(name, &parent);
+    object.Add<ui::UiButton>().clicked.Add([&] { ++clicks; });
+    return object;
+  };
+  button("Hidden", canvas).SetActive(false);
+  SceneObject& closed = world().Create("Closed", &canvas);
+  closed.Add<ui::UiFade>().interactable = false;
+  button("Behind", closed);
+  SceneObject& pad = world().Create("Pad", &canvas);
+  pad.Add<ui::UiDragArea>();
+  pad.SetActive(false);
+  button("Shown", canvas);
+
+  ParsedScript parsed = ParseInputScript(
+      "2 click Canvas/Hidden\n3 hold Canvas/Closed/Behind\n4 drag Canvas/Pad 0.5 0.5\n5 click Canvas/Gone\n"
+      "6 click Canvas/Pad\n7 unhold Canvas/Hidden\n7 enddrag Canvas/Pad\n8 click Canvas/Shown\n",
+      "s.txt");
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  InputScriptPlayer player(engine(), parsed.commands);
+  engine().AddSystem(&player);
+  Frames(10);
+  engine().RemoveSystem(&player);
+
+  EXPECT_EQ(clicks, 1) << "only the shown button";
+  EXPECT_EQ(player.refused(), 5) << "letting go of a hidden widget is never refused";
+  for (const char* line : {"input script line 1, frame 2: refused `click Canvas/Hidden`: Canvas/Hidden is hidden or inactive",
+                           "input script line 2, frame 3: refused `hold Canvas/Closed/Behind`: Canvas/Closed/Behind is hidden",
+                           "input script line 3, frame 4: refused `drag Canvas/Pad 0.5 0.5`: Canvas/Pad is hidden",
+                           "input script line 4, frame 5: refused `click Canvas/Gone`: there is no object at Canvas/Gone",
+                           "input script line 5, frame 6: refused `click Canvas/Pad`: Canvas/Pad has no button"}) {
+    EXPECT_EQ(log_.Count(line), 1) << line;
+  }
 }
 
 TEST(CommandLineTest, OptionsAndTheirErrors) {
