@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
   hooks.onFocusChanged = Velkaro::OnWindowFocusChanged;
   hooks.onQuit = Velkaro::OnAppQuitting;
   hooks.digest = Velkaro::WorldDigest;
-  hooks.carCount = Velkaro::ShopCarCount;
+  hooks.carNames = Velkaro::ShopCarNames;
   return platform::app::RunProgram(argc, argv, hooks);
 }

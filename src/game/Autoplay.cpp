@@ -183,11 +183,14 @@ uint64_t WorldDigest() {
   return hash;
 }
 
-int ShopCarCount(platform::Engine& engine) {
-  if (!engine.scenes().LoadNow("GamePlay")) return 0;
+std::vector<std::string> ShopCarNames(platform::Engine& engine) {
+  std::vector<std::string> names;
+  if (!engine.scenes().LoadNow("GamePlay")) return names;
   GameController* controller = GameController::_instance.get();
   VKShop* shop = controller ? controller->shopMenu.get() : nullptr;
-  return shop ? int(shop->items.size()) : 0;
+  if (!shop) return names;
+  for (const Types::ShopItem& item : shop->items) names.push_back(item.ShownName());
+  return names;
 }
 
 int RunAutoplay(platform::Engine& engine, const platform::app::Options& options) {

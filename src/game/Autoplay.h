@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 
 #include <string>
+#include <vector>
 
 namespace Velkaro {
 
@@ -37,8 +38,8 @@ RunSummary PlayAutoRun(platform::Engine& engine, const platform::app::Options& o
 /// A hash of what a replay must reproduce: every car's position and health, and the score.
 uint64_t WorldDigest();
 
-/// How many cars the shop of "GamePlay" offers; loads that scene into `engine` to count them.
-int ShopCarCount(platform::Engine& engine);
+/// The names of the cars the shop of "GamePlay" offers, in shop order; loads that scene into `engine`.
+std::vector<std::string> ShopCarNames(platform::Engine& engine);
 
 /// The program's `--autoplay`: plays a run and prints its summary line.
 int RunAutoplay(platform::Engine& engine, const platform::app::Options& options);

@@ -34,6 +34,12 @@ void ClickIfSet(const platform::Ref<platform::ui::UiButton>& button) {
 
 }  // namespace
 
+std::string Types::ShopItem::ShownName() const {
+  if (!name.empty()) return name;
+  const platform::Transform* icon = itemIcon.get();
+  return icon ? icon->object().name() : std::string();
+}
+
 void VKShop::OnEnabled() {
   if (SceneObject* camera = shopCamera.get()) camera->SetActive(true);
   moneyLeft = platform::Prefs().GetInt(moneyPlayerprefs, moneyLeft);
@@ -95,6 +101,7 @@ void VKShop::ChangeItem(int changeValue) {
     currentIcon.reset();
   }
   Types::ShopItem& item = items[size_t(currentItem)];
+  if (auto* shownName = nameText.get()) shownName->text = item.ShownName();
   if (platform::Transform* icon = item.itemIcon.get()) {
     SceneObject& copy = platform::GetWorld().Copy(icon->object(), itemIconPosition, platform::Quat{1, 0, 0, 0});
     copy.transform().SetEulerAngles({0, itemRotation, 0});
@@ -182,7 +189,8 @@ void VKShop::Register() {
       .AddRecord<Types::ShopItem>("ShopItem")
       .Field("itemIcon", &Types::ShopItem::itemIcon)
       .Field("lockState", &Types::ShopItem::lockState)
-      .Field("price", &Types::ShopItem::price);
+      .Field("price", &Types::ShopItem::price)
+      .Field("name", &Types::ShopItem::name);
   platform::types()
       .Add<VKShop>("VKShop")
       .Field("gameController", &VKShop::gameController)
@@ -190,6 +198,7 @@ void VKShop::Register() {
       .Field("moneyText", &VKShop::moneyText)
       .Field("priceText", &VKShop::priceText)
       .Field("highSoreText", &VKShop::highSoreText)
+      .Field("nameText", &VKShop::nameText)
       .Field("moneySign", &VKShop::moneySign)
       .Field("moneyPlayerprefs", &VKShop::moneyPlayerprefs)
       .Field("currentItem", &VKShop::currentItem)

@@ -30,6 +30,8 @@ public:
   platform::Ref<platform::ui::UiText> priceText;
   /// The best score (optional).
   platform::Ref<platform::ui::UiText> highSoreText;
+  /// The shown car's name (optional).
+  platform::Ref<platform::ui::UiText> nameText;
   /// Currency sign written behind amounts.
   std::string moneySign = "$";
   /// Preference key of the balance.

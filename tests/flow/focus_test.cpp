@@ -34,8 +34,10 @@ TEST_F(FocusFlowTest, InTheShopOneSubmitBuysTheCarAndASecondOneStartsTheRun) {
   Prefs().SetInt("Money", 5000);
   Launch("GamePlay");
   ASSERT_EQ(Focused(), "CanvasShop/Base/Select");
+  EXPECT_EQ(Text("CanvasShop/Base/Name"), "Sportster");
   PlayScript("1 key Right");
   EXPECT_EQ(Focused(), "CanvasShop/Base/Select") << "the arrow browsed the cars and left the focus";
+  EXPECT_EQ(Text("CanvasShop/Base/Name"), "Roadrunner");
   const std::string price = Text(kPrice);
   ASSERT_NE(price, "PLAY!") << "the second car is for sale";
 

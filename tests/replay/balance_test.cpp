@@ -90,12 +90,12 @@ TEST(BalanceReportTest, CsvHasOneRowPerRunWithEmptyCellsForWhatIsUnknown) {
   std::ostringstream csv;
   WriteBalanceCsv(csv, kRuns);
   EXPECT_EQ(csv.str(),
-            "car,seed,survived,score,coins,enemies,ended\n"
-            "0,1,20.0,200,150,4,died\n"
-            "0,2,60.0,600,300,9,time\n"
-            "0,3,31.2,310,220,5,died\n"
-            "1,1,10.0,90,80,,died\n"
-            "1,2,,,,,failed (exit 3): no scene\n");
+            "car,name,seed,survived,score,coins,enemies,ended\n"
+            "0,car 0,1,20.0,200,150,4,died\n"
+            "0,car 0,2,60.0,600,300,9,time\n"
+            "0,car 0,3,31.2,310,220,5,died\n"
+            "1,car 1,1,10.0,90,80,,died\n"
+            "1,car 1,2,,,,,failed (exit 3): no scene\n");
 }
 
 TEST(BalanceReportTest, SvgShowsEachFinishedRunAndTheMediansPerCar) {
@@ -119,8 +119,8 @@ TEST(BalanceReportTest, SvgShowsEachFinishedRunAndTheMediansPerCar) {
 
 TEST(BalanceReportTest, TableCountsRunsDeathsAndFailuresPerCar) {
   std::string table = BalanceTable(kRuns);
-  EXPECT_NE(table.find("  0     3     2       0        31.2    310    220      5.0\n"), std::string::npos) << table;
-  EXPECT_NE(table.find("  1     2     1       1        10.0     90     80        -\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("car 0     3     2       0        31.2    310    220      5.0\n"), std::string::npos) << table;
+  EXPECT_NE(table.find("car 1     2     1       1        10.0     90     80        -\n"), std::string::npos) << table;
 }
 
 // A stand-in for the program: prints a summary made of its arguments, fails one run, and refuses a data
@@ -149,19 +149,25 @@ TEST_F(BalanceRunTest, PlaysEveryCarInChildProcessesAndWritesTheReport) {
   ASSERT_EQ(chmod(Path("fake.sh").c_str(), 0755), 0);
   BalanceOptions options{.runs = 3, .seconds = 7.5f, .jobs = 2, .out = Path("report")};
   std::ostringstream out, progress;
-  EXPECT_EQ(RunBalance(options, Path("fake.sh"), 2, std::nullopt, out, progress), 0);
+  EXPECT_EQ(RunBalance(options, Path("fake.sh"), {"Sportster", "Big, \"bad\" <Titan>"}, std::nullopt, out, progress), 0);
 
   std::string csv = Read("report/balance.csv");
   EXPECT_EQ(csv,
-            "car,seed,survived,score,coins,enemies,ended\n"
-            "0,1,7.5,100,0,1,died\n"
-            "0,2,7.5,200,0,2,died\n"
-            "0,3,7.5,300,0,3,died\n"
-            "1,1,7.5,101,1,1,died\n"
-            "1,2,,,,,failed (exit 3): no scene\n"
-            "1,3,7.5,301,1,3,died\n");
-  EXPECT_EQ(Count(Read("report/balance.svg"), "<circle"), 2 * 5 + 2);
-  EXPECT_NE(out.str().find("  1     3     2       1"), std::string::npos) << out.str();
+            "car,name,seed,survived,score,coins,enemies,ended\n"
+            "0,Sportster,1,7.5,100,0,1,died\n"
+            "0,Sportster,2,7.5,200,0,2,died\n"
+            "0,Sportster,3,7.5,300,0,3,died\n"
+            "1,\"Big, \"\"bad\"\" <Titan>\",1,7.5,101,1,1,died\n"
+            "1,\"Big, \"\"bad\"\" <Titan>\",2,,,,,failed (exit 3): no scene\n"
+            "1,\"Big, \"\"bad\"\" <Titan>\",3,7.5,301,1,3,died\n");
+  const std::string svg = Read("report/balance.svg");
+  EXPECT_EQ(Count(svg, "<circle"), 2 * 5 + 2);
+  EXPECT_EQ(Count(svg, ">Sportster<"), 1);
+  EXPECT_EQ(Count(svg, ">Big, \"bad\" &lt;Titan&gt;<"), 1);
+  // The names' column is as wide as the longest name.
+  EXPECT_NE(out.str().find("car                 runs"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\nSportster              3     3       0"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("\nBig, \"bad\" <Titan>     3     2       1"), std::string::npos) << out.str();
   EXPECT_NE(progress.str().find("balance: 0/6 runs done"), std::string::npos);
   EXPECT_NE(progress.str().find("balance: 6/6 runs done"), std::string::npos) << progress.str();
 }
@@ -171,7 +177,7 @@ TEST_F(BalanceRunTest, NoSummaryFromAnyRunIsAFailure) {
   ASSERT_EQ(chmod(Path("fails.sh").c_str(), 0755), 0);
   BalanceOptions options{.runs = 2, .seconds = 1, .jobs = 4, .out = Path("report")};
   std::ostringstream out, progress;
-  EXPECT_EQ(RunBalance(options, Path("fails.sh"), 1, std::nullopt, out, progress), 1);
+  EXPECT_EQ(RunBalance(options, Path("fails.sh"), {"Sportster"}, std::nullopt, out, progress), 1);
   EXPECT_NE(progress.str().find("no run gave a summary"), std::string::npos) << progress.str();
   EXPECT_EQ(Count(Read("report/balance.csv"), "failed (exit 1): cannot open the display"), 2);
 }

@@ -18,10 +18,10 @@ struct Plan {
   std::vector<ChildJob> jobs;
 };
 
-Plan PlanRuns(const BalanceOptions& options, int cars, const std::optional<std::filesystem::path>& assets,
-              const std::filesystem::path& scratch) {
+Plan PlanRuns(const BalanceOptions& options, const std::vector<std::string>& cars,
+              const std::optional<std::filesystem::path>& assets, const std::filesystem::path& scratch) {
   Plan plan;
-  for (int car = 0; car < cars; ++car) {
+  for (int car = 0; car < int(cars.size()); ++car) {
     for (int seed = 1; seed <= options.runs; ++seed) {
       std::filesystem::path folder = scratch / ("car" + std::to_string(car) + "-seed" + std::to_string(seed));
       std::filesystem::create_directories(folder / "data");
@@ -33,6 +33,7 @@ Plan PlanRuns(const BalanceOptions& options, int cars, const std::optional<std::
       plan.jobs.push_back(std::move(job));
       BalanceRun& run = plan.runs.emplace_back();
       run.car = car;
+      run.name = cars[size_t(car)];
       run.seed = uint32_t(seed);
     }
   }
@@ -61,9 +62,9 @@ std::filesystem::path MakeScratch() {
 
 }  // namespace
 
-int RunBalance(const BalanceOptions& options, const std::filesystem::path& program, int cars,
+int RunBalance(const BalanceOptions& options, const std::filesystem::path& program, const std::vector<std::string>& cars,
                const std::optional<std::filesystem::path>& assets, std::ostream& out, std::ostream& progress) {
-  if (cars <= 0) {
+  if (cars.empty()) {
     progress << "velkaro balance: the shop has no cars to play\n";
     return 1;
   }

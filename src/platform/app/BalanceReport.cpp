@@ -88,7 +88,35 @@ void SvgStrip(std::ostream& out, const Panel& p, float middle, const std::vector
       << "</text>\n";
 }
 
+// A CSV cell: quoted, with its quotes doubled, when it holds a comma, a quote or a line break.
+std::string CsvCell(const std::string& text) {
+  if (text.find_first_of(",\"\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return quoted + "\"";
+}
+
+std::string XmlText(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    if (c == '&') escaped += "&amp;";
+    else if (c == '<') escaped += "&lt;";
+    else if (c == '>') escaped += "&gt;";
+    else escaped += c;
+  }
+  return escaped;
+}
+
+// The name of each car, by shop index.
+std::map<int, std::string> Names(const std::vector<BalanceRun>& runs) {
+  std::map<int, std::string> names;
+  for (const BalanceRun& run : runs) names.emplace(run.car, CarName(run));
+  return names;
+}
+
 }  // namespace
+
+std::string CarName(const BalanceRun& run) { return run.name.empty() ? "car " + std::to_string(run.car) : run.name; }
 
 bool ReadRunLine(std::string_view output, BalanceRun& run) {
   size_t at = output.rfind("run: ");
@@ -130,9 +158,9 @@ float Median(std::vector<float> values) {
 }
 
 void WriteBalanceCsv(std::ostream& out, const std::vector<BalanceRun>& runs) {
-  out << "car,seed,survived,score,coins,enemies,ended\n";
+  out << "car,name,seed,survived,score,coins,enemies,ended\n";
   for (const BalanceRun& r : runs) {
-    out << r.car << ',' << r.seed << ',';
+    out << r.car << ',' << CsvCell(CarName(r)) << ',' << r.seed << ',';
     if (r.finished) {
       out << Fixed(r.survived, 1) << ',' << r.score << ',' << r.coins;
     } else {
@@ -144,6 +172,7 @@ void WriteBalanceCsv(std::ostream& out, const std::vector<BalanceRun>& runs) {
 
 void WriteBalanceSvg(std::ostream& out, const std::vector<BalanceRun>& runs) {
   auto cars = ByCar(runs);
+  auto names = Names(runs);
   float maxSurvived = 0, maxScore = 0;
   for (const BalanceRun& r : runs) {
     if (!r.finished) continue;
@@ -165,7 +194,7 @@ void WriteBalanceSvg(std::ostream& out, const std::vector<BalanceRun>& runs) {
   SvgAxis(out, score, bottom);
   float middle = kTop + kRowHeight / 2 - 6;
   for (const auto& [car, list] : cars) {
-    out << "<text x=\"10\" y=\"" << middle + 5 << "\" class=\"car\">car " << car << "</text>\n";
+    out << "<text x=\"10\" y=\"" << middle + 5 << "\" class=\"car\">" << XmlText(names[car]) << "</text>\n";
     out << "<text x=\"10\" y=\"" << middle + 20 << "\" class=\"label\">" << list.size() << " runs</text>\n";
     SvgStrip(out, survival, middle, list, [](const BalanceRun& r) { return r.survived; });
     SvgStrip(out, score, middle, list, [](const BalanceRun& r) { return r.score; });
@@ -184,12 +213,19 @@ std::string BalanceTable(const std::vector<BalanceRun>& runs) {
     ++planned[r.car];
     died[r.car] += r.finished && r.ended == "died";
   }
-  std::string table = "car  runs  died  failed  survived s  score  coins  enemies   (medians)\n";
+  auto names = Names(runs);
+  int width = 3;
+  for (const auto& [car, name] : names) width = std::max(width, int(name.size()));
+  char header[160];
+  std::snprintf(header, sizeof header, "%-*s  runs  died  failed  survived s  score  coins  enemies   (medians)\n", width,
+                "car");
+  std::string table = header;
   for (const auto& [car, list] : ByCar(runs)) {
     bool counted = std::any_of(list.begin(), list.end(), [](const BalanceRun* r) { return r->enemies.has_value(); });
     char row[160];
     std::snprintf(
-        row, sizeof row, "%3d  %4d  %4d  %6d  %10.1f  %5.0f  %5.0f  %7s\n", car, planned[car], died[car],
+        row, sizeof row, "%-*s  %4d  %4d  %6d  %10.1f  %5.0f  %5.0f  %7s\n", width, names[car].c_str(), planned[car],
+        died[car],
         planned[car] - int(list.size()), MedianOf(list, [](const BalanceRun& r) { return r.survived; }),
         MedianOf(list, [](const BalanceRun& r) { return r.score; }),
         MedianOf(list, [](const BalanceRun& r) { return r.coins; }),

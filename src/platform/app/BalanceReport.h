@@ -12,7 +12,8 @@
 namespace platform::app {
 
 struct BalanceRun {
-  int car = 0;  // shop index
+  int car = 0;       // shop index
+  std::string name;  // the car's name in the shop; empty: "car <index>"
   uint32_t seed = 0;
   bool finished = false;  // the run printed its summary line
   float survived = 0;     // seconds of game time
@@ -28,6 +29,9 @@ bool ReadRunLine(std::string_view output, BalanceRun& run);
 
 /// The median of `values`; 0 for none.
 float Median(std::vector<float> values);
+
+/// The car's name as the report shows it.
+std::string CarName(const BalanceRun& run);
 
 /// balance.csv: a header, then one row per run in the order given.
 void WriteBalanceCsv(std::ostream& out, const std::vector<BalanceRun>& runs);

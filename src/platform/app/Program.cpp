@@ -80,7 +80,7 @@ std::unique_ptr<WindowLoop> OpenWindow(Engine& engine, const Options& options, c
 
 // `velkaro balance`: counts the shop's cars in an engine of its own, then plays them in child processes.
 int RunBalanceCommand(const char* self, const Options& options, const GameHooks& hooks) {
-  if (!hooks.carCount || !hooks.autoplay) {
+  if (!hooks.carNames || !hooks.autoplay) {
     std::cerr << "velkaro: this build has no balance command\n";
     return 2;
   }
@@ -89,10 +89,10 @@ int RunBalanceCommand(const char* self, const Options& options, const GameHooks&
   if (hooks.registerTypes) hooks.registerTypes();
   anim::InstallClipLoader(assets);
   render::InstallMaterialLoader(assets);
-  int cars = 0;
+  std::vector<std::string> cars;
   {
     Engine engine({assets, options.seed});
-    cars = hooks.carCount(engine);
+    cars = hooks.carNames(engine);
   }
   return RunBalance(options.balance, ProgramFile(self), cars, options.assetsDir, std::cout, std::cerr);
 }

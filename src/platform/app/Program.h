@@ -27,9 +27,9 @@ struct GameHooks {
   /// The world digest printed after an autoplay, recorded or replayed run and kept in a recording: a
   /// hash of what a replay must reproduce. Null: no digest.
   std::function<uint64_t()> digest;
-  /// How many cars the shop offers, each played by `velkaro balance`; may load scenes into the engine
-  /// to count them. Null: no balance command.
-  std::function<int(Engine&)> carCount;
+  /// The names of the shop's cars in shop order, each played by `velkaro balance`; may load scenes into
+  /// the engine to find them. Null: no balance command.
+  std::function<std::vector<std::string>(Engine&)> carNames;
 };
 
 /// Runs the program; returns its exit code.
