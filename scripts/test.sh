@@ -45,6 +45,12 @@ for target in "${thread_tests[@]}"; do
   fi
 done
 
+# The browser build (the game only, warnings as errors), then a seeded autoplay of it under node.
+echo "== web"
+bash scripts/web.sh --no-serve
+bash tests/web/node_autoplay.sh build/web/velkaro.js | tee "$log"
+passed=$((passed + $(grep -c '^ok ' "$log")))
+
 # The parsers of outside input under the fuzzer for a short while, when clang is there to build it.
 if command -v clang++ >/dev/null 2>&1; then
   echo "== fuzz"

@@ -12,6 +12,8 @@ template <class... Ts>
 struct Overloaded : Ts... {
   using Ts::operator()...;
 };
+template <class... Ts>
+Overloaded(Ts...) -> Overloaded<Ts...>;
 
 Key Offset(Key first, render::Key from, render::Key key) { return Key(int(first) + (int(key) - int(from))); }
 

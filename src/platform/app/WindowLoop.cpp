@@ -1,6 +1,7 @@
 #include "platform/app/WindowLoop.h"
 
 #include "platform/app/AdOverlayView.h"
+#include "platform/app/FrameDriver.h"
 #include "platform/app/Program.h"
 #include "platform/core/Log.h"
 #include "platform/render/GlRenderer.h"
@@ -48,29 +49,37 @@ void WindowLoop::ReportScreen(glm::ivec2 pixels) {
   presenter_->ui().SetWindowSize(pixels);
 }
 
-int WindowLoop::Run() {
-  using Clock = std::chrono::steady_clock;
+bool WindowLoop::Step() {
+  if (engine_.quitRequested() || (settings_.frames >= 0 && frame_ >= settings_.frames)) return false;
+  ++frame_;
   const bool screenshot = settings_.screenshot.has_value();
-  // Only a screenshot must show the same moment on every machine; play never waits for the disk.
-  engine_.scenes().SetWaitForReads(screenshot);
-  bool saved = false;
-  Clock::time_point last = Clock::now();
-  for (int frame = 1; !engine_.quitRequested() && (settings_.frames < 0 || frame <= settings_.frames); ++frame) {
-    const glm::ivec2 viewport = window_->SizePixels();
-    for (const render::InputEvent& event : window_->PollEvents()) input_.Handle(event, viewport);
-    const Clock::time_point now = Clock::now();
-    const float elapsed = std::chrono::duration<float>(now - last).count();
-    last = now;
-    engine_.RunFrame(screenshot ? kHeadlessFrameSeconds : std::clamp(elapsed, 0.0f, kMaxWindowFrameSeconds));
-    const bool lastFrame = frame == settings_.frames || engine_.quitRequested();
-    if (screenshot && lastFrame) saved = presenter_->renderer().SaveScreenshot(*settings_.screenshot);
-    window_->Present();
-  }
-  if (screenshot && !saved) {
+  const glm::ivec2 viewport = window_->SizePixels();
+  for (const render::InputEvent& event : window_->PollEvents()) input_.Handle(event, viewport);
+  const Clock::time_point now = Clock::now();
+  const float elapsed = std::chrono::duration<float>(now - lastFrame_).count();
+  lastFrame_ = now;
+  engine_.RunFrame(screenshot ? kHeadlessFrameSeconds : std::clamp(elapsed, 0.0f, kMaxWindowFrameSeconds));
+  const bool lastFrame = frame_ == settings_.frames || engine_.quitRequested();
+  if (screenshot && lastFrame) saved_ = presenter_->renderer().SaveScreenshot(*settings_.screenshot);
+  window_->Present();
+  return true;
+}
+
+int WindowLoop::Finish() const {
+  if (settings_.screenshot && !saved_) {
     log::Error("screenshot " + settings_.screenshot->string() + " was not saved (see above, or no frame was drawn)");
     return 1;
   }
   return 0;
+}
+
+int WindowLoop::Run() {
+  // Only a screenshot must show the same moment on every machine; play never waits for the disk.
+  engine_.scenes().SetWaitForReads(settings_.screenshot.has_value());
+  frame_ = 0;  // each call runs its own count of frames
+  saved_ = false;
+  lastFrame_ = Clock::now();
+  return RunSteps([this] { return Step(); }, [this] { return Finish(); });
 }
 
 }  // namespace platform::app

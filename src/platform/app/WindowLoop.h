@@ -10,6 +10,7 @@
 #include "platform/kits/SimulatedAdsSdk.h"
 #include "platform/render/Window.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -44,7 +45,8 @@ public:
 
   /// Runs frames: real time clamped to kMaxWindowFrameSeconds, or the headless frame time when taking a
   /// screenshot (so it shows the same moment on every machine). Returns 0, or 1 when the screenshot
-  /// could not be saved.
+  /// could not be saved. In the browser the frames are the page's animation frames: the call never
+  /// returns, and everything on the caller's stack stays alive for them.
   int Run();
 
   ScenePresenter& presenter() { return *presenter_; }
@@ -53,7 +55,12 @@ public:
 private:
   WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_ptr<render::Window> window,
              std::unique_ptr<render::Renderer> renderer);
+  using Clock = std::chrono::steady_clock;
   void ReportScreen(glm::ivec2 pixels);
+  /// One frame: the window's events, the engine's frame, the picture shown. False once the loop is over.
+  bool Step();
+  /// The exit code once the loop is over.
+  int Finish() const;
 
   Engine& engine_;
   WindowLoopSettings settings_;
@@ -62,6 +69,9 @@ private:
   WindowInput input_;
   render::FontRef font_;
   kits::ScreenMetrics screen_;
+  int frame_ = 0;
+  bool saved_ = false;
+  Clock::time_point lastFrame_{};
 };
 
 }  // namespace platform::app

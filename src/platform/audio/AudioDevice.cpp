@@ -1,6 +1,6 @@
 #include "platform/audio/AudioDevice.h"
 
-#include "platform/audio/SdlDevice.h"
+#include "platform/audio/SpeakerDevice.h"
 #include "platform/audio/SilentDevice.h"
 #include "platform/core/Log.h"
 
@@ -9,7 +9,7 @@ namespace platform::audio {
 std::unique_ptr<AudioDevice> OpenAudioDevice(Mixer& mixer, AudioOutput output) {
   if (output == AudioOutput::Speakers) {
     std::string error;
-    if (auto device = OpenSdlDevice(mixer, error)) {
+    if (auto device = OpenSpeakerDevice(mixer, error)) {
       log::Info("audio: playing through " + device->Describe());
       return device;
     }

@@ -1,4 +1,4 @@
-#include "platform/audio/SdlDevice.h"
+#include "platform/audio/SpeakerDevice.h"
 
 #include <SDL.h>
 
@@ -35,7 +35,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AudioDevice> OpenSdlDevice(Mixer& mixer, std::string& error) {
+std::unique_ptr<AudioDevice> OpenSpeakerDevice(Mixer& mixer, std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;

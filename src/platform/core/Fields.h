@@ -145,9 +145,9 @@ template <class T>
 struct FieldCodec<Ref<T>> {
   static void Read(Ref<T>& ref, const DataNode& node, LoadContext& ctx) {
     ref.reset();
-    int line = node.line;
-    detail::ReadObjectReference(node, ctx, [&ref, line](ObjectId id, LoadContext& c) {
+    detail::ReadObjectReference(node, ctx, [&ref, line = node.line](ObjectId id, LoadContext& c) {
       if constexpr (std::is_same_v<T, SceneObject> || std::is_same_v<T, Transform>) {
+        static_cast<void>(line);  // only a component reference can fail
         ref = Ref<T>::FromParts(id);
       } else {
         uint16_t index = 0;

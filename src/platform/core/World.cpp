@@ -530,7 +530,7 @@ void World::EndFrame() {
     if (SceneObject* o = Resolve(pendingRemoval_[i])) RemoveNow(*o);
   }
   pendingRemoval_.clear();
-  std::erase_if(pendingStarts_, [this](Component* c) { return !c->startQueued_; });
+  std::erase_if(pendingStarts_, [](Component* c) { return !c->startQueued_; });
   Compact(frameSteps_, &Component::frameSlot_);
   Compact(afterFrameSteps_, &Component::afterFrameSlot_);
   Compact(physicsSteps_, &Component::physicsSlot_);

@@ -1,5 +1,6 @@
 #include "platform/data/SceneDirector.h"
 
+#include "platform/core/BackgroundTask.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -154,7 +155,7 @@ std::shared_ptr<SceneLoad> SceneDirector::LoadInBackground(std::string_view name
   }
   Background bg;
   bg.load = load;
-  bg.text = std::async(std::launch::async, [path = ScenePath(name)] { return ReadTextFile(path); });
+  bg.text = RunInBackground([path = ScenePath(name)] { return ReadTextFile(path); });
   background_ = std::move(bg);
   return load;
 }

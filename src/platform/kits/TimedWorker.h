@@ -1,6 +1,8 @@
 #pragma once
 // One thread that runs tasks at their due time in real time, in due order (equal times in posting
-// order). The ads simulator raises all its events on it, as a real SDK does on its own thread.
+// order). The ads simulator raises all its events on it, as a real SDK does on its own thread. In the
+// browser, which gives the program no threads, the page's timers run the tasks between frames instead
+// (web/TimedWorker.cpp).
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -46,6 +48,10 @@ private:
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
   std::uint64_t nextOrder_ = 0;
   bool stopping_ = false;
+#ifdef __EMSCRIPTEN__
+  void Arm();
+  long timer_ = 0;  // the page timer set for the earliest task; 0: none
+#endif
   std::thread thread_;
 };
 

@@ -15,7 +15,8 @@ using ProcessStarter = std::function<bool(const std::vector<std::string>& argv)>
 /// false for any other scheme and for addresses with spaces or control characters.
 bool IsOpenableUrl(std::string_view url);
 
-/// Starts `argv` as a detached child with posix_spawnp (no shell) and reaps it in the background.
+/// Starts `argv` as a detached child with posix_spawnp (no shell) and reaps it in the background. In the
+/// browser, opens the address (the last argument) in a new tab instead.
 bool SpawnDetached(const std::vector<std::string>& argv);
 
 /// Starts `xdg-open url` through `start` when the address is openable; logs and returns false otherwise.

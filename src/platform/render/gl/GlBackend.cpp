@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -74,19 +76,22 @@ void SetSampling(const Sampling& sampling) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
 }
 
+std::vector<uint8_t> WhiteWithAlpha(const std::vector<uint8_t>& alpha) {
+  std::vector<uint8_t> rgba(alpha.size() * 4, 255);
+  for (size_t i = 0; i < alpha.size(); ++i) rgba[i * 4 + 3] = alpha[i];
+  return rgba;
+}
+
 GLuint UploadTexture(const Image& image, const Sampling& sampling) {
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (image.channels == 1) {
-    // One-channel images read as white with the channel as alpha: masks and distance fields alike.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE, image.pixels.data());
-    const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-  } else {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
-  }
+  // One-channel images read as white with the channel as alpha: masks and distance fields alike. They
+  // are widened here because WebGL has no texture swizzle.
+  const std::vector<uint8_t> widened = image.channels == 1 ? WhiteWithAlpha(image.pixels) : std::vector<uint8_t>{};
+  const uint8_t* pixels = image.channels == 1 ? widened.data() : image.pixels.data();
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   SetSampling(sampling);
   if (sampling.mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
   return name;
@@ -100,7 +105,7 @@ GpuMesh::~GpuMesh() {
 }
 
 GlBackend::GlBackend(Window& window) : window_(window) {
-  if (epoxy_gl_version() < 33) {
+  if (!ContextSupported()) {
     log::Error("renderer: the OpenGL context is older than 3.3");
     return;
   }

@@ -7,7 +7,7 @@
 namespace platform::render::gl {
 namespace {
 
-constexpr const char* kMeshVertex = R"(#version 330 core
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -62,7 +62,7 @@ void main() {
 }
 )";
 
-constexpr const char* kScreenVertex = R"(#version 330 core
+constexpr const char* kScreenVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -136,11 +136,12 @@ GLuint Link(const std::string& vertex, const std::string& fragment, const char* 
   return program;
 }
 
-std::string FragmentSource(const char* body) { return std::string("#version 330 core\n") + kDistanceField + body; }
+std::string VertexSource(const char* body) { return std::string(kShaderHeader) + body; }
+std::string FragmentSource(const char* body) { return std::string(kShaderHeader) + kDistanceField + body; }
 
 }  // namespace
 
-GLuint BuildMeshProgram() { return Link(kMeshVertex, FragmentSource(kMeshFragment), "mesh"); }
-GLuint BuildScreenProgram() { return Link(kScreenVertex, FragmentSource(kScreenFragment), "screen"); }
+GLuint BuildMeshProgram() { return Link(VertexSource(kMeshVertex), FragmentSource(kMeshFragment), "mesh"); }
+GLuint BuildScreenProgram() { return Link(VertexSource(kScreenVertex), FragmentSource(kScreenFragment), "screen"); }
 
 }  // namespace platform::render::gl

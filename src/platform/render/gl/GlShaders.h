@@ -1,6 +1,6 @@
 #pragma once
 // The renderer's two shader programs. Internal to the render folder.
-#include <epoxy/gl.h>
+#include "platform/render/gl/GlApi.h"
 
 namespace platform::render::gl {
 

@@ -1,0 +1,48 @@
+#include "platform/app/FrameDriver.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <utility>
+
+namespace platform::app {
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+struct Loop {
+  std::function<bool()> step;
+  std::function<int()> finish;
+};
+
+void StepOnce(void* data) {
+  auto* loop = static_cast<Loop*>(data);
+  if (loop->step()) return;
+  emscripten_cancel_main_loop();
+  emscripten_force_exit(loop->finish());
+}
+
+}  // namespace
+
+int RunSteps(std::function<bool()> step, std::function<int()> finish) {
+  static Loop loop;
+  loop = {std::move(step), std::move(finish)};
+  // 0 frames per second: the browser's animation frames. Simulating the infinite loop keeps the
+  // caller's stack, and the objects on it, alive for the frames to come.
+  emscripten_set_main_loop_arg(StepOnce, &loop, 0, 1);
+  return 0;
+}
+
+#else
+
+int RunSteps(std::function<bool()> step, std::function<int()> finish) {
+  while (step()) {
+  }
+  return finish();
+}
+
+#endif
+
+}  // namespace platform::app

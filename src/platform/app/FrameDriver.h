@@ -1,0 +1,13 @@
+#pragma once
+// Who calls the frames: the program's own loop on the desktop, the browser's animation frames on the
+// web (a frame must return to the browser for the page to draw and receive events).
+#include <functional>
+
+namespace platform::app {
+
+/// Calls `step` until it returns false, then returns `finish()`. In the browser `step` runs once per
+/// animation frame and this never returns; `finish` runs when the loop ends and its result is the
+/// program's exit code.
+int RunSteps(std::function<bool()> step, std::function<int()> finish);
+
+}  // namespace platform::app

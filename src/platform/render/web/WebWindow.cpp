@@ -1,0 +1,286 @@
+// The game window in the browser: the page's canvas with a WebGL2 context, and the page's events
+// (keys, mouse, touch, gamepads, resize, visibility) in the engine's own terms. Events arrive in the
+// browser's callbacks and wait in a queue until the frame polls them.
+#include "platform/render/Window.h"
+
+#include <emscripten/html5.h>
+
+#include <array>
+#include <cmath>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+
+namespace platform::render {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+constexpr int kStandardButtons = 17;
+
+Key KeyFromCode(std::string_view code) {
+  if (code.size() == 4 && code.starts_with("Key")) return Key(int(Key::A) + (code[3] - 'A'));
+  if (code.size() == 6 && code.starts_with("Digit")) return Key(int(Key::Digit0) + (code[5] - '0'));
+  if (code.size() >= 2 && code[0] == 'F' && code.size() <= 3) {
+    const int number = std::atoi(code.data() + 1);
+    if (number >= 1 && number <= 12) return Key(int(Key::F1) + number - 1);
+  }
+  static const std::unordered_map<std::string_view, Key> named = {
+      {"ArrowLeft", Key::Left},        {"ArrowRight", Key::Right},       {"ArrowUp", Key::Up},
+      {"ArrowDown", Key::Down},        {"Enter", Key::Enter},            {"NumpadEnter", Key::Enter},
+      {"Space", Key::Space},           {"Escape", Key::Escape},          {"Backspace", Key::Backspace},
+      {"Tab", Key::Tab},               {"ShiftLeft", Key::LeftShift},    {"ShiftRight", Key::RightShift},
+      {"ControlLeft", Key::LeftControl}, {"ControlRight", Key::RightControl}, {"AltLeft", Key::LeftAlt},
+      {"AltRight", Key::RightAlt}};
+  auto it = named.find(code);
+  return it == named.end() ? Key::Unknown : it->second;
+}
+
+// The standard gamepad layout's buttons, by index.
+constexpr std::array<std::optional<GamepadButton>, kStandardButtons> kButtons = {
+    GamepadButton::South,     GamepadButton::East,         GamepadButton::West,      GamepadButton::North,
+    GamepadButton::LeftShoulder, GamepadButton::RightShoulder, std::nullopt,          std::nullopt,
+    GamepadButton::Back,      GamepadButton::Start,        GamepadButton::LeftStick, GamepadButton::RightStick,
+    GamepadButton::DpadUp,    GamepadButton::DpadDown,     GamepadButton::DpadLeft,  GamepadButton::DpadRight,
+    GamepadButton::Guide};
+
+struct PadState {
+  std::array<bool, kStandardButtons> buttons{};
+  std::array<float, 6> axes{};
+};
+
+}  // namespace
+
+struct Window::Impl {
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = 0;
+  std::vector<InputEvent> queue;
+  std::unordered_map<int, PadState> pads;
+  bool contextLost = false;
+  bool askedFullscreen = false;
+
+  // Canvas pixels per CSS pixel: the page sizes the canvas in CSS pixels, the drawable follows the
+  // device's pixel ratio.
+  glm::vec2 ToPixels(double cssX, double cssY) const {
+    double width = 1, height = 1;
+    emscripten_get_element_css_size(kCanvas, &width, &height);
+    const glm::ivec2 drawable = DrawableSize();
+    return {float(cssX * drawable.x / std::max(width, 1.0)), float(cssY * drawable.y / std::max(height, 1.0))};
+  }
+
+  glm::ivec2 DrawableSize() const {
+    int width = 0, height = 0;
+    emscripten_get_canvas_element_size(kCanvas, &width, &height);
+    return {width, height};
+  }
+
+  // Makes the drawable match the canvas's CSS size times the pixel ratio; reports a change.
+  void FitCanvas() {
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    const glm::ivec2 wanted{int(std::lround(cssWidth * ratio)), int(std::lround(cssHeight * ratio))};
+    if (wanted.x <= 0 || wanted.y <= 0 || wanted == DrawableSize()) return;
+    emscripten_set_canvas_element_size(kCanvas, wanted.x, wanted.y);
+    queue.push_back(ResizeEvent{wanted});
+  }
+
+  // Browsers grant full screen only inside a user's gesture: the first tap or click asks once.
+  void AskFullscreenOnce() {
+    if (askedFullscreen) return;
+    askedFullscreen = true;
+    EmscriptenFullscreenStrategy strategy{};
+    strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_STRETCH;
+    strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_HIDEF;
+    strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
+    emscripten_request_fullscreen_strategy(kCanvas, EM_TRUE, &strategy);
+  }
+
+  void SampleGamepads();
+  void Listen();
+
+  // The browser's callbacks: each queues what happened.
+  static EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* event, void* data) {
+    auto& impl = *static_cast<Impl*>(data);
+    const Key key = KeyFromCode(event->code);
+    if (key == Key::Unknown) return EM_FALSE;
+    impl.queue.push_back(KeyEvent{key, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0});
+    return EM_TRUE;  // the page must not scroll on arrows and space
+  }
+
+  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
+    auto& impl = *static_cast<Impl*>(data);
+    const glm::vec2 at = impl.ToPixels(event->targetX, event->targetY);
+    if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
+      impl.queue.push_back(MouseMoveEvent{at});
+      return EM_FALSE;
+    }
+    const MouseButton button = event->button == 0 ? MouseButton::Left
+                               : event->button == 1 ? MouseButton::Middle
+                               : event->button == 2 ? MouseButton::Right
+                                                    : MouseButton::Other;
+    impl.queue.push_back(MouseButtonEvent{button, type == EMSCRIPTEN_EVENT_MOUSEDOWN, at});
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) impl.AskFullscreenOnce();
+    return EM_TRUE;
+  }
+
+  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
+    auto& impl = *static_cast<Impl*>(data);
+    const TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? TouchPhase::Down
+                             : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchPhase::Move
+                                                                  : TouchPhase::Up;
+    for (int i = 0; i < event->numTouches; ++i) {
+      const EmscriptenTouchPoint& touch = event->touches[i];
+      if (!touch.isChanged) continue;
+      impl.queue.push_back(TouchEvent{touch.identifier, phase, impl.ToPixels(touch.targetX, touch.targetY)});
+    }
+    if (phase == TouchPhase::Up) impl.AskFullscreenOnce();
+    return EM_TRUE;  // no synthesised mouse events, no page zoom or scroll
+  }
+
+  static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
+    static_cast<Impl*>(data)->FitCanvas();
+    return EM_FALSE;
+  }
+
+  static EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* event, void* data) {
+    static_cast<Impl*>(data)->queue.push_back(FocusEvent{!event->hidden});
+    return EM_FALSE;
+  }
+
+  static EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* data) {
+    static_cast<Impl*>(data)->queue.push_back(FocusEvent{type == EMSCRIPTEN_EVENT_FOCUS});
+    return EM_FALSE;
+  }
+
+  static EM_BOOL OnContext(int type, const void*, void* data) {
+    auto& impl = *static_cast<Impl*>(data);
+    impl.contextLost = type == EMSCRIPTEN_EVENT_WEBGLCONTEXTLOST;
+    log::Warn(impl.contextLost ? "window: the WebGL context was lost; drawing stops until it is restored"
+                               : "window: the WebGL context was restored");
+    return EM_TRUE;  // lets the browser restore it
+  }
+};
+
+
+void Window::Impl::Listen() {
+  const char* page = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+  emscripten_set_keydown_callback(page, this, EM_TRUE, OnKey);
+  emscripten_set_keyup_callback(page, this, EM_TRUE, OnKey);
+  emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
+  emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, OnMouse);
+  emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouse);
+  emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
+  emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
+  emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouch);
+  emscripten_set_touchcancel_callback(kCanvas, this, EM_TRUE, OnTouch);
+  emscripten_set_resize_callback(page, this, EM_FALSE, OnResize);
+  emscripten_set_orientationchange_callback(this, EM_FALSE, [](int, const EmscriptenOrientationChangeEvent*, void* data) {
+    static_cast<Impl*>(data)->FitCanvas();
+    return EM_FALSE;
+  });
+  emscripten_set_visibilitychange_callback(this, EM_FALSE, OnVisibility);
+  emscripten_set_blur_callback(page, this, EM_FALSE, OnFocus);
+  emscripten_set_focus_callback(page, this, EM_FALSE, OnFocus);
+  emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE,
+                                           [](int type, const void* event, void* data) { return OnContext(type, event, data); });
+  emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE,
+                                               [](int type, const void* event, void* data) { return OnContext(type, event, data); });
+}
+
+// The browser reports gamepads only by polling: each poll turns the changes since the last into events.
+void Window::Impl::SampleGamepads() {
+  if (emscripten_sample_gamepad_data() != EMSCRIPTEN_RESULT_SUCCESS) return;
+  const int count = emscripten_get_num_gamepads();
+  for (int index = 0; index < count; ++index) {
+    EmscriptenGamepadEvent state{};
+    const bool present = emscripten_get_gamepad_status(index, &state) == EMSCRIPTEN_RESULT_SUCCESS && state.connected;
+    auto known = pads.find(index);
+    if (!present) {
+      if (known != pads.end()) {
+        pads.erase(known);
+        queue.push_back(GamepadConnectionEvent{index, false});
+      }
+      continue;
+    }
+    if (known == pads.end()) {
+      known = pads.emplace(index, PadState{}).first;
+      queue.push_back(GamepadConnectionEvent{index, true});
+    }
+    PadState& last = known->second;
+    for (int b = 0; b < kStandardButtons && b < state.numButtons; ++b) {
+      const bool down = state.digitalButton[b] != 0;
+      if (down == last.buttons[b]) continue;
+      last.buttons[b] = down;
+      if (kButtons[b]) queue.push_back(GamepadButtonEvent{index, *kButtons[b], down});
+    }
+    const std::array<float, 6> axes = {float(state.numAxes > 0 ? state.axis[0] : 0), float(state.numAxes > 1 ? state.axis[1] : 0),
+                                       float(state.numAxes > 2 ? state.axis[2] : 0), float(state.numAxes > 3 ? state.axis[3] : 0),
+                                       float(state.numButtons > 6 ? state.analogButton[6] : 0),
+                                       float(state.numButtons > 7 ? state.analogButton[7] : 0)};
+    for (size_t a = 0; a < axes.size(); ++a) {
+      if (axes[a] == last.axes[a]) continue;
+      last.axes[a] = axes[a];
+      queue.push_back(GamepadAxisEvent{index, GamepadAxis(a), axes[a]});
+    }
+  }
+}
+
+std::unique_ptr<Window> Window::Open(const WindowOptions&) {
+  auto impl = std::make_unique<Impl>();
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.depth = EM_TRUE;
+  attributes.antialias = EM_TRUE;
+  attributes.preserveDrawingBuffer = EM_TRUE;  // a screenshot reads the frame after it was shown
+  impl->context = emscripten_webgl_create_context(kCanvas, &attributes);
+  if (impl->context <= 0) {
+    log::Error("window: no WebGL2 context on the page's canvas");
+    return nullptr;
+  }
+  emscripten_webgl_make_context_current(impl->context);
+  impl->FitCanvas();
+  impl->queue.clear();  // the first size is read, not reported
+  impl->Listen();
+  return std::unique_ptr<Window>(new Window(std::move(impl)));
+}
+
+Window::Window(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+Window::~Window() {
+  emscripten_html5_remove_all_event_listeners();
+  if (impl_->context > 0) emscripten_webgl_destroy_context(impl_->context);
+}
+
+std::vector<InputEvent> Window::PollEvents() {
+  impl_->SampleGamepads();
+  std::vector<InputEvent> events;
+  events.swap(impl_->queue);
+  return events;
+}
+
+glm::ivec2 Window::SizePixels() const { return impl_->DrawableSize(); }
+
+float Window::DisplayDpi() const { return float(96.0 * emscripten_get_device_pixel_ratio()); }
+
+void Window::ToggleFullscreen() {
+  if (Fullscreen()) {
+    emscripten_exit_fullscreen();
+  } else {
+    impl_->askedFullscreen = false;
+    impl_->AskFullscreenOnce();
+  }
+}
+
+bool Window::Fullscreen() const {
+  EmscriptenFullscreenChangeEvent status{};
+  return emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen;
+}
+
+// The browser shows the frame when the animation-frame callback returns.
+void Window::Present() {}
+
+}  // namespace platform::render
