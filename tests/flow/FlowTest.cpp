@@ -1,5 +1,6 @@
 #include "FlowTest.h"
 
+#include "game/AppQuit.h"
 #include "platform/anim/ClipFiles.h"
 #include "platform/app/InputScript.h"
 #include "platform/kits/Kits.h"
@@ -52,15 +53,30 @@ FlowTest::FlowTest() : GameTest(VELKARO_ASSETS_DIR), data_(FreshDataFolder()) {
 
   platform::InstallPrefs(platform::PreferenceStore::Open(data_ / "prefs.sqlite"));
   engine().AddSystem(&prefsCommit_);
+  InstallKits();
+  device_.responses[kPolicyAddress] = {.ok = true,
+                                       .httpStatus = 200,
+                                       .body = "Velkaro Chase privacy policy\nWe count runs and show ads.",
+                                       .error = ""};
+}
+
+void FlowTest::InstallKits() {
+  kits_.reset();
   kits_.emplace(data_, /*headless=*/true, /*seed=*/1);
   kits_->Install();
   platform::kits::KitSet kits = platform::kits::Kits();
   kits.device = &device_;
   platform::kits::InstallKits(kits);
-  device_.responses[kPolicyAddress] = {.ok = true,
-                                       .httpStatus = 200,
-                                       .body = "Velkaro Chase privacy policy\nWe count runs and show ads.",
-                                       .error = ""};
+}
+
+void FlowTest::Restart() {
+  Velkaro::OnAppQuitting();
+  world().DestroyScene(platform::World::kKept);
+  Frames(1);
+  platform::Prefs().Commit();
+  platform::InstallPrefs(platform::PreferenceStore::Open(data_ / "prefs.sqlite"));
+  velkaro_test::ResetClassWideState();
+  InstallKits();
 }
 
 FlowTest::~FlowTest() {

@@ -53,6 +53,11 @@ protected:
     return true;
   }
 
+  /// The program quits (its quit steps run) and starts again over the same data folder: the objects
+  /// it kept across scenes are gone, the kits and the class-wide state are those of a new process, and
+  /// the preferences are read back from the file. Load a scene next.
+  void Restart();
+
   /// The warnings and errors logged so far: scene data that reaches nothing, a missing clip, a failed load.
   std::vector<std::string> Problems();
 
@@ -66,6 +71,8 @@ protected:
   std::optional<platform::app::DesktopKits> kits_;
 
 private:
+  void InstallKits();
+
   platform::app::PrefsCommitSystem prefsCommit_;
   std::mutex problemsMutex_;  // the ads simulator may log from its own thread
   std::vector<std::string> problems_;
