@@ -16,9 +16,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // Load state of one simulated ad; guarded by the core's mutex.
+using Extras = std::map<std::string, std::string, std::less<>>;
+
+bool NonPersonalised(const Extras& extras) {
+  auto npa = extras.find("npa");
+  return npa != extras.end() && npa->second == "1";
+}
+
 struct SimAdState {
   std::string adUnitId;
-  std::map<std::string, std::string, std::less<>> extras;   // of the latest load
+  Extras extras;   // of the latest load
   std::uint64_t generation = 0;   // bumped by every load, so only the latest load reports
   bool loaded = false;
   bool destroyed = false;
@@ -39,6 +46,7 @@ public:
     std::string adUnitId;
     std::uint64_t session;
     Clock::time_point shownAt;
+    bool nonPersonalised = false;
     bool rewardEarned = false;
   };
 
@@ -107,7 +115,7 @@ public:
       if (!state.loaded || state.destroyed || card) return 0;
       state.loaded = false;
       session = nextSession++;
-      card = Card{kind, ad, state.adUnitId, session, Clock::now()};
+      card = Card{kind, ad, state.adUnitId, session, Clock::now(), NonPersonalised(state.extras)};
     }
     worker.Post(0, [ad] { ad->events.opening.Fire(); });
     return session;
@@ -150,7 +158,11 @@ public:
 
 namespace {
 
-std::string TestLabel(const char* what) { return std::string("Test Ad: ") + what; }
+// The player sees on the ad itself whether its request asked for non-personalised ads: on a second
+// line of a full-screen card, after the name on a banner.
+std::string TestLabel(const char* what, bool nonPersonalised, const char* separator) {
+  return std::string("Test Ad: ") + what + (nonPersonalised ? std::string(separator) + "non-personalised" : "");
+}
 
 }  // namespace
 
@@ -178,7 +190,8 @@ public:
   // The banner's overlay while it is visible; called with the core's mutex held.
   std::optional<BannerOverlay> OverlayLocked() const {
     if (!state_.loaded || state_.destroyed || hidden_) return std::nullopt;
-    return BannerOverlay{state_.adUnitId, PlaceBanner(size_, placement_, core_->screen), TestLabel("banner")};
+    return BannerOverlay{state_.adUnitId, PlaceBanner(size_, placement_, core_->screen),
+                         TestLabel("banner", NonPersonalised(state_.extras), ", ")};
   }
 
 private:
@@ -313,10 +326,11 @@ AdOverlays SimulatedAdsSdk::Overlays() const {
     if (auto overlay = banner->OverlayLocked()) overlays.banners.push_back(std::move(*overlay));
   }
   if (const auto& card = core_->card) {
-    CardOverlay overlay{card->kind, card->adUnitId, TestLabel("interstitial"), 0, card->rewardEarned};
+    CardOverlay overlay{card->kind, card->adUnitId, TestLabel("interstitial", card->nonPersonalised, "\n"), 0,
+                        card->rewardEarned};
     if (card->kind == CardKind::RewardedVideo) {
       double shown = std::chrono::duration<double>(Clock::now() - card->shownAt).count();
-      overlay.label = TestLabel("rewarded video");
+      overlay.label = TestLabel("rewarded video", card->nonPersonalised, "\n");
       overlay.remainingSeconds = card->rewardEarned ? 0 : std::max(0.0, core_->settings.rewardedSeconds - shown);
     }
     overlays.card = std::move(overlay);

@@ -342,6 +342,8 @@ TEST(SimulatedAdsSdk, EveryLoadAndShowIsWrittenToTheDataFolder) {
     video->Load(personal, "video-unit");
     events.WaitFor(2);
     interstitial->Show();
+    ASSERT_TRUE(sdk.Overlays().card.has_value());
+    EXPECT_EQ(sdk.Overlays().card->label, "Test Ad: interstitial\nnon-personalised");
     video->Show();                        // the interstitial's card is still up
     banner->Destroy();
     banner->Load(personal);               // a destroyed view loads nothing
