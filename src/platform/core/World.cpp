@@ -563,14 +563,13 @@ int World::OpenMovedChannel() {
   return int(movedChannels_.size()) - 1;
 }
 
-std::vector<ObjectId> World::TakeMoved(int channel) {
-  std::vector<ObjectId> moved;
+void World::TakeMoved(int channel, std::vector<ObjectId>& moved) {
+  moved.clear();
   moved.swap(movedChannels_[channel]);
   uint8_t bit = uint8_t(1u << channel);
   for (ObjectId id : moved) {
     if (SceneObject* o = Resolve(id)) o->movedMarks_ &= uint8_t(~bit);
   }
-  return moved;
 }
 
 void World::NoteMoved(SceneObject& object) {

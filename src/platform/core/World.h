@@ -104,8 +104,10 @@ public:
   // Moved objects ---------------------------------------------------------------------------
   /// A channel collects the live objects whose transform changed; up to 8 consumers.
   int OpenMovedChannel();
-  /// The objects moved since the last take (some may be gone by now).
-  std::vector<ObjectId> TakeMoved(int channel);
+  /// Hands over in `moved` (emptied first) the objects moved since the last take; some may be gone by now. The
+  /// channel keeps the buffer `moved` brought, so a caller that keeps its vector makes no allocations once both
+  /// have grown.
+  void TakeMoved(int channel, std::vector<ObjectId>& moved);
   void NoteMoved(SceneObject& object);
 
   // Used by SceneObject and Component --------------------------------------------------------

@@ -80,14 +80,18 @@ Collider* PhysicsSystem::ComponentOf(ColliderId id) const {
 
 void PhysicsSystem::SyncMoved() {
   // Colliders join late, so that code creating one can set its shape and trigger flag first.
-  std::vector<Ref<Collider>> joining;
-  joining.swap(joining_);
-  for (const Ref<Collider>& ref : joining) {
-    Collider* collider = ref.get();
-    if (collider && collider->isRunning() && collider->systemSerial_ != serial_) Join(*collider);
+  if (!joining_.empty()) {
+    joiningNow_.clear();
+    joiningNow_.swap(joining_);
+    for (const Ref<Collider>& ref : joiningNow_) {
+      Collider* collider = ref.get();
+      if (collider && collider->isRunning() && collider->systemSerial_ != serial_) Join(*collider);
+    }
   }
   World& world = engine_.world();
-  for (ObjectId id : world.TakeMoved(movedChannel_)) {
+  world.TakeMoved(movedChannel_, moved_);
+  work_.movedObjects += moved_.size();
+  for (ObjectId id : moved_) {
     SceneObject* object = world.Resolve(id);
     if (!object) continue;
     for (const auto& component : object->components()) {
@@ -102,8 +106,10 @@ void PhysicsSystem::SyncMoved() {
 void PhysicsSystem::PhysicsStep() {
   SyncMoved();
   // Reports may destroy or deactivate objects; copy them, since withdrawing colliders changes the world.
-  std::vector<Contact> contacts = world_.Step();
-  for (const Contact& contact : contacts) {
+  contacts_ = world_.Step();
+  ++work_.steps;
+  work_.pairsTested += uint64_t(world_.LastStep().pairsTested);
+  for (const Contact& contact : contacts_) {
     Report(contact.a, contact.b, contact.kind);
     Report(contact.b, contact.a, contact.kind);
   }
@@ -130,6 +136,7 @@ void PhysicsSystem::Report(ColliderId self, ColliderId other, ContactKind kind) 
 
 RayResult PhysicsSystem::Cast(Vec3 origin, Vec3 direction, float maxDistance, LayerBits mask) {
   SyncMoved();
+  ++work_.casts;
   return world_.RayCast(origin, direction, maxDistance, mask);
 }
 

@@ -16,6 +16,14 @@ class Collider;
 
 namespace platform::physics {
 
+/// The work a physics system has done since it was made.
+struct PhysicsWork {
+  uint64_t casts = 0;         // ray casts
+  uint64_t steps = 0;         // physics steps
+  uint64_t pairsTested = 0;   // collider pairs given the narrow phase, over all steps
+  uint64_t movedObjects = 0;  // moved objects taken from the world, over all syncs
+};
+
 class PhysicsSystem : public EngineSystem {
 public:
   explicit PhysicsSystem(Engine& engine);
@@ -36,6 +44,7 @@ public:
   Collider* ComponentOf(ColliderId id) const;
 
   CollisionWorld& world() { return world_; }
+  const PhysicsWork& work() const { return work_; }
 
   /// A collider joins the world at the next step or cast; Withdraw takes it out at once.
   void Enlist(Collider& collider);
@@ -52,7 +61,12 @@ private:
   int movedChannel_;
   std::unordered_map<uint64_t, Collider*> colliders_;  // by ColliderId packed
   std::vector<Ref<Collider>> joining_;
+  // Kept from call to call for their capacity.
+  std::vector<Ref<Collider>> joiningNow_;
+  std::vector<ObjectId> moved_;
+  std::vector<Contact> contacts_;
   uint64_t serial_;
+  PhysicsWork work_;
   PhysicsSystem* previous_;
 };
 

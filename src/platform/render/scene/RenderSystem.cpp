@@ -310,7 +310,8 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::ApplyMoved() {
-  for (ObjectId id : world_.TakeMoved(movedChannel_)) {
+  world_.TakeMoved(movedChannel_, moved_);
+  for (ObjectId id : moved_) {
     auto [from, to] = byObject_.equal_range(id);
     for (auto it = from; it != to; ++it) {
       Drawn& drawn = *it->second;

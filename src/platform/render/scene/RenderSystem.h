@@ -144,6 +144,7 @@ private:
   Renderer& renderer_;
   Settings settings_;
   int movedChannel_;
+  std::vector<ObjectId> moved_;  // kept from frame to frame for its capacity
   RenderSystem* previous_;
   uint64_t frame_ = 0;
   SceneSyncStats stats_;
