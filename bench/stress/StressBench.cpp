@@ -8,6 +8,8 @@
 //     components stepped per frame per active object (<= 1.05);
 //     and the frame against the flat lower bound of the same load (bench/flat), interleaved: stress_over_flat
 //     (goal <= 1.3);
+//   - in a fresh run filled to an eighth of that: the cost of a unit of work (a moved object, a cast or a
+//     tested pair) at full load against that at an eighth (goal <= 1.3);
 //   - in a fresh run, with and without a field of 20,000 idle items and obstacles, interleaved round by round
 //     (A B, B A, ...): the frame cost ratio (goal <= 1.2) and the cost ratio of one spawn (goal <= 1.5).
 // The player's car and the enemies get huge health, so that the load stays.
@@ -56,7 +58,8 @@ constexpr int kRounds = 12;                   // each round measures both condit
 constexpr int kSettleFrames = 30;             // after a condition changes
 constexpr int kFramesPerRound = 60;
 constexpr int kSpawnsPerRound = 30;
-constexpr int kFlatRounds = 6;                // full load against the flat lower bound, alternating order
+constexpr int kFlatRounds = 6;
+constexpr int kEighth = 8;                    // the light load is this fraction of the full one                // full load against the flat lower bound, alternating order
 constexpr float kIdleFieldOffset = 3000;      // units to the side of the player's car
 constexpr float kIdleFieldSpacing = 6;        // units between neighbours
 
@@ -154,6 +157,18 @@ FrameTimer& Measure(platform::Engine& engine, FrameTimer& timer, int frames) {
   return timer;
 }
 
+uint64_t WorkUnits(const platform::physics::PhysicsWork& work) {
+  return work.movedObjects + work.casts + work.pairsTested;
+}
+
+// Median frame cost per unit of work (a moved object, a cast or a tested pair) over `frames` frames.
+double CostPerWork(velkaro_soak::HeadlessGame& game, FrameTimer& timer, int frames) {
+  uint64_t before = WorkUnits(game.physics().work());
+  Measure(game.engine(), timer, frames);
+  double workPerFrame = double(WorkUnits(game.physics().work()) - before) / frames;
+  return Median(timer.frames) / workPerFrame;
+}
+
 double SimulatedPerCpuSecond(const FrameTimer& timer) { return double(timer.frames.size()) * kFrame / Sum(timer.frames); }
 
 bool IsEnemyGroup(const VKSpawnAroundObject::SpawnGroup& group) {
@@ -164,7 +179,7 @@ bool IsEnemyGroup(const VKSpawnAroundObject::SpawnGroup& group) {
 // until the targets live; then the scene's own groups take over again. The raised groups stay in the
 // spawner from frame to frame, so each goes through its templates in turn, and its copies start at
 // different templates, so every template of a group is placed in every frame.
-void FillUp(platform::Engine& engine, VKSpawnAroundObject& spawner) {
+void FillUp(platform::Engine& engine, VKSpawnAroundObject& spawner, int enemies, int itemsAndObstacles) {
   std::vector<VKSpawnAroundObject::SpawnGroup> own = spawner.spawnGroups;
   spawner.spawnGroups.clear();
   for (VKSpawnAroundObject::SpawnGroup group : own) {
@@ -178,8 +193,8 @@ void FillUp(platform::Engine& engine, VKSpawnAroundObject& spawner) {
   }
   platform::World& world = engine.world();
   for (;;) {
-    bool moreEnemies = Enemies(world) < kEnemies;
-    bool moreItems = ItemsAndObstacles(world) < kItemsAndObstacles;
+    bool moreEnemies = Enemies(world) < enemies;
+    bool moreItems = ItemsAndObstacles(world) < itemsAndObstacles;
     if (!moreEnemies && !moreItems) break;
     std::erase_if(spawner.spawnGroups, [&](const VKSpawnAroundObject::SpawnGroup& group) {
       return IsEnemyGroup(group) ? !moreEnemies : !moreItems;
@@ -279,7 +294,7 @@ void AgainstFlat(platform::Engine& engine, FrameTimer& timer) {
   Print("stress_over_flat", Median(stress) / Median(flatFrames));
 }
 
-void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
+void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game, double& fullLoadCostPerWork) {
   platform::Engine& engine = game.engine();
   FrameTimer timer(engine);
   GameController& controller = StartRun(engine);
@@ -289,7 +304,7 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
 
   long rssBefore = ResidentBytes();
   size_t liveBefore = engine.world().liveObjects();
-  FillUp(engine, *controller.object().Get<VKSpawnAroundObject>());
+  FillUp(engine, *controller.object().Get<VKSpawnAroundObject>(), kEnemies, kItemsAndObstacles);
   engine.RunFrames(kSettleFrames, kFrame);
   size_t live = engine.world().liveObjects();
   PrintBuilt(engine.world(), *controller.object().Get<VKSpawnAroundObject>());
@@ -298,7 +313,7 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
   Print("live_objects", double(live));
   Print("bytes_per_live_object", double(ResidentBytes() - rssBefore) / double(live - liveBefore));
 
-  Measure(engine, timer, kMeasuredFrames);
+  fullLoadCostPerWork = CostPerWork(game, timer, kMeasuredFrames);
   double total = Sum(timer.frames);
   Print("frame_ms_median", 1000 * Median(timer.frames));
   Print("frame_ms_p99", 1000 * Percentile(timer.frames, 0.99));
@@ -311,6 +326,19 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
   Print("components_stepped_per_active_object",
         Median(timer.steppedPerFrame) / double(CountActive(engine.world())));
   AgainstFlat(engine, timer);
+}
+
+// A fresh run filled to an eighth of the full load: the cost of a unit of work there against at full load.
+void EighthLoad(velkaro_soak::HeadlessGame& game, double fullLoadCostPerWork) {
+  platform::Engine& engine = game.engine();
+  FrameTimer timer(engine);
+  GameController& controller = StartRun(engine);
+  FillUp(engine, *controller.object().Get<VKSpawnAroundObject>(), kEnemies / kEighth, kItemsAndObstacles / kEighth);
+  engine.RunFrames(kSettleFrames, kFrame);
+  double costPerWork = CostPerWork(game, timer, kMeasuredFrames);
+  Print("eighth_live_objects", double(engine.world().liveObjects()));
+  Print("eighth_frame_ms_median", 1000 * Median(timer.frames));
+  Print("cost_per_work_full_over_eighth", fullLoadCostPerWork / costPerWork);
 }
 
 void IdleAndSpawnRatios(velkaro_soak::HeadlessGame& game) {
@@ -353,7 +381,11 @@ int main(int argc, char** argv) {
   std::string only = argc > 1 ? argv[1] : "";
   platform::log::SetConsole(false);
   velkaro_soak::HeadlessGame game(1);
-  if (only != "ratios") MidRunAndFullLoad(game);
+  if (only != "ratios") {
+    double fullLoadCostPerWork = 0;
+    MidRunAndFullLoad(game, fullLoadCostPerWork);
+    EighthLoad(game, fullLoadCostPerWork);
+  }
   if (only != "load") IdleAndSpawnRatios(game);
   return 0;
 }
