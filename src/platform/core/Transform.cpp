@@ -12,7 +12,14 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-void Transform::Changed() { owner_.world().NoteMoved(owner_); }
+namespace {
+uint64_t lastStamp = 0;  // main thread only, like every transform
+}
+
+void Transform::Changed() {
+  localChanged_ = true;
+  owner_.world().NoteMoved(owner_);
+}
 
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
@@ -35,9 +42,26 @@ glm::mat4 Transform::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-glm::mat4 Transform::localToWorld() const {
-  Transform* p = parent();
-  return p ? p->localToWorld() * localMatrix() : localMatrix();
+const glm::mat4& Transform::CachedWorld() const {
+  const Transform* p = parent();
+  const glm::mat4* parentWorld = p ? &p->CachedWorld() : nullptr;
+  const uint64_t parentStamp = p ? p->worldStamp_ : 0;
+  if (localChanged_ || worldStamp_ == 0 || parentStamp != parentStamp_) {
+    world_ = parentWorld ? *parentWorld * localMatrix() : localMatrix();
+    parentStamp_ = parentStamp;
+    worldStamp_ = ++lastStamp;
+    localChanged_ = false;
+  }
+  return world_;
+}
+
+const glm::mat4& Transform::CachedInverse() const {
+  const glm::mat4& world = CachedWorld();
+  if (inverseStamp_ != worldStamp_) {
+    inverse_ = glm::inverse(world);
+    inverseStamp_ = worldStamp_;
+  }
+  return inverse_;
 }
 
 Vec3 Transform::position() const {
@@ -65,11 +89,9 @@ Vec3 Transform::lossyScale() const {
   return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(localToWorld() * glm::vec4(local, 1)); }
+Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(CachedWorld() * glm::vec4(local, 1)); }
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1));
-}
+Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(CachedInverse() * glm::vec4(world, 1)); }
 
 void Transform::Translate(Vec3 delta, Space space) {
   Vec3 worldDelta = space == Space::Self ? rotation() * delta : delta;
