@@ -108,14 +108,35 @@ void InstanceBatches::Rewrite(Record& record) {
   record.batch->dirty.push_back(record.slot);
 }
 
+std::vector<InstanceData>& InstanceBatches::Stream(const MeshRef& mesh, const MaterialRef& material) {
+  assert(mesh && material);
+  std::unique_ptr<Batch>& stream = streams_[{material->Id(), mesh->Id()}];
+  if (!stream) {
+    stream = std::make_unique<Batch>();
+    stream->mesh = mesh;
+    stream->material = material;
+  }
+  return stream->slots;
+}
+
 UploadTotals InstanceBatches::Upload(RenderBackend& backend) {
   UploadTotals totals;
-  for (auto& [key, batch] : batches_) {
-    const UploadTotals part = UploadBatch(*batch, backend);
+  auto add = [&](const UploadTotals& part) {
     totals.bytes += part.bytes;
     totals.writes += part.writes;
-  }
+  };
+  for (auto& [key, batch] : batches_) add(UploadBatch(*batch, backend));
+  for (auto& [key, stream] : streams_) add(UploadStream(*stream, backend));
   return totals;
+}
+
+UploadTotals InstanceBatches::UploadStream(Batch& stream, RenderBackend& backend) {
+  if (!stream.gpu) stream.gpu = backend.MakeInstanceBuffer(stream.mesh);
+  const size_t count = stream.slots.size();
+  if (count == 0) return {};
+  if (count > stream.gpu->Capacity()) stream.gpu->Reserve(std::max({count, stream.gpu->Capacity() * 2, size_t{16}}));
+  stream.gpu->Write(0, stream.slots);
+  return {count * sizeof(InstanceData), 1};
 }
 
 UploadTotals InstanceBatches::UploadBatch(Batch& batch, RenderBackend& backend) {

@@ -1,7 +1,8 @@
 #pragma once
 // Retained instances grouped into batches by (mesh, material). Each batch keeps its visible instances
 // packed in one array mirrored by a GPU buffer, and remembers which slots changed, so a frame uploads
-// only those and draws each batch with one instanced call.
+// only those and draws each batch with one instanced call. Streams are batches without ids for what
+// changes every frame (particle quads): their owner refills them whole and they go up in one write.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -51,6 +52,13 @@ public:
   /// Batches ordered by (material, mesh); each has at least one member.
   const std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<Batch>>& Batches() const { return batches_; }
 
+  /// The instances of the stream drawn with (`mesh`, `material`), made empty on first use, for the caller to
+  /// refill every frame: all of them are uploaded at every Upload. A stream's instances have no ids and do not
+  /// count in Count().
+  std::vector<InstanceData>& Stream(const MeshRef& mesh, const MaterialRef& material);
+  /// Streams ordered by (material, mesh), empty ones included.
+  const std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<Batch>>& Streams() const { return streams_; }
+
 private:
   struct Record {
     Batch* batch = nullptr;
@@ -75,9 +83,11 @@ private:
   void Hide(Record& record);
   void Rewrite(Record& record);
   static UploadTotals UploadBatch(Batch& batch, RenderBackend& backend);
+  static UploadTotals UploadStream(Batch& stream, RenderBackend& backend);
 
   HandlePool<Record, InstanceTag> records_;
   std::map<Key, std::unique_ptr<Batch>> batches_;
+  std::map<Key, std::unique_ptr<Batch>> streams_;
 };
 
 }  // namespace platform::render

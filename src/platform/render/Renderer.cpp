@@ -42,12 +42,14 @@ void Renderer::RenderFrame() {
 }
 
 void Renderer::DrawBatches(bool transparent) {
-  for (const auto& [key, batch] : instances_.Batches()) {
-    if (batch->slots.empty() || batch->material->Transparent() != transparent) continue;
-    backend_->DrawInstances(*batch->mesh, *batch->material, *batch->gpu, batch->slots.size());
+  auto draw = [&](const Batch& batch) {
+    if (batch.slots.empty() || batch.material->Transparent() != transparent) return;
+    backend_->DrawInstances(*batch.mesh, *batch.material, *batch.gpu, batch.slots.size());
     ++stats_.batchDrawCalls;
-    stats_.instancesDrawn += batch->slots.size();
-  }
+    stats_.instancesDrawn += batch.slots.size();
+  };
+  for (const auto& [key, batch] : instances_.Batches()) draw(*batch);
+  for (const auto& [key, stream] : instances_.Streams()) draw(*stream);
 }
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& file) {

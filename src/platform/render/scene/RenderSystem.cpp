@@ -72,8 +72,7 @@ RenderSystem::RenderSystem(World& world, Renderer& renderer, Settings settings)
 
 RenderSystem::~RenderSystem() {
   for (auto& [component, drawn] : drawn_) Unmake(drawn);
-  for (auto& [key, group] : billboardGroups_)
-    for (InstanceId quad : group.quads) renderer_.RemoveInstance(quad);
+  renderer_.StreamInstances(PrimitiveMesh(PrimitiveShape::Quad), billboardMaterial_).clear();
   if (current == this) current = previous_;
 }
 
@@ -108,7 +107,12 @@ void RenderSystem::Track(Component& component, Kind kind) {
   if (added) {
     drawn.component = &component;
     drawn.kind = kind;
-    byObject_.emplace(component.object().id(), &drawn);
+    const ObjectId id = component.object().id();
+    if (id.index >= byObject_.size()) byObject_.resize(id.index + 1);
+    ObjectDrawings& drawings = byObject_[id.index];
+    if (drawings.generation != id.generation) drawings = {id.generation, nullptr};
+    drawn.nextOnObject = drawings.first;
+    drawings.first = &drawn;
     if (kind != Kind::Mesh) polled_.push_back(&component);
   }
   drawn.visible = true;
@@ -132,15 +136,22 @@ void RenderSystem::Forget(Component& component) {
   auto found = drawn_.find(&component);
   if (found == drawn_.end()) return;
   Unmake(found->second);
-  auto [from, to] = byObject_.equal_range(component.object().id());
-  for (auto it = from; it != to; ++it) {
-    if (it->second == &found->second) {
-      byObject_.erase(it);
-      break;
+  const ObjectId id = component.object().id();
+  if (FirstDrawingOf(id)) {
+    for (Drawn** link = &byObject_[id.index].first; *link; link = &(*link)->nextOnObject) {
+      if (*link == &found->second) {
+        *link = found->second.nextOnObject;
+        break;
+      }
     }
   }
   std::erase(polled_, &component);
   drawn_.erase(found);
+}
+
+RenderSystem::Drawn* RenderSystem::FirstDrawingOf(ObjectId id) const {
+  if (id.index >= byObject_.size() || byObject_[id.index].generation != id.generation) return nullptr;
+  return byObject_[id.index].first;
 }
 
 void RenderSystem::MaterialsChanged(MeshRenderer& renderer) {
@@ -297,7 +308,6 @@ MaterialRef RenderSystem::SpriteMaterial(const std::string& sprite) {
 
 void RenderSystem::Render() {
   stats_ = {};
-  ++frame_;
   // Moves first: what is made afterwards already reads its final transform.
   ApplyMoved();
   ApplyPending();
@@ -312,9 +322,8 @@ void RenderSystem::Render() {
 void RenderSystem::ApplyMoved() {
   world_.TakeMoved(movedChannel_, moved_);
   for (ObjectId id : moved_) {
-    auto [from, to] = byObject_.equal_range(id);
-    for (auto it = from; it != to; ++it) {
-      Drawn& drawn = *it->second;
+    for (Drawn* drawing = FirstDrawingOf(id); drawing; drawing = drawing->nextOnObject) {
+      Drawn& drawn = *drawing;
       if (!drawn.made) continue;
       PlaceTransform(drawn);
       ++stats_.transformUpdates;
@@ -377,38 +386,20 @@ void RenderSystem::UpdateCameraAndLight() {
   renderer_.SetLighting(lighting);
 }
 
+// Every quad changes every frame (positions, sizes, colours, the camera's turn), so all of them are written
+// into one stream rather than kept as instances.
 void RenderSystem::DrawBillboards() {
   const glm::mat4 facing = glm::mat4_cast(renderer_.GetCamera().rotation);
+  std::vector<InstanceData>& quads = renderer_.StreamInstances(PrimitiveMesh(PrimitiveShape::Quad), billboardMaterial_);
+  quads.clear();
   for (BillboardSource* source : billboardSources_) {
-    source->Collect([&](const void* key, std::span<const Billboard> billboards) {
-      BillboardGroup& group = billboardGroups_[key];
-      group.frame = frame_;
-      PlaceGroup(group, billboards, facing);
+    source->Collect([&](const void*, std::span<const Billboard> billboards) {
+      for (const Billboard& b : billboards) {
+        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), b.position) * facing, glm::vec3(b.size));
+        quads.push_back({model, ToRender(b.color)});
+      }
       stats_.billboards += int(billboards.size());
     });
-  }
-  std::erase_if(billboardGroups_, [this](auto& entry) {
-    if (entry.second.frame == frame_) return false;
-    for (InstanceId quad : entry.second.quads) renderer_.RemoveInstance(quad);
-    return true;
-  });
-}
-
-void RenderSystem::PlaceGroup(BillboardGroup& group, std::span<const Billboard> billboards, const glm::mat4& facing) {
-  while (group.quads.size() > billboards.size()) {
-    renderer_.RemoveInstance(group.quads.back());
-    group.quads.pop_back();
-  }
-  for (size_t i = 0; i < billboards.size(); ++i) {
-    const Billboard& b = billboards[i];
-    const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), b.position) * facing, glm::vec3(b.size));
-    if (i < group.quads.size()) {
-      renderer_.SetInstanceTransform(group.quads[i], model);
-      renderer_.SetInstanceTint(group.quads[i], ToRender(b.color));
-    } else {
-      group.quads.push_back(
-          renderer_.AddInstance(PrimitiveMesh(PrimitiveShape::Quad), billboardMaterial_, model, ToRender(b.color)));
-    }
   }
 }
 

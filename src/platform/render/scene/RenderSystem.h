@@ -105,15 +105,17 @@ private:
     bool made = false;     // the instance or text exists
     bool visible = true;
     bool queued = false;   // waiting in pending_
+    Drawn* nextOnObject = nullptr;  // the object's other drawings
     InstanceId instance;
     TextId text;
     uint64_t meshId = 0;
     uint64_t materialId = 0;
     Look look;
   };
-  struct BillboardGroup {
-    std::vector<InstanceId> quads;
-    uint64_t frame = 0;  // last frame the group was reported
+  // The drawings of the object in one world slot; stale once the slot holds another object.
+  struct ObjectDrawings {
+    uint32_t generation = 0;
+    Drawn* first = nullptr;
   };
   struct Overlay {
     int order = 0;
@@ -121,6 +123,7 @@ private:
   };
 
   void Track(Component& component, Kind kind);
+  Drawn* FirstDrawingOf(ObjectId id) const;
   void Queue(Drawn& drawn);
   void Make(Drawn& drawn);
   void MakeMesh(Drawn& drawn, MeshRenderer& renderer);
@@ -133,7 +136,6 @@ private:
   void PlaceTransform(Drawn& drawn);
   void UpdateCameraAndLight();
   void DrawBillboards();
-  void PlaceGroup(BillboardGroup& group, std::span<const Billboard> billboards, const glm::mat4& facing);
   WorldText TextOf(const TextMesh& text);
   static Look LookOf(const TextMesh& text);
   static Look LookOf(const SpriteRenderer& sprite);
@@ -146,16 +148,14 @@ private:
   int movedChannel_;
   std::vector<ObjectId> moved_;  // kept from frame to frame for its capacity
   RenderSystem* previous_;
-  uint64_t frame_ = 0;
   SceneSyncStats stats_;
   std::unordered_map<const Component*, Drawn> drawn_;
-  std::unordered_multimap<ObjectId, Drawn*> byObject_;  // into drawn_, whose entries stay put
+  std::vector<ObjectDrawings> byObject_;  // by object slot, into drawn_, whose entries stay put
   std::vector<const Component*> pending_;  // to make or re-bind before the next draw
   std::vector<const Component*> polled_;   // text meshes and sprite renderers
   std::vector<const CameraComponent*> cameras_;  // running, in the order they started running
   std::vector<const LightComponent*> lights_;
   std::vector<BillboardSource*> billboardSources_;
-  std::unordered_map<const void*, BillboardGroup> billboardGroups_;
   std::vector<Overlay> overlays_;
   MaterialRef defaultMaterial_;
   MaterialRef billboardMaterial_;
