@@ -120,6 +120,70 @@ bool InsideSolid(const btCollisionObject& object, const btVector3& worldPoint) {
   }
 }
 
+namespace {
+
+std::optional<RayEntry> RayEntersSphere(const btVector3& centre, btScalar radius, const btVector3& origin,
+                                        const btVector3& direction, btScalar length) {
+  const btVector3 fromCentre = origin - centre;
+  const btScalar along = fromCentre.dot(direction);
+  const btScalar beyond = fromCentre.length2() - radius * radius;
+  if (beyond > 0 && along > 0) return std::nullopt;  // outside and heading away
+  const btScalar discriminant = along * along - beyond;
+  if (discriminant < 0) return std::nullopt;
+  const btScalar distance = -along - std::sqrt(discriminant);
+  if (distance < 0 || distance > length) return std::nullopt;
+  return RayEntry{distance, (origin + direction * distance - centre) / radius};
+}
+
+// The slab test in the box's own frame: the ray enters at the last of the three entries into the slabs.
+std::optional<RayEntry> RayEntersBox(const btTransform& pose, const btVector3& half, const btVector3& origin,
+                                     const btVector3& direction, btScalar length) {
+  const btVector3 from = pose.invXform(origin);
+  const btVector3 along = pose.getBasis().transpose() * direction;
+  btScalar enter = -BT_LARGE_FLOAT, leave = length;
+  int enterAxis = -1;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (along[axis] == 0) {
+      if (std::abs(from[axis]) > half[axis]) return std::nullopt;
+      continue;
+    }
+    btScalar entry = (-half[axis] - from[axis]) / along[axis];
+    btScalar exit = (half[axis] - from[axis]) / along[axis];
+    if (entry > exit) std::swap(entry, exit);
+    if (entry > enter) {
+      enter = entry;
+      enterAxis = axis;
+    }
+    leave = std::min(leave, exit);
+    if (enter > leave) return std::nullopt;
+  }
+  if (enterAxis < 0 || enter < 0) return std::nullopt;  // no direction, or the origin is inside
+  btVector3 normal(0, 0, 0);
+  normal[enterAxis] = along[enterAxis] > 0 ? -1 : 1;
+  return RayEntry{enter, pose.getBasis() * normal};
+}
+
+}  // namespace
+
+bool HasExactRayTest(const btCollisionShape& shape) {
+  return shape.getShapeType() == BOX_SHAPE_PROXYTYPE || shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+}
+
+std::optional<RayEntry> ExactRayEntry(const btCollisionObject& object, const btVector3& origin,
+                                      const btVector3& direction, btScalar length) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  const btTransform& pose = object.getWorldTransform();
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    return RayEntersSphere(pose.getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius(), origin, direction,
+                           length);
+  }
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    return RayEntersBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), origin, direction,
+                        length);
+  }
+  return std::nullopt;
+}
+
 BuiltShape BuildShape(const ColliderShape& shape, glm::vec3 scale) {
   return std::visit([&](const auto& concrete) { return Build(concrete, glm::abs(scale)); }, shape);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Builds Bullet shapes from collider shapes. Internal to the physics folder: nothing outside it sees Bullet.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,18 @@ BuiltShape BuildShape(const ColliderShape& shape, glm::vec3 scale);
 
 /// True when `worldPoint` lies inside or on the object's box, sphere or capsule; false for every other shape.
 bool InsideSolid(const btCollisionObject& object, const btVector3& worldPoint);
+
+/// Where a ray enters a solid: the distance from its origin (units) and the surface normal there (world).
+struct RayEntry {
+  btScalar distance = 0;
+  btVector3 normal{0, 0, 0};
+};
+
+/// True for the shapes that ExactRayEntry computes in closed form (boxes and spheres).
+bool HasExactRayTest(const btCollisionShape& shape);
+/// Where the ray from `origin` along the unit `direction`, `length` units long, enters the object's box or sphere,
+/// or nothing when it misses it. The origin must lie outside the solid (InsideSolid tells).
+std::optional<RayEntry> ExactRayEntry(const btCollisionObject& object, const btVector3& origin,
+                                      const btVector3& direction, btScalar length);
 
 }  // namespace platform::physics

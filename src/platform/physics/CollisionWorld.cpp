@@ -1,7 +1,6 @@
 #include "platform/physics/CollisionWorld.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <string>
 
@@ -71,22 +70,59 @@ bool PlaneTouches(const Collider& plane, const Collider& other) {
   return (lowest - plane.object.getWorldTransform().getOrigin()).dot(down) >= 0;
 }
 
-// Closest hit on the layers in a mask, skipping solids that hold the origin (Bullet's casts from inside a convex
-// shape are erratic). A proxy's filter group carries its layer bit.
-class MaskedClosestRay final : public btCollisionWorld::ClosestRayResultCallback {
+// Closest hit on the layers in a mask, from a walk of the broadphase trees. Boxes and spheres are hit in closed
+// form; other shapes go through Bullet's own test of one object. Solids that hold the origin are skipped (Bullet's
+// casts from inside a convex shape are erratic). A proxy's filter group carries its layer bit.
+class ClosestMaskedRay final : public btBroadphaseRayCallback {
 public:
-  MaskedClosestRay(const btVector3& from, const btVector3& to, LayerBits mask)
-      : ClosestRayResultCallback(from, to), mask_(mask) {
-    // Bullet's default convex cast is off by up to a millimetre on curved shapes; GJK is exact enough.
-    m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-  }
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    return (static_cast<LayerBits>(proxy->m_collisionFilterGroup) & mask_) != 0 &&
-           !InsideSolid(*static_cast<const btCollisionObject*>(proxy->m_clientObject), m_rayFromWorld);
+  ClosestMaskedRay(const btVector3& from, const btVector3& unit, btScalar length, LayerBits mask)
+      : from_(from), unit_(unit), length_(length), mask_(mask) {
+    for (int axis = 0; axis < 3; ++axis) {
+      m_rayDirectionInverse[axis] = unit[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit[axis];
+      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+    }
+    m_lambda_max = length;
   }
 
+  bool process(const btBroadphaseProxy* proxy) override {
+    if ((static_cast<LayerBits>(proxy->m_collisionFilterGroup) & mask_) == 0) return true;
+    const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (InsideSolid(object, from_)) return true;
+    const btScalar reach = hit_ ? nearest_.distance : length_;
+    const std::optional<RayEntry> entry = HasExactRayTest(*object.getCollisionShape())
+                                              ? ExactRayEntry(object, from_, unit_, reach)
+                                              : BulletEntry(object);
+    if (entry && (!hit_ || entry->distance < nearest_.distance)) {
+      nearest_ = *entry;
+      hit_ = &object;
+    }
+    return true;
+  }
+
+  /// The object hit first, or null.
+  const btCollisionObject* hit() const { return hit_; }
+  const RayEntry& entry() const { return nearest_; }
+
 private:
+  std::optional<RayEntry> BulletEntry(const btCollisionObject& object) const {
+    btTransform from = btTransform::getIdentity(), to = btTransform::getIdentity();
+    from.setOrigin(from_);
+    to.setOrigin(from_ + unit_ * length_);
+    btCollisionWorld::ClosestRayResultCallback ray(from.getOrigin(), to.getOrigin());
+    // Bullet's default convex cast is off by up to a millimetre on curved shapes; GJK is exact enough.
+    ray.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(&object), object.getCollisionShape(),
+                                    object.getWorldTransform(), ray);
+    if (!ray.hasHit()) return std::nullopt;
+    return RayEntry{length_ * ray.m_closestHitFraction, ray.m_hitNormalWorld};
+  }
+
+  btVector3 from_;
+  btVector3 unit_;
+  btScalar length_;
   LayerBits mask_;
+  const btCollisionObject* hit_ = nullptr;
+  RayEntry nearest_;
 };
 
 }  // namespace
@@ -301,20 +337,21 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     float length = std::min(maxLength, kMaxRayLength);
     const float directionLength = glm::length(direction);
     if (!(length > 0.0f) || !(directionLength > 0.0f) || !std::isfinite(directionLength)) return {};
-    FlushMoved();
     const btVector3 from = ToBullet(origin);
     const btVector3 unit = ToBullet(direction / directionLength);
-    const btVector3 to = from + unit * length;
-    MaskedClosestRay ray(from, to, mask);
-    // Ground rays often see only a plane's layer; then the broadphase trees have nothing for them.
-    if ((mask & broadphaseLayers) != 0) world.rayTest(from, to, ray);
-
     const Collider* nearest = nullptr;
     btVector3 normal;
-    if (ray.hasHit()) {
-      nearest = &ColliderOf(*ray.m_collisionObject);
-      normal = ray.m_hitNormalWorld.normalized();
-      length *= ray.m_closestHitFraction;
+    // Ground rays often see only a plane's layer; then the broadphase trees have nothing for them, and
+    // their moved boxes can wait.
+    if ((mask & broadphaseLayers) != 0) {
+      FlushMoved();
+      ClosestMaskedRay ray(from, unit, length, mask);
+      broadphase.rayTest(from, from + unit * length, ray);
+      if (ray.hit()) {
+        nearest = &ColliderOf(*ray.hit());
+        normal = ray.entry().normal.normalized();
+        length = ray.entry().distance;
+      }
     }
     CastAtPlanes(from, unit, mask, length, nearest, normal);
     if (!nearest) return {};

@@ -120,6 +120,50 @@ TEST(RayCast, SpheresAndCapsulesAreRound) {
   ExpectNear(capTop.point, {10, 2, 10});
 }
 
+// The edges of boxes and spheres: a ray that grazes a face, an edge or the outline of a sphere hits it and
+// one that passes just beside it misses; the reach of a ray ends where its length does.
+TEST(RayCast, EdgesOfBoxesAndSpheresAndTheEndOfTheRay) {
+  CollisionWorld world;
+  const glm::quat eighthTurn = glm::angleAxis(glm::radians(45.0f), glm::vec3(0, 1, 0));
+  ColliderDesc turned;
+  turned.shape = Box{{0, 0, 0}, {1, 1, 1}};
+  world.Add(turned, Pose{{20, 0, 10}, eighthTurn});  // its near edge points at -z, 10 - sqrt(2) from the origin row
+  Add(world, {.position = {0, 0, 10}, .halfExtents = {1, 1, 1}});
+  AddShape(world, Sphere{{0, 0, 0}, 1}, {10, 0, 10});
+  const float edge = 10 - std::sqrt(2.0f);
+  struct Case {
+    const char* what;
+    glm::vec3 origin, direction;
+    float length;
+    bool hit;
+    float distance;
+    glm::vec3 normal;
+  };
+  const Case cases[] = {
+      {"along the top face, just inside", {0, 0.999f, 0}, kForward, 20, true, 9, {0, 0, -1}},
+      {"along the top face, just above", {0, 1.001f, 0}, kForward, 20, false, 0, {}},
+      {"onto an edge, diagonally", {-4, 5, 5}, {1, -1, 1}, 20, true, std::sqrt(48.0f), {}},
+      {"from behind", {0, 0, 20}, -kForward, 20, true, 9, {0, 0, 1}},
+      {"ending just short of the box", {0, 0, 0}, kForward, 8.99f, false, 0, {}},
+      {"ending just past the face", {0, 0, 0}, kForward, 9.01f, true, 9, {0, 0, -1}},
+      {"past the sphere's outline", {10, 1.001f, 0}, kForward, 20, false, 0, {}},
+      {"through the sphere's centre", {10, 0, 0}, kForward, 20, true, 9, {0, 0, -1}},
+      {"down onto the sphere", {10, 5, 10}, kDown, 20, true, 4, {0, 1, 0}},
+      {"onto the turned box's edge", {20, 0, 0}, kForward, 20, true, edge, {}},
+      {"beside the turned box", {21.5f, 0, 0}, kForward, 20, false, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RayResult hit = world.RayCast(c.origin, c.direction, c.length);
+    ASSERT_EQ(hit.hit, c.hit);
+    if (!c.hit) continue;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    ExpectNear(hit.point, c.origin + glm::normalize(c.direction) * c.distance);
+    if (c.normal != glm::vec3(0)) ExpectNear(hit.normal, c.normal);
+    EXPECT_NEAR(glm::length(hit.normal), 1.0f, 1e-4f);
+  }
+}
+
 TEST(RayCast, ScaleAppliesToShapeAndCentre) {
   CollisionWorld world;
   ColliderDesc desc;
