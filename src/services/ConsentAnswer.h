@@ -5,7 +5,8 @@
 // once; an acceptance opens it at the next start of the consent screen.
 class ConsentAnswer {
 public:
-  /// Stores the answer: "ConsentValue" 2 and "ConsentAccepted" 1, or 1 and 0.
+  /// Stores the answer: "ConsentValue" 2 and "ConsentAccepted" 1, or 1 and 0 (which also closes the
+  /// analytics gate).
   static void Store(bool accepted);
   /// Passes `consent` to the consent setters of the three mediated networks, in their fixed order.
   static void TellNetworks(bool consent);
