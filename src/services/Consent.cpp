@@ -53,6 +53,7 @@ void Consent::setContentValue(int status) {
 }
 
 void Consent::OnStarted() {
+  ConsentAnswer::Reconcile();
   if (Heading) Heading->text = "Consent Required!";
   appPackage = Kits().device->AppIdentifier();
   if (firstRunOnly || getConsentValue() == kDeclined) {

@@ -1,13 +1,31 @@
 #include "services/ConsentAnswer.h"
 
+#include "platform/core/Log.h"
 #include "platform/kits/Kits.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "services/ConsentScript.h"
+
+#include <string>
 
 void ConsentAnswer::Store(bool accepted) {
   platform::Prefs().SetInt("ConsentValue", accepted ? 2 : 1);
   platform::Prefs().SetInt("ConsentAccepted", accepted ? 1 : 0);
   if (!accepted) ConsentScript::consentValue = false;
+}
+
+void ConsentAnswer::Reconcile() {
+  platform::PreferenceStore& prefs = platform::Prefs();
+  const int value = prefs.GetInt("ConsentValue", 0);
+  const bool acceptedByDialog = prefs.GetInt("ConsentAccepted", 0) == 1;
+  if (value == 0 && acceptedByDialog) {
+    prefs.SetInt("ConsentValue", 2);
+  } else if ((value == 2 && !acceptedByDialog) || (value == 1 && acceptedByDialog)) {
+    platform::log::Info("The stored consent answers disagree (ConsentValue " + std::to_string(value) +
+                        ", ConsentAccepted " + std::to_string(prefs.GetInt("ConsentAccepted", 0)) +
+                        "): the player is asked again");
+    prefs.DeleteKey("ConsentValue");
+    prefs.DeleteKey("ConsentAccepted");
+  }
 }
 
 void ConsentAnswer::TellNetworks(bool consent) {

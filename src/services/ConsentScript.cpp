@@ -13,6 +13,7 @@ using platform::kits::Kits;
 bool ConsentScript::consentValue = false;
 
 void ConsentScript::OnStarted() {
+  ConsentAnswer::Reconcile();
   const std::vector<platform::ObjectId>& children = object().children();
   consentDailouge = children.empty() ? nullptr : platform::ObjectRef::FromParts(children.front());
   consentValue = platform::Prefs().GetInt("ConsentAccepted", 0) == 1;

@@ -206,6 +206,22 @@ TEST_F(ConsentFlowTest, StoredAcceptanceActivatesTheSocialSdkOnceAtLaunchAndAtEv
   EXPECT_EQ(kits_->social().Activations(), 2) << "the game came back";
 }
 
+TEST_F(ConsentFlowTest, AnAcceptanceTheDialogNeverConfirmedIsAskedAgainAndStartsNothing) {
+  platform::Prefs().SetInt("ConsentValue", 2);  // left by a build that dropped the dialog's "no"
+  Launch("Launch");
+  EXPECT_TRUE(Shown(kDialog));
+  ASSERT_TRUE(OpenPrivacyOptions());
+  Frames(30);
+  EXPECT_TRUE(Shown(kPanel)) << "the panel waits for the player";
+  ASSERT_TRUE(Tap("PrivacyOptions/Panel/Base/Back"));
+  RealSeconds(0.3);
+  EXPECT_TRUE(AdCalls().empty()) << "no ad is asked for before an answer";
+  EXPECT_EQ(kits_->social().Activations(), 0);
+  ASSERT_TRUE(Tap("Consent/Dialog/Base/No"));
+  ExpectLoadsSince(0, true);
+  EXPECT_EQ(StoredAnswer(), std::make_pair(1, 0));
+}
+
 // The program itself, ending on the launch screen. A window that closes ends the same way as these
 // runs: after the frames, where the quit step runs.
 TEST(ConsentQuit, EveryEndOfTheProgramRunsTheConsentQuitStep) {

@@ -40,32 +40,47 @@ protected:
   }
 };
 
-TEST_F(ConsentTest, StartUpFollowsTheStoredAnswer) {
+TEST_F(ConsentTest, StartUpFollowsTheStoredAnswerOnceBothKeysAgree) {
+  const Lines accepted{"Consent Value is 2", "Consent Value is 2", "Status is True", "Init with Value: 2"};
   struct Case {
-    int stored;
+    const char* name;
+    int value;     // stored "ConsentValue", -1 for none
+    int accepted;  // stored "ConsentAccepted", -1 for none
     Lines lines;
     bool dialogShown;
-    int adInitialisations;
+    std::pair<int, int> keysAfter;
   };
   const Case cases[] = {
-      {0, {"Consent Value is 0"}, true, 0},
-      {1, {"Consent Value is 1"}, true, 0},
-      {2, {"Consent Value is 2", "Consent Value is 2", "Status is True", "Init with Value: 2"}, false, 1},
+      {"unanswered", -1, -1, {"Consent Value is 0"}, true, {-1, -1}},
+      {"declined", 1, 0, {"Consent Value is 1"}, true, {1, 0}},
+      {"accepted", 2, 1, accepted, false, {2, 1}},
+      // Written before both screens stored every answer:
+      {"the dialog's yes alone", -1, 1, accepted, false, {2, 1}},
+      {"an acceptance the dialog never confirmed", 2, -1, {"Consent Value is 0"}, true, {-1, -1}},
+      {"a refusal next to a yes", 1, 1, {"Consent Value is 0"}, true, {-1, -1}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("ConsentValue " + std::to_string(c.stored));
+    SCOPED_TRACE(c.name);
     platform::kits::FakeKits fresh;
-    platform::Prefs().SetInt("ConsentValue", c.stored);
+    if (AdmobMediationManager* kept = AdmobMediationManager::Instance()) platform::GetWorld().Destroy(kept->object());
+    Frames(1);
+    platform::Prefs().DeleteAll();
+    if (c.value >= 0) platform::Prefs().SetInt("ConsentValue", c.value);
+    if (c.accepted >= 0) platform::Prefs().SetInt("ConsentAccepted", c.accepted);
     StartDialog();
     EXPECT_EQ(consentLines(), c.lines);
     EXPECT_EQ(dialogObject().activeSelf(), c.dialogShown);
-    EXPECT_EQ(fresh.ads.initializeCalls, c.adInitialisations);
+    EXPECT_EQ(fresh.ads.initializeCalls, c.dialogShown ? 0 : 1);
     EXPECT_EQ(fresh.social.calls.empty(), c.dialogShown) << "the social SDK starts with the answer";
+    const std::pair<int, int> keys{platform::Prefs().GetInt("ConsentValue", -1),
+                                   platform::Prefs().GetInt("ConsentAccepted", -1)};
+    EXPECT_EQ(keys, c.keysAfter);
   }
 }
 
 TEST_F(ConsentTest, StoredAcceptanceGivesPersonalisedAds) {
   platform::Prefs().SetInt("ConsentValue", 2);
+  platform::Prefs().SetInt("ConsentAccepted", 1);
   StartDialog();
   CompleteInitialization();
   EXPECT_EQ(NonPersonalised(kits.ads.rewarded->requests), std::vector<bool>{false});
@@ -126,6 +141,7 @@ TEST_F(ConsentTest, AnswersAreStoredAndStartTheAds) {
 TEST_F(ConsentTest, SocialSdkAlreadyStartedGetsTheActivationAtStartAndAtEveryResume) {
   kits.social.initialized = true;
   platform::Prefs().SetInt("ConsentValue", 2);
+  platform::Prefs().SetInt("ConsentAccepted", 1);
   StartDialog();
   EXPECT_EQ(kits.social.calls, Lines{"activateApp"});
   Consent::AppResumed();
