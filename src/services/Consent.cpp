@@ -114,8 +114,9 @@ void Consent::initializeThirdParties() {
   }
 }
 
+// Before an answer nothing is told to the social SDK, not even that the app came back.
 void Consent::AppResumed() {
-  if (thirdPartiesStarted || !platform::GetWorld().FindAll<Consent>().empty()) initializeThirdParties();
+  if (thirdPartiesStarted) initializeThirdParties();
 }
 
 void Consent::AppQuitting() {

@@ -35,8 +35,8 @@ public:
   void enableAllButtons();
   /// Writes "ConsentLog:" + `msg` to the log.
   void log(const std::string& msg);
-  /// The app came back from the background: the social SDK's activation again, once consent has
-  /// started it in this process or while a dialog is up.
+  /// The app came back from the background: the social SDK's activation again, once an answer
+  /// (given or stored) has started it in this process.
   static void AppResumed();
   /// The app is quitting: after a dialog started in this process, the next start counts as the
   /// first run again ("Consent Destroyed.").

@@ -172,6 +172,8 @@ TEST_F(ConsentFlowTest, OptionsOpenedAndClosedUnansweredChangeNothing) {
   EXPECT_TRUE(AdCalls().empty()) << "no ad is asked for before an answer";
   EXPECT_EQ(StoredAnswer(), std::make_pair(-1, -1));
   EXPECT_EQ(NetworksToldLast(), Lines{});
+  Velkaro::OnWindowFocusChanged(true);
+  EXPECT_EQ(kits_->social().InitializeCalls(), 0) << "nothing reaches the social SDK before an answer";
 
   ASSERT_TRUE(Tap("Consent/Dialog/Base/Yes"));
   ExpectLoadsSince(0, false);

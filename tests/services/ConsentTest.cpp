@@ -165,7 +165,7 @@ TEST_F(ConsentTest, OnlineShowsNothingUntilTheDownloadAnswers) {
   EXPECT_FALSE(buttonsShown());
   EXPECT_TRUE(kits.social.calls.empty());
   Consent::AppResumed();
-  EXPECT_EQ(kits.social.calls, (Lines{"initialize+callback", "activateApp"}));
+  EXPECT_TRUE(kits.social.calls.empty()) << "nothing reaches the social SDK before an answer";
 }
 
 TEST_F(ConsentTest, DownloadedPolicyIsAcceptedOnlyAsPlainText) {
