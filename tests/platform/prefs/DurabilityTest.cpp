@@ -39,10 +39,14 @@ int StoredFrame(const PreferenceStore& store) {
   return whole ? frame : -1;
 }
 
-// The child: continues from the stored frame and reports each committed frame number through `report`.
+constexpr int kOpened = -1;  // reported once the child has opened the store
+
+// The child: continues from the stored frame and reports kOpened, then each committed frame number,
+// through `report`.
 [[noreturn]] void BuyCarsUntilKilled(const std::filesystem::path& file, int report) {
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   auto store = PreferenceStore::Open(file);
+  if (write(report, &kOpened, sizeof kOpened) != sizeof kOpened) _exit(4);
   int frame = store->HasKey("Money") ? (kStartBalance - store->GetInt("Money")) / 7 : 0;
   for (int step = 0; step < 1000000; ++step) {
     ++frame;
@@ -58,8 +62,18 @@ int StoredFrame(const PreferenceStore& store) {
 int LastReported(int report, int fallback) {
   int frame = 0;
   int last = fallback;
-  while (read(report, &frame, sizeof frame) == sizeof frame) last = frame;
+  while (read(report, &frame, sizeof frame) == sizeof frame) {
+    if (frame != kOpened) last = frame;
+  }
   return last;
+}
+
+// Blocks until the child has opened the store (or died trying).
+void AwaitOpened(int report) {
+  int first = 0;
+  if (read(report, &first, sizeof first) == sizeof first) {
+    EXPECT_EQ(first, kOpened);
+  }
 }
 
 TEST(DurabilityTest, AKilledWriterLeavesWholeFramesAndNeverLosesACommittedOne) {
@@ -73,6 +87,7 @@ TEST(DurabilityTest, AKilledWriterLeavesWholeFramesAndNeverLosesACommittedOne) {
 
   int stored = 0;
   int runsThatCommitted = 0;
+  int runsKilledAfterOpening = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     int pipeEnds[2];
     ASSERT_EQ(pipe(pipeEnds), 0);
@@ -83,6 +98,13 @@ TEST(DurabilityTest, AKilledWriterLeavesWholeFramesAndNeverLosesACommittedOne) {
       BuyCarsUntilKilled(file, pipeEnds[1]);
     }
     close(pipeEnds[1]);
+    // Every other kill waits for the store to be open, so that on a loaded machine enough kills still
+    // land between commits; the others may land while the store opens and recovers.
+    const bool afterOpening = kill % 2 == 0;
+    if (afterOpening) {
+      AwaitOpened(pipeEnds[0]);
+      ++runsKilledAfterOpening;
+    }
     std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
     ::kill(child, SIGKILL);
     int status = 0;
@@ -99,7 +121,7 @@ TEST(DurabilityTest, AKilledWriterLeavesWholeFramesAndNeverLosesACommittedOne) {
     ASSERT_LE(frame, reported + 1) << "frames appeared that the child never wrote (kill " << kill << ")";
     stored = frame;
   }
-  EXPECT_GT(runsThatCommitted, kKills / 4) << "too few runs got as far as a commit to test anything";
+  EXPECT_GT(runsThatCommitted, runsKilledAfterOpening / 4) << "too few runs got as far as a commit to test anything";
   EXPECT_TRUE(log.lines.empty()) << log.lines.front().text;
 }
 
