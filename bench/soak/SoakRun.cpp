@@ -3,6 +3,7 @@
 #include "soak/HeadlessGame.h"
 #include "soak/Measures.h"
 
+#include "game/Autoplay.h"
 #include "game/GameController.h"
 #include "game/VKItem.h"
 #include "game/VKObstacle.h"
@@ -125,7 +126,7 @@ SoakReport RunSoak(const SoakSettings& settings) {
     engine.RunFrame(kFrame);
     if (engine.clock().time() < double(report.minutes.size() + 1) * kSecondsPerMinute) continue;
     SoakMinute minute{int(report.minutes.size()) + 1, engine.world().liveObjects(), KeptByDesign(engine.world()),
-                      ResidentBytes(), report.runsStarted};
+                      ResidentBytes(), report.runsStarted, Velkaro::WorldDigest()};
     report.minutes.push_back(minute);
     if (settings.onMinute) settings.onMinute(minute);
   }

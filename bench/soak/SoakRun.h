@@ -19,6 +19,7 @@ struct SoakMinute {
   size_t keptByDesign = 0;
   long rssBytes = 0;  // resident memory of the process
   int runsStarted = 0;
+  uint64_t digest = 0;  // of the cars and the score (Velkaro::WorldDigest)
 };
 
 struct SoakSettings {
