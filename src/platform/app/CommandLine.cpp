@@ -59,10 +59,25 @@ std::string UsageText() {
          "  --assets DIR          read scenes and templates from DIR\n"
          "  --input-script FILE   play the input events of FILE\n"
          "  --screenshot FILE     with --frames N: save the last frame as a PNG\n"
+         "  --window WxH          open the window W by H pixels (default 1280x720)\n"
          "  --record FILE         write the run's settings and input to FILE, a replay\n"
          "  --replay FILE         play the replay FILE headless; it ends with the recorded run and digest lines\n"
          "  --help, --version\n";
 }
+
+namespace {
+
+// "WxH" with both sides from 64 to 16384 pixels.
+std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
+  const size_t x = text.find('x');
+  int width = 0, height = 0;
+  if (x == std::string::npos || !ParseNumber(text.substr(0, x), width) || !ParseNumber(text.substr(x + 1), height))
+    return std::nullopt;
+  if (width < 64 || height < 64 || width > 16384 || height > 16384) return std::nullopt;
+  return std::pair{width, height};
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
@@ -121,6 +136,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if ((v = value(a))) o.inputScript = *v;
     } else if (a == "--screenshot") {
       if ((v = value(a))) o.screenshot = *v;
+    } else if (a == "--window") {
+      if ((v = value(a)) && !(o.windowSize = ParseWindowSize(*v))) result.error = "--window takes WIDTHxHEIGHT, e.g. 1080x2340";
     } else if (a == "--record") {
       if ((v = value(a))) o.record = *v;
     } else if (a == "--replay") {

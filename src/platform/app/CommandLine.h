@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::app {
@@ -29,6 +30,7 @@ struct Options {
   std::optional<std::filesystem::path> assetsDir;
   std::optional<std::filesystem::path> inputScript;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::pair<int, int>> windowSize;  // initial window size in pixels
   std::optional<std::filesystem::path> record;  // write a replay of the run here
   std::optional<std::filesystem::path> replay;  // play this replay headless
   std::vector<std::string> prefsCommand;  // `velkaro prefs ...`: the words after "prefs"

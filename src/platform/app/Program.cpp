@@ -67,7 +67,10 @@ std::unique_ptr<WindowLoop> OpenWindow(Engine& engine, const Options& options, c
                                       DesktopKits& kits, const std::filesystem::path& assets) {
   int frames = options.frames;
   if (options.screenshot && frames < 0) frames = kDefaultScreenshotFrames;
+  const glm::ivec2 size = options.windowSize ? glm::ivec2(options.windowSize->first, options.windowSize->second)
+                                             : WindowLoopSettings{}.size;
   std::unique_ptr<WindowLoop> window = WindowLoop::Open(engine, {.title = hooks.title,
+                                                                 .size = size,
                                                                  .assets = assets,
                                                                  .frames = frames,
                                                                  .screenshot = options.screenshot,

@@ -9,6 +9,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
 
+#include "platform/render/Camera.h"
 #include "platform/render/Image.h"
 #include "platform/render/Lighting.h"
 #include "platform/render/Material.h"
@@ -42,6 +43,8 @@ struct FrameView {
   glm::mat4 projection{1.0f};   ///< eye to clip space
   Lighting lighting;
   Color clearColor{0.0f};
+  Sky sky;                      ///< drawn behind the scene and fogging it when enabled
+  glm::vec3 eye{0.0f};          ///< camera position, world frame (fog distances)
 };
 
 class RenderBackend {

@@ -28,7 +28,8 @@ void Renderer::RenderFrame() {
 
   const glm::ivec2 viewport = backend_->ViewportSize();
   const float aspect = viewport.y > 0 ? float(viewport.x) / float(viewport.y) : 1.0f;
-  backend_->BeginFrame({ViewMatrix(camera_), ProjectionMatrix(camera_, aspect), lighting_, camera_.clearColor});
+  backend_->BeginFrame({ViewMatrix(camera_), ProjectionMatrix(camera_, aspect), lighting_, camera_.clearColor, camera_.sky,
+                       camera_.position});
   DrawBatches(false);
   DrawBatches(true);
   if (!screen_.Empty()) {

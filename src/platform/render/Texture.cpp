@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
+#include <cstdint>
+
+#include <glm/common.hpp>
 
 #include "platform/render/ResourceId.h"
 
@@ -32,6 +36,65 @@ TextureRef MakeGridTexture(const GridTextureStyle& style) {
     }
   }
   return std::make_shared<const Texture>("Grid", std::move(image));
+}
+
+namespace {
+
+// A fixed pseudo-random value in [0, 1) per lattice point.
+float LatticeValue(int x, int y, uint32_t salt) {
+  uint32_t h = uint32_t(x) * 0x8da6b343u ^ uint32_t(y) * 0xd8163841u ^ salt * 0xcb1ab31fu;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return float(h & 0xffffffu) / float(0x1000000u);
+}
+
+// Smooth value noise over a lattice of `period` points per side that wraps, so the texture tiles.
+float PeriodicNoise(float u, float v, int period, uint32_t salt) {
+  const float x = u * float(period), y = v * float(period);
+  const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+  const float fx = glm::smoothstep(0.0f, 1.0f, x - float(x0)), fy = glm::smoothstep(0.0f, 1.0f, y - float(y0));
+  auto at = [&](int ix, int iy) { return LatticeValue(((ix % period) + period) % period, ((iy % period) + period) % period, salt); };
+  const float top = glm::mix(at(x0, y0), at(x0 + 1, y0), fx);
+  const float bottom = glm::mix(at(x0, y0 + 1), at(x0 + 1, y0 + 1), fx);
+  return glm::mix(top, bottom, fy);
+}
+
+}  // namespace
+
+TextureRef MakeBlobTexture(int sizePixels) {
+  assert(sizePixels > 1);
+  Image image = Image::Filled(sizePixels, sizePixels, 1, Color(0.0f));
+  const float half = float(sizePixels) * 0.5f;
+  for (int y = 0; y < sizePixels; ++y) {
+    for (int x = 0; x < sizePixels; ++x) {
+      const float r = std::hypot((float(x) + 0.5f - half) / half, (float(y) + 0.5f - half) / half);
+      image.Set(x, y, Color(1.0f - glm::smoothstep(0.35f, 1.0f, r)));
+    }
+  }
+  return std::make_shared<const Texture>("Blob", std::move(image), Sampling{.smooth = true, .repeat = false, .mipmaps = true});
+}
+
+TextureRef MakeGroundTexture(const GroundTextureStyle& style) {
+  assert(style.sizePixels > 0 && style.cells > 0);
+  const int size = style.sizePixels;
+  const int cell = std::max(1, size / style.cells);
+  Image image = Image::Filled(size, size, 4, style.grass);
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const float u = float(x) / float(size), v = float(y) / float(size);
+      const float patches = 0.55f * PeriodicNoise(u, v, 3, 1) + 0.3f * PeriodicNoise(u, v, 7, 2) + 0.15f * PeriodicNoise(u, v, 23, 3);
+      const float blades = PeriodicNoise(u, v, 128, 4);
+      Color colour = glm::mix(style.grass, style.lushGrass, glm::smoothstep(0.35f, 0.6f, 1.0f - patches));
+      colour = glm::mix(colour, style.earth, glm::smoothstep(style.wear, style.wear + 0.08f, patches));
+      colour *= 0.93f + 0.14f * blades;
+      const int inCellX = (x + 1) % cell, inCellY = (y + 1) % cell;
+      if (inCellX < 3 || inCellY < 3) colour = glm::mix(colour, style.seam, 0.55f);
+      colour.a = 1.0f;
+      image.Set(x, y, colour);
+    }
+  }
+  return std::make_shared<const Texture>("Ground", std::move(image));
 }
 
 }  // namespace platform::render

@@ -51,4 +51,23 @@ struct GridTextureStyle {
 /// Makes a repeating ground texture that shows motion clearly when its offset scrolls.
 TextureRef MakeGridTexture(const GridTextureStyle& style = {});
 
+/// Look of the open-ground texture: grass in soft patches of two tones, worn earth where the patches
+/// thin out, and faint seams along the cell edges so that motion still reads when it scrolls.
+struct GroundTextureStyle {
+  int sizePixels = 512;            ///< width and height
+  int cells = 4;                   ///< seams per side
+  Color grass{0.47f, 0.66f, 0.36f, 1.0f};      ///< the main tone
+  Color lushGrass{0.36f, 0.56f, 0.29f, 1.0f};  ///< darker patches
+  Color earth{0.66f, 0.58f, 0.42f, 1.0f};      ///< worn patches
+  Color seam{0.58f, 0.74f, 0.46f, 1.0f};       ///< cell seams
+  float wear = 0.72f;              ///< patch value (0..1) above which the ground is worn to earth
+};
+
+/// A soft round spot, white with alpha 1 in the middle falling to 0 at the edge: the
+/// blob shadow under objects (the material's colour darkens it).
+TextureRef MakeBlobTexture(int sizePixels = 64);
+
+/// Makes the open-ground texture; the same style always gives the same pixels, and it tiles seamlessly.
+TextureRef MakeGroundTexture(const GroundTextureStyle& style = {});
+
 }  // namespace platform::render

@@ -7,6 +7,7 @@
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <glm/matrix.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/render/GlRenderer.h"
@@ -111,10 +112,15 @@ GlBackend::GlBackend(Window& window) : window_(window) {
   }
   meshProgram_ = BuildMeshProgram();
   screenProgram_ = BuildScreenProgram();
+  skyProgram_ = BuildSkyProgram();
   if (!Ready()) return;
   auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
   mesh_ = {at("uViewProjection"), at("uUvOffset"), at("uUvTiling"), at("uTexture"), at("uColor"), at("uEmission"),
-           at("uUnlit"), at("uDistanceField"), at("uToLight"), at("uLightColor"), at("uAmbient")};
+           at("uUnlit"), at("uDistanceField"), at("uToLight"), at("uLightColor"), at("uAmbient"),
+           at("uFog"), at("uEye"), at("uFogColor"), at("uFogRange")};
+  auto atSky = [this](const char* name) { return glGetUniformLocation(skyProgram_, name); };
+  sky_ = {atSky("uInverseViewProjection"), atSky("uEye"), atSky("uZenith"), atSky("uHorizon"), atSky("uHills")};
+  glGenVertexArrays(1, &skyVao_);
   screenViewport_ = glGetUniformLocation(screenProgram_, "uViewport");
   screenTexture_ = glGetUniformLocation(screenProgram_, "uTexture");
 
@@ -136,8 +142,10 @@ GlBackend::~GlBackend() {
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &screenVertices_);
   glDeleteVertexArrays(1, &screenVao_);
+  glDeleteVertexArrays(1, &skyVao_);
   glDeleteProgram(meshProgram_);
   glDeleteProgram(screenProgram_);
+  glDeleteProgram(skyProgram_);
 }
 
 std::shared_ptr<GpuMesh> GlBackend::MeshBuffers(const MeshRef& mesh) {
@@ -183,6 +191,7 @@ void GlBackend::BeginFrame(const FrameView& view) {
   glCullFace(GL_BACK);
   transparentState_ = true;
   UseBlending(false);
+  if (view.sky.enabled) DrawSky(view);
 
   glUseProgram(meshProgram_);
   glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.projection * view.view));
@@ -192,7 +201,27 @@ void GlBackend::BeginFrame(const FrameView& view) {
   glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(light));
   glUniform3fv(mesh_.ambient, 1, glm::value_ptr(glm::vec3(view.lighting.ambient)));
   glUniform1i(mesh_.texture, 0);
+  glUniform1i(mesh_.fog, view.sky.enabled);
+  glUniform3fv(mesh_.eye, 1, glm::value_ptr(view.eye));
+  glUniform3fv(mesh_.fogColor, 1, glm::value_ptr(glm::vec3(view.sky.horizon)));
+  glUniform2f(mesh_.fogRange, view.sky.fogStart, std::max(view.sky.fogEnd, view.sky.fogStart + 1e-3f));
   glActiveTexture(GL_TEXTURE0);
+}
+
+void GlBackend::DrawSky(const FrameView& view) {
+  // At the far plane without depth writes: everything drawn later lies in front of it.
+  glDepthMask(GL_FALSE);
+  glUseProgram(skyProgram_);
+  const glm::mat4 inverse = glm::inverse(view.projection * view.view);
+  glUniformMatrix4fv(sky_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniform3fv(sky_.eye, 1, glm::value_ptr(view.eye));
+  glUniform3fv(sky_.zenith, 1, glm::value_ptr(glm::vec3(view.sky.zenith)));
+  glUniform3fv(sky_.horizon, 1, glm::value_ptr(glm::vec3(view.sky.horizon)));
+  glUniform3fv(sky_.hills, 1, glm::value_ptr(glm::vec3(view.sky.hills)));
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
 }
 
 void GlBackend::UseBlending(bool transparent) {

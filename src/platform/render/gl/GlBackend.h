@@ -23,7 +23,7 @@ public:
   /// Builds the shaders in `window`'s current context; check Ready() afterwards.
   explicit GlBackend(Window& window);
   ~GlBackend() override;
-  bool Ready() const { return meshProgram_ != 0 && screenProgram_ != 0; }
+  bool Ready() const { return meshProgram_ != 0 && screenProgram_ != 0 && skyProgram_ != 0; }
 
   glm::ivec2 ViewportSize() const override { return window_.SizePixels(); }
   std::unique_ptr<InstanceBuffer> MakeInstanceBuffer(const MeshRef& mesh) override;
@@ -36,6 +36,10 @@ public:
 private:
   struct MeshUniforms {
     GLint viewProjection, uvOffset, uvTiling, texture, color, emission, unlit, distanceField, toLight, lightColor, ambient;
+    GLint fog, eye, fogColor, fogRange;
+  };
+  struct SkyUniforms {
+    GLint inverseViewProjection, eye, zenith, horizon, hills;
   };
   struct GpuTexture {
     std::weak_ptr<const Texture> source;
@@ -45,11 +49,15 @@ private:
   std::shared_ptr<GpuMesh> MeshBuffers(const MeshRef& mesh);
   GLuint TextureName(const TextureRef& texture);
   void UseBlending(bool transparent);
+  void DrawSky(const FrameView& view);
 
   Window& window_;
   GLuint meshProgram_ = 0;
   GLuint screenProgram_ = 0;
+  GLuint skyProgram_ = 0;
+  GLuint skyVao_ = 0;
   MeshUniforms mesh_{};
+  SkyUniforms sky_{};
   GLint screenViewport_ = -1, screenTexture_ = -1;
   GLuint screenVao_ = 0, screenVertices_ = 0;
   size_t screenCapacity_ = 0;  // vertices

@@ -20,8 +20,11 @@ uniform vec2 uUvTiling;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vTint;
+out vec3 vWorld;
 void main() {
-  gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  gl_Position = uViewProjection * world;
+  vWorld = world.xyz;
   vNormal = transpose(inverse(mat3(aModel))) * aNormal;
   vUv = (aUvRect.xy + aUv * aUvRect.zw) * uUvTiling + uUvOffset;
   vTint = aTint;
@@ -40,6 +43,7 @@ constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vTint;
+in vec3 vWorld;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -48,6 +52,10 @@ uniform bool uDistanceField;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform bool uFog;
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
   vec4 texel = texture(uTexture, vUv);
@@ -58,7 +66,42 @@ void main() {
     float lambert = max(dot(normalize(vNormal), uToLight), 0.0);
     rgb *= uAmbient + uLightColor * lambert;
   }
-  fragColor = vec4(rgb + uEmission, base.a);
+  rgb += uEmission;
+  if (uFog) rgb = mix(rgb, uFogColor, smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uEye)));
+  fragColor = vec4(rgb, base.a);
+}
+)";
+
+// One triangle over the whole screen at the far plane; the fragment finds its view direction.
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vNdc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+// Elevation picks the gradient; the hills are a sum of whole-number harmonics of the azimuth, so they
+// close up seamlessly all the way round.
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uHills;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+  vec3 direction = normalize(far.xyz / far.w - uEye);
+  float elevation = direction.y;
+  float azimuth = atan(direction.x, direction.z);
+  float ridge = 0.045 + 0.025 * sin(3.0 * azimuth + 1.3) + 0.015 * sin(7.0 * azimuth + 0.4) +
+                0.006 * sin(17.0 * azimuth + 2.1);
+  vec3 sky = mix(uHorizon, uZenith, pow(clamp(elevation, 0.0, 1.0), 0.55));
+  float hill = step(elevation, ridge) * step(-0.01, elevation);
+  vec3 hills = mix(uHills, uHorizon, clamp(elevation / max(ridge, 1e-3), 0.0, 1.0) * 0.45);
+  fragColor = vec4(mix(sky, hills, hill), 1.0);
 }
 )";
 
@@ -143,5 +186,6 @@ std::string FragmentSource(const char* body) { return std::string(kShaderHeader)
 
 GLuint BuildMeshProgram() { return Link(VertexSource(kMeshVertex), FragmentSource(kMeshFragment), "mesh"); }
 GLuint BuildScreenProgram() { return Link(VertexSource(kScreenVertex), FragmentSource(kScreenFragment), "screen"); }
+GLuint BuildSkyProgram() { return Link(VertexSource(kSkyVertex), FragmentSource(kSkyFragment), "sky"); }
 
 }  // namespace platform::render::gl

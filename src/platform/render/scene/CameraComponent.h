@@ -13,6 +13,13 @@ public:
   float nearPlane = 0.3f;
   float farPlane = 500;
   platform::Color clearColor{0.45f, 0.65f, 0.85f, 1};
+  /// Sky gradient, horizon hills and distance fog behind and over the scene; off shows `clearColor`.
+  bool sky = true;
+  platform::Color skyColor{0.28f, 0.52f, 0.88f, 1};      ///< zenith
+  platform::Color horizonColor{0.78f, 0.87f, 0.95f, 1};  ///< eye level and fog
+  platform::Color hillsColor{0.52f, 0.66f, 0.72f, 1};    ///< distant hills on the horizon
+  float fogStart = 60;   ///< world units from the camera
+  float fogEnd = 150;    ///< world units; surfaces this far are all fog
 
   void OnEnabled() override;
   void OnDisabled() override;

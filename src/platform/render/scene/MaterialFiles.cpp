@@ -43,16 +43,22 @@ struct Reader {
   }
 };
 
-const TextureRef& GridTexture() {
+// Textures made in code, by the name a material file gives them; each is made once, on first use.
+TextureRef MadeTexture(const std::string& name) {
   static const TextureRef grid = MakeGridTexture();
-  return grid;
+  static const TextureRef ground = MakeGroundTexture();
+  static const TextureRef blob = MakeBlobTexture();
+  if (name == "grid") return grid;
+  if (name == "ground") return ground;
+  if (name == "blob") return blob;
+  return nullptr;
 }
 
 bool ReadTexture(Reader& reader, const DataNode& node, const std::filesystem::path& assets, Material& material) {
   if (node.kind != DataNode::Kind::String || node.text.empty())
-    return reader.Fail(node, "`texture` expects \"grid\" or the name of a PNG in textures/, got " + node.Describe());
-  if (node.text == "grid") {
-    material.SetTexture(kMainTextureProperty, GridTexture());
+    return reader.Fail(node, "`texture` expects \"grid\", \"ground\", \"blob\" or the name of a PNG in textures/, got " + node.Describe());
+  if (TextureRef made = MadeTexture(node.text)) {
+    material.SetTexture(kMainTextureProperty, std::move(made));
     return true;
   }
   const std::filesystem::path file = assets / "textures" / (node.text + ".png");

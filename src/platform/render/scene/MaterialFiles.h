@@ -1,8 +1,9 @@
 #pragma once
 // Reads materials from "<assets>/materials/<name>.json":
-//   {"color": [r, g, b, a], "emission": [r, g, b], "texture": "grid" | "<png name>",
+//   {"color": [r, g, b, a], "emission": [r, g, b], "texture": "grid" | "ground" | "blob" | "<png name>",
 //    "tiling": [x, y], "offset": [x, y], "unlit": false, "transparent": false}
-// Every key is optional. "grid" is the ground grid made in code; any other texture name is
+// Every key is optional. "grid" (a checker grid), "ground" (grass with worn patches) and "blob" (a
+// soft round spot, for shadows) are made in code; any other texture name is
 // "<assets>/textures/<name>.png".
 #include "platform/render/Material.h"
 

@@ -373,7 +373,13 @@ void RenderSystem::UpdateCameraAndLight() {
                          .verticalFovDegrees = main->fieldOfView,
                          .nearClip = main->nearPlane,
                          .farClip = main->farPlane,
-                         .clearColor = ToRender(main->clearColor)});
+                         .clearColor = ToRender(main->clearColor),
+                         .sky = {.enabled = main->sky,
+                                 .zenith = ToRender(main->skyColor),
+                                 .horizon = ToRender(main->horizonColor),
+                                 .hills = ToRender(main->hillsColor),
+                                 .fogStart = main->fogStart,
+                                 .fogEnd = main->fogEnd}});
   }
   Lighting lighting;
   if (!lights_.empty()) {

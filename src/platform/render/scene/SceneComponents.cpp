@@ -89,7 +89,13 @@ void RegisterRenderTypes() {
       .Field("fieldOfView", &CameraComponent::fieldOfView)
       .Field("nearPlane", &CameraComponent::nearPlane)
       .Field("farPlane", &CameraComponent::farPlane)
-      .Field("clearColor", &CameraComponent::clearColor);
+      .Field("clearColor", &CameraComponent::clearColor)
+      .Field("sky", &CameraComponent::sky)
+      .Field("skyColor", &CameraComponent::skyColor)
+      .Field("horizonColor", &CameraComponent::horizonColor)
+      .Field("hillsColor", &CameraComponent::hillsColor)
+      .Field("fogStart", &CameraComponent::fogStart)
+      .Field("fogEnd", &CameraComponent::fogEnd);
   types()
       .Add<LightComponent>("Light")
       .Field("color", &LightComponent::color)
