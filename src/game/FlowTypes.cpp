@@ -6,6 +6,7 @@
 #include "game/VKObstacle.h"
 #include "game/VKRemoveAfterTime.h"
 #include "game/VKSpawnAroundObject.h"
+#include "game/Scenery.h"
 
 namespace Velkaro {
 
@@ -16,6 +17,7 @@ void RegisterFlowTypes() {
   VKItem::Register();
   VKObstacle::Register();
   VKRemoveAfterTime::Register();
+  Scenery::Register();
 }
 
 }  // namespace Velkaro

@@ -54,11 +54,14 @@ public:
   virtual glm::ivec2 ViewportSize() const = 0;
   /// A new, empty instance buffer for instances of `mesh`.
   virtual std::unique_ptr<InstanceBuffer> MakeInstanceBuffer(const MeshRef& mesh) = 0;
-  /// Clears the frame and sets the camera and light.
+  /// Clears the frame and sets the camera, light and sky.
   virtual void BeginFrame(const FrameView& view) = 0;
   /// One instanced draw of the first `count` instances in `instances` (made for `mesh`).
   virtual void DrawInstances(const Mesh& mesh, const Material& material, const InstanceBuffer& instances,
                              size_t count) = 0;
+  /// Fills what the opaque batches left uncovered with the frame's sky (nothing when it has none);
+  /// called between the opaque and the transparent batches, so only the pixels that show it pay for it.
+  virtual void DrawBackdrop() {}
   /// Draws the screen layer over the scene with alpha blending.
   virtual void DrawScreen(const ScreenGeometry& geometry) = 0;
   /// Finishes the frame's drawing (the window presents it separately).

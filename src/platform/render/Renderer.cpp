@@ -31,6 +31,7 @@ void Renderer::RenderFrame() {
   backend_->BeginFrame({ViewMatrix(camera_), ProjectionMatrix(camera_, aspect), lighting_, camera_.clearColor, camera_.sky,
                        camera_.position});
   DrawBatches(false);
+  backend_->DrawBackdrop();
   DrawBatches(true);
   if (!screen_.Empty()) {
     const ScreenGeometry geometry = screen_.Build();

@@ -61,7 +61,8 @@ public:
   /// This frame's 2D items; emptied after each frame.
   ScreenLayer& Screen() { return screen_; }
 
-  /// Uploads what changed and draws the frame: opaque batches, transparent batches, then the screen layer.
+  /// Uploads what changed and draws the frame: opaque batches, the sky, transparent batches, then the
+  /// screen layer.
   void RenderFrame();
   const FrameStats& LastFrame() const { return stats_; }
   /// Frame size in pixels.

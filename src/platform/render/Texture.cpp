@@ -69,7 +69,7 @@ TextureRef MakeBlobTexture(int sizePixels) {
   for (int y = 0; y < sizePixels; ++y) {
     for (int x = 0; x < sizePixels; ++x) {
       const float r = std::hypot((float(x) + 0.5f - half) / half, (float(y) + 0.5f - half) / half);
-      image.Set(x, y, Color(1.0f - glm::smoothstep(0.35f, 1.0f, r)));
+      image.Set(x, y, Color(1.0f - glm::smoothstep(0.6f, 1.0f, r)));
     }
   }
   return std::make_shared<const Texture>("Blob", std::move(image), Sampling{.smooth = true, .repeat = false, .mipmaps = true});

@@ -58,9 +58,9 @@ struct GroundTextureStyle {
   int cells = 4;                   ///< seams per side
   Color grass{0.47f, 0.66f, 0.36f, 1.0f};      ///< the main tone
   Color lushGrass{0.36f, 0.56f, 0.29f, 1.0f};  ///< darker patches
-  Color earth{0.66f, 0.58f, 0.42f, 1.0f};      ///< worn patches
+  Color earth{0.64f, 0.6f, 0.42f, 1.0f};        ///< worn patches
   Color seam{0.58f, 0.74f, 0.46f, 1.0f};       ///< cell seams
-  float wear = 0.72f;              ///< patch value (0..1) above which the ground is worn to earth
+  float wear = 0.8f;              ///< patch value (0..1) above which the ground is worn to earth
 };
 
 /// A soft round spot, white with alpha 1 in the middle falling to 0 at the edge: the

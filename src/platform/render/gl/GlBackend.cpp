@@ -191,7 +191,7 @@ void GlBackend::BeginFrame(const FrameView& view) {
   glCullFace(GL_BACK);
   transparentState_ = true;
   UseBlending(false);
-  if (view.sky.enabled) DrawSky(view);
+  view_ = view;
 
   glUseProgram(meshProgram_);
   glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.projection * view.view));
@@ -208,8 +208,12 @@ void GlBackend::BeginFrame(const FrameView& view) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-void GlBackend::DrawSky(const FrameView& view) {
-  // At the far plane without depth writes: everything drawn later lies in front of it.
+void GlBackend::DrawBackdrop() {
+  const FrameView& view = view_;
+  if (!view.sky.enabled) return;
+  // At the far plane, depth-tested against the opaque scene and without depth writes: only uncovered
+  // pixels run the sky's shader, and everything drawn later lies in front of it.
+  UseBlending(false);
   glDepthMask(GL_FALSE);
   glUseProgram(skyProgram_);
   const glm::mat4 inverse = glm::inverse(view.projection * view.view);
@@ -222,6 +226,7 @@ void GlBackend::DrawSky(const FrameView& view) {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  glUseProgram(meshProgram_);
 }
 
 void GlBackend::UseBlending(bool transparent) {

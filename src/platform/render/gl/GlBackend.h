@@ -29,6 +29,7 @@ public:
   std::unique_ptr<InstanceBuffer> MakeInstanceBuffer(const MeshRef& mesh) override;
   void BeginFrame(const FrameView& view) override;
   void DrawInstances(const Mesh& mesh, const Material& material, const InstanceBuffer& instances, size_t count) override;
+  void DrawBackdrop() override;
   void DrawScreen(const ScreenGeometry& geometry) override;
   void EndFrame() override;
   std::optional<Image> ReadFrame() override;
@@ -49,7 +50,6 @@ private:
   std::shared_ptr<GpuMesh> MeshBuffers(const MeshRef& mesh);
   GLuint TextureName(const TextureRef& texture);
   void UseBlending(bool transparent);
-  void DrawSky(const FrameView& view);
 
   Window& window_;
   GLuint meshProgram_ = 0;
@@ -65,6 +65,7 @@ private:
   std::unordered_map<uint64_t, std::weak_ptr<GpuMesh>> meshes_;
   std::unordered_map<uint64_t, GpuTexture> textures_;
   glm::ivec2 viewport_{0};
+  FrameView view_{};
   bool transparentState_ = false;
   bool reportedError_ = false;
 };

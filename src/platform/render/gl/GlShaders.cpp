@@ -72,35 +72,40 @@ void main() {
 }
 )";
 
-// One triangle over the whole screen at the far plane; the fragment finds its view direction.
+// One triangle over the whole screen at the far plane, wound clockwise like the scene's front faces.
+// Each corner carries its view ray, unprojected but not divided: p.xyz - eye * p.w points along the
+// ray and is linear across the screen, so the interpolated value is exact.
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uEye;
+out vec3 vRay;
 void main() {
-  vNdc = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  gl_Position = vec4(vNdc, 1.0, 1.0);
+  vec2 ndc = vec2(gl_VertexID == 2 ? 3.0 : -1.0, gl_VertexID == 1 ? 3.0 : -1.0);
+  vec4 far = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+  vRay = (far.xyz - uEye * far.w) * sign(far.w);
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
-// Elevation picks the gradient; the hills are a sum of whole-number harmonics of the azimuth, so they
-// close up seamlessly all the way round.
+// Elevation picks the gradient. The hills' ridge is a sum of harmonics of the azimuth written as
+// polynomials of its cosine and sine (no trigonometry per pixel), so it closes up all the way round.
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uEye;
+in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uHills;
 out vec4 fragColor;
 void main() {
-  vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-  vec3 direction = normalize(far.xyz / far.w - uEye);
+  vec3 direction = normalize(vRay);
   float elevation = direction.y;
-  float azimuth = atan(direction.x, direction.z);
-  float ridge = 0.045 + 0.025 * sin(3.0 * azimuth + 1.3) + 0.015 * sin(7.0 * azimuth + 0.4) +
-                0.006 * sin(17.0 * azimuth + 2.1);
-  vec3 sky = mix(uHorizon, uZenith, pow(clamp(elevation, 0.0, 1.0), 0.55));
-  float hill = step(elevation, ridge) * step(-0.01, elevation);
-  vec3 hills = mix(uHills, uHorizon, clamp(elevation / max(ridge, 1e-3), 0.0, 1.0) * 0.45);
+  vec2 around = normalize(direction.xz + vec2(1e-6, 0.0));
+  float c = around.x, s = around.y;
+  float ridge = 0.045 + 0.02 * (4.0 * c * c * c - 3.0 * c) + 0.014 * (3.0 * s - 4.0 * s * s * s) +
+                0.008 * (8.0 * c * s * (c * c - s * s)) + 0.005 * (16.0 * c * c * c * c * c - 20.0 * c * c * c + 5.0 * c);
+  vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(elevation, 0.0, 1.0)));
+  // The hills' feet fade into the haze, so no edge shows where the ground ends.
+  float hill = step(elevation, ridge) * step(-0.02, elevation);
+  vec3 hills = mix(uHorizon, uHills, smoothstep(0.0, 0.7, (elevation + 0.02) / (ridge + 0.02)));
   fragColor = vec4(mix(sky, hills, hill), 1.0);
 }
 )";
