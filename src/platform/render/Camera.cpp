@@ -1,5 +1,6 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -17,7 +18,12 @@ glm::mat4 ViewMatrix(const Camera& camera) {
 }
 
 glm::mat4 ProjectionMatrix(const Camera& camera, float aspect) {
-  return glm::perspective(glm::radians(camera.verticalFovDegrees), aspect, camera.nearClip, camera.farClip);
+  float vertical = glm::radians(camera.verticalFovDegrees);
+  if (camera.minHorizontalFovDegrees > 0 && aspect > 0) {
+    const float keepsAcross = 2.0f * std::atan(std::tan(glm::radians(camera.minHorizontalFovDegrees) * 0.5f) / aspect);
+    vertical = std::max(vertical, std::min(keepsAcross, glm::radians(150.0f)));
+  }
+  return glm::perspective(vertical, aspect, camera.nearClip, camera.farClip);
 }
 
 std::optional<glm::vec2> WorldToScreen(const Camera& camera, glm::ivec2 viewportPixels, glm::vec3 worldPoint) {

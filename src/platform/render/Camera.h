@@ -28,6 +28,7 @@ struct Camera {
   glm::vec3 position{0.0f};                 ///< world units
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< identity looks along +Z with +Y up
   float verticalFovDegrees = 60.0f;         ///< full vertical field of view
+  float minHorizontalFovDegrees = 0.0f;     ///< on narrow screens the vertical view widens to keep this much across
   float nearClip = 0.3f;                    ///< world units, > 0
   float farClip = 1000.0f;                  ///< world units, > nearClip
   Color clearColor{0.19f, 0.30f, 0.47f, 1.0f};  ///< background where there is no sky

@@ -33,7 +33,7 @@ PixelRect RectBelow(const SceneObject& object, Vec2 window, float scale) {
   const SceneObject* parent = object.parent();
   if (object.Get<Canvas>() || !parent) return {0, 0, window.x, window.y};
   PixelRect outer = RectBelow(*parent, window, scale);
-  const UiRect* rect = object.Get<UiRect>();
+  const UiRect* rect = RectFor(object, IsPortrait(window));
   return rect ? LayOutChild(outer, *rect, scale) : outer;
 }
 
@@ -54,10 +54,28 @@ Vec2 PixelAt(const PixelRect& rect, Vec2 normalised) {
   return {rect.x + rect.width * normalised.x, rect.y + rect.height * (1 - normalised.y)};
 }
 
+const UiRect* RectFor(const SceneObject& object, bool portrait) {
+  const UiRect* landscape = nullptr;
+  const UiRect* upright = nullptr;
+  for (const auto& component : object.components()) {
+    if (const auto* p = dynamic_cast<const UiPortraitRect*>(component.get())) {
+      upright = p;
+    } else if (const auto* r = dynamic_cast<const UiRect*>(component.get()); r && !landscape) {
+      landscape = r;
+    }
+  }
+  if (portrait && upright) return upright;
+  return landscape ? landscape : upright;
+}
+
 float Canvas::ScaleFor(Vec2 pixels) const {
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || pixels.x <= 0 || pixels.y <= 0) return 1;
-  float byWidth = std::log2(pixels.x / referenceResolution.x);
-  float byHeight = std::log2(pixels.y / referenceResolution.y);
+  const bool upright = IsPortrait(pixels) && portraitResolution.x > 0 && portraitResolution.y > 0;
+  const Vec2 reference = upright ? portraitResolution : referenceResolution;
+  if (reference.x <= 0 || reference.y <= 0 || pixels.x <= 0 || pixels.y <= 0) return 1;
+  float byWidth = std::log2(pixels.x / reference.x);
+  float byHeight = std::log2(pixels.y / reference.y);
+  // Fitting keeps the whole reference rectangle on screen, whatever the window's shape.
+  if (fitInside) return std::exp2(std::min(byWidth, byHeight));
   float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(byWidth + (byHeight - byWidth) * match);
 }

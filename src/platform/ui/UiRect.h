@@ -5,6 +5,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+namespace platform {
+class SceneObject;
+}
+
 namespace platform::ui {
 
 /// A rectangle in window pixels, origin top-left.
@@ -24,5 +28,15 @@ public:
   /// Where the rectangle lies in a window of `windowPixels`, following the parents up to the canvas.
   PixelRect ComputeRect(Vec2 windowPixels) const;
 };
+
+/// The rectangle an object takes instead of its UiRect while the window is taller than wide, so one
+/// scene lays out for a landscape and a portrait screen. Same fields and meaning as UiRect.
+class UiPortraitRect : public UiRect {};
+
+/// The rectangle that lays out `object` in a window of the given orientation: its UiPortraitRect when
+/// `portrait` and it has one, else its UiRect; null when it has neither.
+const UiRect* RectFor(const SceneObject& object, bool portrait);
+/// Whether a window of `pixels` is laid out as portrait (taller than wide).
+inline bool IsPortrait(Vec2 pixels) { return pixels.y > pixels.x; }
 
 }  // namespace platform::ui

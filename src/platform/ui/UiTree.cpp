@@ -12,7 +12,7 @@ namespace {
 
 // The node of `object` below `parent`, its own fade included.
 UiNode NodeOf(SceneObject& object, const UiNode& parent, PixelRect rect) {
-  UiNode node{&object, rect, parent.scale, parent.alpha, parent.interactable};
+  UiNode node{&object, rect, parent.scale, parent.alpha, parent.interactable, parent.portrait};
   if (const UiFade* fade = object.Get<UiFade>()) {
     node.alpha *= fade->alpha;
     node.interactable = node.interactable && fade->interactable;
@@ -25,7 +25,7 @@ void VisitChildren(const UiNode& node, const std::function<void(const UiNode&)>&
   for (ObjectId id : node.object->children()) {
     SceneObject* child = world.Resolve(id);
     if (!child || !child->activeInHierarchy() || child->Get<Canvas>()) continue;
-    const UiRect* rect = child->Get<UiRect>();
+    const UiRect* rect = RectFor(*child, node.portrait);
     UiNode childNode = NodeOf(*child, node, rect ? LayOutChild(node.rect, *rect, node.scale) : node.rect);
     visit(childNode);
     VisitChildren(childNode, visit);
@@ -34,7 +34,7 @@ void VisitChildren(const UiNode& node, const std::function<void(const UiNode&)>&
 
 // Fades above a canvas still apply to it (a nested canvas inside a fading panel).
 UiNode CanvasNode(Canvas& canvas, Vec2 window) {
-  UiNode above{nullptr, {0, 0, window.x, window.y}, canvas.ScaleFor(window), 1, true};
+  UiNode above{nullptr, {0, 0, window.x, window.y}, canvas.ScaleFor(window), 1, true, IsPortrait(window)};
   for (const SceneObject* o = canvas.object().parent(); o; o = o->parent()) {
     if (const UiFade* fade = o->Get<UiFade>()) {
       above.alpha *= fade->alpha;

@@ -22,6 +22,7 @@ struct UiNode {
   float scale = 1;           ///< window pixels per canvas unit of its canvas
   float alpha = 1;           ///< product of the fades at and above the object
   bool interactable = true;  ///< false below a fade that blocks pointer input
+  bool portrait = false;     ///< the window is taller than wide: portrait rectangles apply
 };
 
 /// The enabled canvases on active objects of the loaded scenes, in drawing order: by sortOrder, ties in

@@ -12,6 +12,20 @@
 #include "platform/ui/UiText.h"
 
 namespace platform::ui {
+namespace {
+
+template <class Rect>
+void AddRectType(const char* name) {
+  types()
+      .Add<Rect>(name)
+      .Field("anchorMin", &Rect::anchorMin)
+      .Field("anchorMax", &Rect::anchorMax)
+      .Field("pivot", &Rect::pivot)
+      .Field("anchoredPosition", &Rect::anchoredPosition)
+      .Field("sizeDelta", &Rect::sizeDelta);
+}
+
+}  // namespace
 
 void RegisterUiTypes() {
   RegisterUiCall();
@@ -20,14 +34,11 @@ void RegisterUiTypes() {
       .Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .Field("sortOrder", &Canvas::sortOrder)
-      .Field("keyboardNavigation", &Canvas::keyboardNavigation);
-  types()
-      .Add<UiRect>("UiRect")
-      .Field("anchorMin", &UiRect::anchorMin)
-      .Field("anchorMax", &UiRect::anchorMax)
-      .Field("pivot", &UiRect::pivot)
-      .Field("anchoredPosition", &UiRect::anchoredPosition)
-      .Field("sizeDelta", &UiRect::sizeDelta);
+      .Field("keyboardNavigation", &Canvas::keyboardNavigation)
+      .Field("fitInside", &Canvas::fitInside)
+      .Field("portraitResolution", &Canvas::portraitResolution);
+  AddRectType<UiRect>("UiRect");
+  AddRectType<UiPortraitRect>("UiPortraitRect");
   types()
       .Add<UiText>("UiText")
       .Field("text", &UiText::text)

@@ -10,6 +10,8 @@ class CameraComponent : public Component {
 public:
   /// Vertical field of view in degrees.
   float fieldOfView = 60;
+  /// Degrees across that a narrow (portrait) screen keeps, by widening the vertical view; 0: off.
+  float minHorizontalFieldOfView = 0;
   float nearPlane = 0.3f;
   float farPlane = 500;
   platform::Color clearColor{0.45f, 0.65f, 0.85f, 1};

@@ -371,6 +371,7 @@ void RenderSystem::UpdateCameraAndLight() {
     renderer_.SetCamera({.position = main->transform().position(),
                          .rotation = main->transform().rotation(),
                          .verticalFovDegrees = main->fieldOfView,
+                         .minHorizontalFovDegrees = main->minHorizontalFieldOfView,
                          .nearClip = main->nearPlane,
                          .farClip = main->farPlane,
                          .clearColor = ToRender(main->clearColor),

@@ -87,6 +87,7 @@ void RegisterRenderTypes() {
   types()
       .Add<CameraComponent>("Camera")
       .Field("fieldOfView", &CameraComponent::fieldOfView)
+      .Field("minHorizontalFieldOfView", &CameraComponent::minHorizontalFieldOfView)
       .Field("nearPlane", &CameraComponent::nearPlane)
       .Field("farPlane", &CameraComponent::farPlane)
       .Field("clearColor", &CameraComponent::clearColor)
