@@ -7,6 +7,7 @@
 #include "game/VKRemoveAfterTime.h"
 #include "game/VKSpawnAroundObject.h"
 #include "game/Scenery.h"
+#include "game/CameraLean.h"
 
 namespace Velkaro {
 
@@ -18,6 +19,7 @@ void RegisterFlowTypes() {
   VKObstacle::Register();
   VKRemoveAfterTime::Register();
   Scenery::Register();
+  CameraLean::Register();
 }
 
 }  // namespace Velkaro
