@@ -1,6 +1,7 @@
 #include "platform/physics/CollisionWorld.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
