@@ -14,5 +14,6 @@ int main(int argc, char** argv) {
   hooks.onQuit = Velkaro::OnAppQuitting;
   hooks.digest = Velkaro::WorldDigest;
   hooks.carNames = Velkaro::ShopCarNames;
+  hooks.describePlayer = Velkaro::DescribePlayer;
   return platform::app::RunProgram(argc, argv, hooks);
 }

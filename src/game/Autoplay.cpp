@@ -183,6 +183,17 @@ uint64_t WorldDigest() {
   return hash;
 }
 
+std::optional<nlohmann::json> DescribePlayer() {
+  GameController* controller = GameController::_instance.get();
+  Car* car = controller && controller->gameStarted ? controller->playerObject.get() : nullptr;
+  if (!car) return std::nullopt;
+  const platform::Vec3 p = car->transform().position();
+  return nlohmann::json{{"position", {p.x, p.y, p.z}},
+                        {"yaw", platform::DeltaAngle(0, car->transform().eulerAngles().y)},
+                        {"health", car->health},
+                        {"boosting", car->Boosting()}};
+}
+
 std::vector<std::string> ShopCarNames(platform::Engine& engine) {
   std::vector<std::string> names;
   if (!engine.scenes().LoadNow("GamePlay")) return names;

@@ -6,6 +6,9 @@
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
 
+#include <nlohmann/json.hpp>
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,10 @@ RunSummary PlayAutoRun(platform::Engine& engine, const platform::app::Options& o
 
 /// A hash of what a replay must reproduce: every car's position and health, and the score.
 uint64_t WorldDigest();
+
+/// The player's car as dump lines show it: position, yaw in degrees (-180 to 180), health, boosting;
+/// nothing while no run has a car.
+std::optional<nlohmann::json> DescribePlayer();
 
 /// The names of the cars the shop of "GamePlay" offers, in shop order; loads that scene into `engine`.
 std::vector<std::string> ShopCarNames(platform::Engine& engine);

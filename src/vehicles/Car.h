@@ -118,6 +118,8 @@ public:
   void ChangeHealth(float changeValue);
   /// Fills and shows the boost bar, adds `boostSpeed` and drains the bar until it is empty.
   void StartBoost();
+  /// A boost is under way: its bar is shown.
+  bool Boosting() const;
   /// Adds `amount` units per second until a boost ends.
   void BoostUp(float amount);
   /// Enemy spin-out: huge drift and lean, then "Die" within 0.8 s.

@@ -127,6 +127,11 @@ void Car::BoostUp(float amount) {
   speed += amount;
 }
 
+bool Car::Boosting() const {
+  const SceneObject* bar = boostBar.get();
+  return bar && bar->activeInHierarchy();
+}
+
 platform::ui::UiImage* Car::BoostFill() const {
   SceneObject* bar = boostBar.get();
   return bar ? ImageOnFirstChild(*bar) : nullptr;

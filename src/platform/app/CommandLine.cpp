@@ -62,6 +62,7 @@ std::string UsageText() {
          "  --window WxH          open the window W by H pixels (default 1280x720)\n"
          "  --record FILE         write the run's settings and input to FILE, a replay\n"
          "  --replay FILE         play the replay FILE headless; it ends with the recorded run and digest lines\n"
+         "  --dump-every N FILE   append a JSON line of what the screen shows to FILE every N frames\n"
          "  --help, --version\n";
 }
 
@@ -142,6 +143,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if ((v = value(a))) o.record = *v;
     } else if (a == "--replay") {
       if ((v = value(a))) o.replay = *v;
+    } else if (a == "--dump-every") {
+      if ((v = value(a)) && (!ParseNumber(*v, o.dumpEvery) || o.dumpEvery == 0)) {
+        result.error = "--dump-every takes a whole number of frames > 0 and a file";
+      } else if (v && (v = value(a))) {
+        o.dumpFile = *v;
+      }
     } else {
       result.error = "unknown option " + a;
     }

@@ -1,5 +1,6 @@
 #pragma once
 // The program's command line.
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -33,6 +34,8 @@ struct Options {
   std::optional<std::pair<int, int>> windowSize;  // initial window size in pixels
   std::optional<std::filesystem::path> record;  // write a replay of the run here
   std::optional<std::filesystem::path> replay;  // play this replay headless
+  uint64_t dumpEvery = 0;                       // frames between dump lines; 0: none
+  std::filesystem::path dumpFile;               // where they go
   std::vector<std::string> prefsCommand;  // `velkaro prefs ...`: the words after "prefs"
   bool isPrefsCommand = false;
   BalanceOptions balance;

@@ -17,6 +17,7 @@ namespace {
 const std::map<std::string, size_t, std::less<>> kVerbs = {
     {"press", 1}, {"release", 1}, {"tap", 1},    {"axis", 2},  {"key", 1},     {"keydown", 1}, {"keyup", 1},
     {"click", 1}, {"hold", 1},    {"unhold", 1}, {"drag", 3},  {"enddrag", 1}, {"quit", 0},
+    {"dump", 1},
 };
 
 // A finite number. Subnormal ones are refused as well: the player reads numbers with std::stof,
@@ -101,6 +102,11 @@ void InputScriptPlayer::BeginFrame() {
   while (next_ < commands_.size() && commands_[next_].frame <= frame) Run(commands_[next_++]);
 }
 
+void InputScriptPlayer::Render() {
+  for (const std::filesystem::path& file : pendingDumps_) AppendDumpLine(file, DumpLine(engine_, dumpSources_));
+  pendingDumps_.clear();
+}
+
 void InputScriptPlayer::Run(const ScriptCommand& c) {
   InputState& input = engine_.input();
   const std::string& a = c.args.empty() ? std::string() : c.args[0];
@@ -120,6 +126,10 @@ void InputScriptPlayer::Run(const ScriptCommand& c) {
   if (c.verb == "keydown") return input.PressKey(KeyFromName(a));
   if (c.verb == "keyup") return input.ReleaseKey(KeyFromName(a));
   if (c.verb == "quit") return engine_.RequestQuit();
+  if (c.verb == "dump") {
+    pendingDumps_.emplace_back(a);
+    return;
+  }
 
   SceneObject* target = engine_.world().FindPath(a);
   if (!target) return Refuse(c, "there is no object at " + a);

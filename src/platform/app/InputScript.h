@@ -14,10 +14,13 @@
 //                                  beginning a drag when none is under way
 //   enddrag PATH                   ends the drag on the drag area at PATH
 //   quit                           stops the program after this frame
+//   dump FILE                      appends one JSON line of what the screen shows at the end of this
+//                                  frame's updates to FILE (its fields: see ScreenDump.h)
 //
 // A click, hold or drag on an object a player could not touch (inactive, hidden, or below a fade that
 // blocks input), or on a path with no object or no such widget, is refused: one warning names the
 // script line, the frame and the command, and the program exits with 1 when the run is over.
+#include "platform/app/ScreenDump.h"
 #include "platform/core/Engine.h"
 
 #include <filesystem>
@@ -46,8 +49,12 @@ ParsedScript LoadInputScript(const std::filesystem::path& file);
 class InputScriptPlayer : public EngineSystem {
 public:
   InputScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands);
+  /// What `dump` lines read besides the engine.
+  void SetDumpSources(DumpSources sources) { dumpSources_ = std::move(sources); }
   void BeginFrame() override;
-  bool finished() const { return next_ >= commands_.size() && pendingReleases_.empty(); }
+  /// Writes the frame's dumps.
+  void Render() override;
+  bool finished() const { return next_ >= commands_.size() && pendingReleases_.empty() && pendingDumps_.empty(); }
   /// Commands that could not act: no object at the path, no widget of the kind, or a hidden one.
   int refused() const { return refused_; }
 
@@ -60,6 +67,8 @@ private:
   std::vector<ScriptCommand> commands_;
   size_t next_ = 0;
   std::vector<std::string> pendingReleases_;
+  std::vector<std::filesystem::path> pendingDumps_;
+  DumpSources dumpSources_;
   int refused_ = 0;
 };
 

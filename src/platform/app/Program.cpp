@@ -185,6 +185,13 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   }
   std::optional<ReplayPlayer> replayer;
   if (replay) replayer.emplace(engine, std::move(*replay), &screen);
+  const DumpSources dumpSources{&screen, &kits.ads(), hooks.describePlayer};
+  if (player) player->SetDumpSources(dumpSources);
+  std::optional<DumpEvery> dumpEvery;
+  if (options.dumpEvery > 0) {
+    dumpEvery.emplace(engine, options.dumpEvery, options.dumpFile, dumpSources);
+    engine.AddSystem(&*dumpEvery);
+  }
 
   int code = 0;
   if (options.autoplay) {

@@ -5,7 +5,10 @@
 #include "platform/app/CommandLine.h"
 #include "platform/core/Engine.h"
 
+#include <nlohmann/json.hpp>
+
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform::app {
@@ -30,6 +33,8 @@ struct GameHooks {
   /// The names of the shop's cars in shop order, each played by `velkaro balance`; may load scenes into
   /// the engine to find them. Null: no balance command.
   std::function<std::vector<std::string>(Engine&)> carNames;
+  /// The player's car as dump lines show it (see ScreenDump.h); nothing when there is none. May be null.
+  std::function<std::optional<nlohmann::json>()> describePlayer;
 };
 
 /// Runs the program; returns its exit code.

@@ -1,18 +1,36 @@
 #include "platform/core/Engine.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/MainThreadQueue.h"
 
 #include <algorithm>
 #include <cassert>
+#include <cstdio>
 
 namespace platform {
 namespace {
 Engine* current = nullptr;
 }
 
+namespace {
+
+// "[frame 120 t=2.00s] ": where in the run a log line was written.
+void StampLogWith(const Engine* engine) {
+  if (!engine) return log::SetStamp(nullptr);
+  log::SetStamp([engine] {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "[frame %llu t=%.2fs] ", static_cast<unsigned long long>(engine->clock().frame()),
+                  engine->clock().time());
+    return std::string(stamp);
+  });
+}
+
+}  // namespace
+
 Engine::Engine(Settings settings) : random_(settings.seed), scenes_(world_, settings.assets), previous_(current) {
   world_.SetScheduler(&scheduler_);
   current = this;
+  StampLogWith(this);
 }
 
 Engine::~Engine() {
@@ -21,6 +39,7 @@ Engine::~Engine() {
   world_.DestroyScene(World::kKept);
   world_.EndFrame();
   current = previous_;
+  StampLogWith(previous_);
 }
 
 Engine& Engine::Current() {

@@ -73,6 +73,7 @@ public:
 
   World& world() { return world_; }
   Clock& clock() { return clock_; }
+  const Clock& clock() const { return clock_; }
   Scheduler& scheduler() { return scheduler_; }
   InputState& input() { return input_; }
   Random& random() { return random_; }

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <thread>
 
 namespace platform::log {
 namespace {
@@ -19,6 +20,8 @@ struct State {
   bool consoleEnabled = true;
   std::map<int, Listener> listeners;
   int nextListener = 1;
+  std::function<std::string()> stamp;
+  std::thread::id stampThread;
 
   State() {
     console->set_pattern("%v");
@@ -37,9 +40,10 @@ void Write(spdlog::level::level_enum level, std::string_view levelName, std::str
   std::string fileLost;
   {
     std::lock_guard lock(s.mutex);
-    if (s.consoleEnabled) s.console->log(level, "{}", line);
+    const std::string stamp = s.stamp && std::this_thread::get_id() == s.stampThread ? s.stamp() : std::string();
+    if (s.consoleEnabled) s.console->log(level, "{}{}", stamp, line);
     if (s.file) {
-      s.file->log(level, "{}", line);
+      s.file->log(level, "{}{}", stamp, line);
       s.file->flush();
       // A full or read-only disk: said once, then the file is left alone rather than failing every line.
       if (!s.fileError.empty()) {
@@ -82,6 +86,13 @@ void SetConsole(bool enabled) {
   State& s = state();
   std::lock_guard lock(s.mutex);
   s.consoleEnabled = enabled;
+}
+
+void SetStamp(std::function<std::string()> stamp) {
+  State& s = state();
+  std::lock_guard lock(s.mutex);
+  s.stamp = std::move(stamp);
+  s.stampThread = std::this_thread::get_id();
 }
 
 int AddListener(Listener listener) {

@@ -20,6 +20,11 @@ bool OpenFile(const std::filesystem::path& file);
 /// Stops writing to the console (tests keep their output readable); lines still reach listeners and the file.
 void SetConsole(bool enabled);
 
+/// Puts what `stamp` returns before each console and file line written on the calling thread (the
+/// engine's frame number and game time); lines from other threads and listeners' lines go unstamped.
+/// Null: no stamp.
+void SetStamp(std::function<std::string()> stamp);
+
 /// Receives every line after it is written; for tests and the in-game console.
 using Listener = std::function<void(std::string_view level, std::string_view line)>;
 /// Adds a listener; returns an id for RemoveListener.
