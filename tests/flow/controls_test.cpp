@@ -1,6 +1,7 @@
 // Steering as a player meets it on the shipped gameplay scene: a run started from the shop turns to the
 // right of the screen for "right" and to the left for "left", whatever the device.
 #include "FlowTest.h"
+#include "support/ParamNames.h"
 
 #include "game/GameController.h"
 #include "platform/render/scene/CameraComponent.h"
@@ -61,14 +62,7 @@ protected:
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Devices, ControlsTest, ::testing::ValuesIn(kDevices),
-                         [](const ::testing::TestParamInfo<Device>& info) {
-                           std::string name;
-                           for (char c : std::string(info.param.name)) {
-                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
-                           }
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Devices, ControlsTest, ::testing::ValuesIn(kDevices), velkaro_test::CaseName<Device>);
 
 TEST_P(ControlsTest, RightTurnsToTheScreensRightAndLeftToItsLeft) {
   const Turn right = Steer(GetParam().right);

@@ -97,19 +97,25 @@ TEST(WindowInput, GamepadsSteerAndPressTheVirtualButtons) {
   struct Step {
     render::InputEvent event;
     float horizontal;
+    float vertical;  // up positive: the stick's y runs down
   };
   const Step steps[] = {
-      {GamepadAxisEvent{1, GamepadAxis::LeftX, 0.6f}, 0.6f},
-      {GamepadAxisEvent{1, GamepadAxis::LeftX, 0.1f}, 0.0f},   // inside the dead zone
-      {GamepadAxisEvent{1, GamepadAxis::LeftY, 0.9f}, 0.0f},   // up and down do not steer
-      {GamepadButtonEvent{1, GamepadButton::DpadLeft, true}, -1.0f},
-      {GamepadAxisEvent{2, GamepadAxis::LeftX, -0.5f}, -1.0f},  // a second pad adds, clamped
-      {GamepadButtonEvent{1, GamepadButton::DpadLeft, false}, -0.5f},
-      {GamepadConnectionEvent{2, false}, 0.0f},
+      {GamepadAxisEvent{1, GamepadAxis::LeftX, 0.6f}, 0.6f, 0},
+      {GamepadAxisEvent{1, GamepadAxis::LeftX, 0.1f}, 0.0f, 0},   // inside the dead zone
+      {GamepadAxisEvent{1, GamepadAxis::LeftY, 0.9f}, 0.0f, -0.9f},  // up and down do not steer
+      {GamepadAxisEvent{1, GamepadAxis::LeftY, 0}, 0.0f, 0},
+      {GamepadButtonEvent{1, GamepadButton::DpadUp, true}, 0.0f, 1},
+      {GamepadButtonEvent{1, GamepadButton::DpadUp, false}, 0.0f, 0},
+      {GamepadButtonEvent{1, GamepadButton::DpadLeft, true}, -1.0f, 0},
+      {GamepadAxisEvent{2, GamepadAxis::LeftX, -0.5f}, -1.0f, 0},  // a second pad adds, clamped
+      {GamepadButtonEvent{1, GamepadButton::DpadLeft, false}, -0.5f, 0},
+      {GamepadButtonEvent{2, GamepadButton::DpadDown, true}, -0.5f, -1},
+      {GamepadConnectionEvent{2, false}, 0.0f, 0},
   };
   for (const Step& step : steps) {
     feed.Frame({step.event});
     EXPECT_FLOAT_EQ(feed.input.Axis("Horizontal"), step.horizontal);
+    EXPECT_FLOAT_EQ(feed.input.Axis("Vertical"), step.vertical);
   }
 
   feed.Frame({GamepadButtonEvent{1, GamepadButton::South, true}});
