@@ -23,6 +23,12 @@ struct Device {
 
 void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
+// Other tests' windows on the same display take the keyboard focus at any time, and a window that
+// loses it lets go of everything held: these tests keep theirs.
+int KeepFocus(void*, SDL_Event* event) {
+  return !(event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
+}
+
 class WindowControlsTest : public flow_test::FlowTest, public ::testing::WithParamInterface<Device> {
 public:
   // The window pixel at `normalised` (x from the left, y from the bottom) inside the object at `path`.
@@ -74,24 +80,32 @@ protected:
                                                          .frames = kFrames,
                                                          .ads = &kits_->ads()});
     if (!window_) GTEST_SKIP() << "cannot open a window with an OpenGL 3.3 core context on this display";
+    SDL_SetEventFilter(KeepFocus, nullptr);
     ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
     Seconds(1.2f);  // the start delay
     window_->Run();  // the window's own events (focus, size) before the player's
   }
 
   float Yaw() { return world().FindByTag("Player")->transform().eulerAngles().y; }
-  // The yaw the car turns by in the window's frames while the device steers one way.
+  // The yaw the car turns by in the window's frames while the device steers one way, summed run by run:
+  // a slow machine's frames are long, and a run of them may turn the car by more than half a circle.
   float Turn(bool right) {
-    const float before = Yaw();
     GetParam().push(*this, right);
-    window_->Run();
-    const float turned = platform::DeltaAngle(before, Yaw());
+    float turned = 0;
+    for (int run = 0; run < 3; ++run) {
+      const float before = Yaw();
+      window_->Run();
+      turned += platform::DeltaAngle(before, Yaw());
+    }
     GetParam().release(*this);
     window_->Run();
     return turned;
   }
 
-  static constexpr int kFrames = 30;
+  void TearDown() override { SDL_SetEventFilter(nullptr, nullptr); }
+
+  // Frames per run: at most 1 s of game time, less than half a turn of the quickest car.
+  static constexpr int kFrames = 10;
   std::unique_ptr<platform::app::WindowLoop> window_;
 };
 
