@@ -1,4 +1,6 @@
 #include "game/VKItem.h"
+
+#include "game/ValuePop.h"
 #include "game/RunStats.h"
 
 #include "game/GameController.h"
@@ -28,6 +30,7 @@ void VKItem::OnTriggerEntered(platform::Collider& other) {
   if (pickupEffect) {
     platform::GetWorld().Copy(pickupEffect->object(), transform().position(), transform().rotation());
   }
+  if (functionParameter != 0) ShowValuePop(valuePop, transform().position(), functionParameter);
   platform::GetWorld().Destroy(object());
 }
 
@@ -46,6 +49,7 @@ void VKItem::Register() {
       .Field("functionParameter", &VKItem::functionParameter)
       .Field("functionTarget", &VKItem::functionTarget)
       .Field("pickupEffect", &VKItem::pickupEffect)
+      .Field("valuePop", &VKItem::valuePop)
       .Field("randomRotation", &VKItem::randomRotation);
 }
 

@@ -19,6 +19,7 @@ public:
   float functionParameter = 100;                  ///< its one argument
   std::string functionTarget = "GameController";  ///< tag of the object that receives the call
   platform::TransformRef pickupEffect;
+  platform::TransformRef valuePop;               ///< shows `functionParameter` where the item was taken; optional
   float randomRotation = 360;                     ///< half-width of the random turn, degrees
 
   void OnStarted() override;

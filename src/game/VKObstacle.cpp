@@ -1,5 +1,7 @@
 #include "game/VKObstacle.h"
 
+#include "game/ValuePop.h"
+
 #include "game/Placement.h"
 #include "game/RunStats.h"
 #include "platform/core/Engine.h"
@@ -27,6 +29,12 @@ void VKObstacle::OnTriggerStayed(platform::Collider& other) {
   if (removeOnHit) world.Destroy(object());
 }
 
+// Once per entry, not per step: the pop says that a hit happened and what each step of it costs.
+void VKObstacle::OnTriggerEntered(platform::Collider& other) {
+  if (object().isDestroyed() || other.object().tag() != "Player" || !other.object().Get<Car>()) return;
+  ShowValuePop(valuePop, transform().position(), -damage);
+}
+
 void VKObstacle::ResetColor() {
   auto* renderer = object().Get<platform::render::MeshRenderer>();
   if (!renderer) return;
@@ -40,6 +48,7 @@ void VKObstacle::Register() {
       .Add<VKObstacle>("VKObstacle")
       .Field("damage", &VKObstacle::damage)
       .Field("hitEffect", &VKObstacle::hitEffect)
+      .Field("valuePop", &VKObstacle::valuePop)
       .Field("removeOnHit", &VKObstacle::removeOnHit)
       .Field("randomRotation", &VKObstacle::randomRotation)
       .Op("ResetColor", &VKObstacle::ResetColor);

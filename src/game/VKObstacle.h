@@ -10,11 +10,13 @@ class VKObstacle : public platform::Component {
 public:
   float damage = 1;               ///< health taken per physics step inside
   platform::TransformRef hitEffect;
+  platform::TransformRef valuePop;  ///< shows the damage where the obstacle first hits the player's car; optional
   bool removeOnHit = false;
   float randomRotation = 360;     ///< half-width of the random turn, degrees
 
   void OnStarted() override;
   void OnTriggerStayed(platform::Collider& other) override;
+  void OnTriggerEntered(platform::Collider& other) override;
 
   /// Sets the emission colour of the obstacle's material back to black (animation events, controls).
   void ResetColor();
