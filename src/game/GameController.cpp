@@ -3,6 +3,7 @@
 #include "game/SceneHelpers.h"
 #include "game/VKSpawnAroundObject.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/kits/Kits.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/render/scene/MeshRenderer.h"
@@ -131,7 +132,7 @@ platform::Routine GameController::_update() {
 // Score and coins ----------------------------------------------------------------------------
 
 void GameController::ChangeScore(int changeValue) {
-  score += changeValue;
+  score = platform::SaturatingAdd(score, changeValue);
   ShowNumber(scoreText, score);
   PlayAnimation(scoreText);
   CheckBestScore();
@@ -142,7 +143,7 @@ void GameController::CheckBestScore() {
 }
 
 void GameController::ChangeCoinsCount(int changeValue) {
-  coins = platform::Prefs().GetInt(kCoinsKey, 0) + changeValue;
+  coins = platform::SaturatingAdd(platform::Prefs().GetInt(kCoinsKey, 0), changeValue);
   platform::Prefs().SetInt(kCoinsKey, coins);
   ShowNumber(coinsText, coins);
   PlayAnimation(coinsText);

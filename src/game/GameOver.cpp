@@ -5,6 +5,7 @@
 #include "game/SceneHelpers.h"
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/ui/UiText.h"
 #include "services/AdsUtility.h"
@@ -36,7 +37,8 @@ platform::Routine GameController::GameOver(float delay) {
   co_await platform::WaitSeconds(delay);
   SetShown(pauseCanvas, false);
   SetShown(gameCanvas, false);
-  platform::Prefs().SetInt(moneyPlayerPrefs, platform::Prefs().GetInt(moneyPlayerPrefs, 0) + score);
+  int banked = platform::SaturatingAdd(platform::Prefs().GetInt(moneyPlayerPrefs, 0), score);
+  platform::Prefs().SetInt(moneyPlayerPrefs, banked);
   if (gameOverCanvas) ShowGameOverScreen();
   GameFinishLog(false);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Math.h"
 #include "platform/core/Log.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/kits/Kits.h"
@@ -22,7 +23,7 @@ void MainMenuHandler::OnFrame() {
 void MainMenuHandler::ShowRewardedVideoAds() { AdsUtility::showRewardedVideo(this); }
 
 void MainMenuHandler::RewardedVideoComplete() {
-  tempMoney = platform::Prefs().GetInt("Money", 0) + kReward;
+  tempMoney = platform::SaturatingAdd(platform::Prefs().GetInt("Money", 0), kReward);
   platform::Prefs().SetInt("Money", tempMoney);
   StartRoutine(UpdateTextField(coinText));
 }

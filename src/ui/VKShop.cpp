@@ -189,7 +189,7 @@ void VKShop::Register() {
       .AddRecord<Types::ShopItem>("ShopItem")
       .Field("itemIcon", &Types::ShopItem::itemIcon)
       .Field("lockState", &Types::ShopItem::lockState)
-      .Field("price", &Types::ShopItem::price)
+      .Field("price", &Types::ShopItem::price, platform::AtLeast<int>{0})
       .Field("name", &Types::ShopItem::name);
   platform::types()
       .Add<VKShop>("VKShop")

@@ -1,5 +1,7 @@
 // The end of a run: the player's death, the game-over screen, banking and records, the ad rule
 // and leaving the scene.
+#include <climits>
+
 #include "game/FlowTest.h"
 
 #include "platform/kits/fakes/FakePublisherKit.h"
@@ -75,6 +77,21 @@ TEST_F(GameOverTest, ScreenShowsTheBetterOfScoreAndTheScenesHighScore) {
     EXPECT_EQ(Text("CanvasGameOver/Base/TextHighScore"), std::to_string(k.shownHigh));
     EXPECT_EQ(prefs().GetInt("GamePlayHighScore"), k.shownHigh);
   }
+}
+
+TEST_F(GameOverTest, CoinsAndScoreStopAtTheLargestIntInsteadOfWrapping) {
+  prefs().SetInt("Money", INT_MAX - 5);
+  Velkaro::GameController& c = LoadGamePlay();
+  StartRun();
+  c.object().Message("ChangeCoinsCount", 10.0f);
+  EXPECT_EQ(prefs().GetInt("Money"), INT_MAX);
+  c.ChangeScore(INT_MAX);
+  c.ChangeScore(INT_MAX);
+  EXPECT_EQ(c.score, INT_MAX);
+  c.ChangeHealth(-100);
+  Seconds(2.5f);
+  EXPECT_EQ(prefs().GetInt("Money"), INT_MAX) << "banking a score onto a full balance";
+  EXPECT_EQ(Text("CanvasGameOver/Base/TextScore"), std::to_string(INT_MAX));
 }
 
 TEST_F(GameOverTest, EverySecondFailureRequestsAnInterstitialAfterTheFailClip) {

@@ -184,6 +184,12 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
+/// The smallest value a number field accepts; data below it fails the load at the value's line.
+template <class M>
+struct AtLeast {
+  M minimum;
+};
+
 /// Field definition for member `member` (of T or a base of T) of `Owner`'s subclass `T`.
 template <class Owner, class T, class M, class B>
 FieldDef<Owner> MakeField(std::string name, M B::*member) {
@@ -196,6 +202,19 @@ FieldDef<Owner> MakeField(std::string name, M B::*member) {
     static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
   };
   def.remap = [member](Owner& owner, const Remap& remap) { FieldCodec<M>::RemapIn(static_cast<T&>(owner).*member, remap); };
+  return def;
+}
+
+/// As above, refusing data below `bound`.
+template <class Owner, class T, class M, class B>
+FieldDef<Owner> MakeField(std::string name, M B::*member, AtLeast<M> bound) {
+  FieldDef<Owner> def = MakeField<Owner, T>(std::move(name), member);
+  def.read = [read = std::move(def.read), member, bound](Owner& owner, const DataNode& node, LoadContext& ctx) {
+    read(owner, node, ctx);
+    if (!ctx.failed() && static_cast<T&>(owner).*member < bound.minimum) {
+      ctx.Fail(node.line, "must be at least " + std::to_string(bound.minimum) + ", got " + node.Describe());
+    }
+  };
   return def;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Vector and rotation types of the engine. World frame: Y up, Z forward, X right (left-handed);
 // a positive rotation about +Y (yaw) turns from +Z towards +X, i.e. to the right.
+#include <climits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -9,6 +11,14 @@ namespace platform {
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
 using Quat = glm::quat;
+
+/// a + b, held at the int range's ends instead of wrapping: coin and score totals never turn negative.
+constexpr int SaturatingAdd(int a, int b) {
+  long long sum = static_cast<long long>(a) + b;
+  if (sum > INT_MAX) return INT_MAX;
+  if (sum < INT_MIN) return INT_MIN;
+  return static_cast<int>(sum);
+}
 
 /// Linear RGBA colour, each channel 0..1.
 struct Color {

@@ -116,6 +116,11 @@ public:
     if (active_) RecordType<T>::Fields().push_back(MakeField<T, T>(std::move(name), member));
     return *this;
   }
+  template <class M>
+  RecordBuilder& Field(std::string name, M T::*member, AtLeast<M> bound) {
+    if (active_) RecordType<T>::Fields().push_back(MakeField<T, T>(std::move(name), member, bound));
+    return *this;
+  }
 
 private:
   bool active_;

@@ -1,5 +1,6 @@
 #include "platform/prefs/PrefValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -7,20 +8,34 @@
 namespace platform {
 namespace {
 
-std::optional<int> RoundToInt(float value) {
+std::optional<int> RoundToInt(float value, bool* clamped) {
+  if (std::isnan(value)) return std::nullopt;
   double rounded = std::round(static_cast<double>(value));
-  if (!(rounded >= INT_MIN && rounded <= INT_MAX)) return std::nullopt;  // also rejects NaN
+  bool outside = rounded < INT_MIN || rounded > INT_MAX;
+  if (clamped) *clamped = outside;
+  if (outside) return rounded < 0 ? INT_MIN : INT_MAX;
   return static_cast<int>(rounded);
 }
 
 }  // namespace
 
-std::optional<int> PrefAsInt(const PrefValue& value) {
+std::optional<int> PrefAsInt(const PrefValue& value, bool* clamped) {
+  if (clamped) *clamped = false;
   if (const int* number = std::get_if<int>(&value)) return *number;
-  if (const float* number = std::get_if<float>(&value)) return RoundToInt(*number);
+  if (const float* number = std::get_if<float>(&value)) return RoundToInt(*number, clamped);
   PrefValue parsed = ParsePrefValue(std::get<std::string>(value));
   if (std::holds_alternative<std::string>(parsed)) return std::nullopt;
-  return PrefAsInt(parsed);
+  return PrefAsInt(parsed, clamped);
+}
+
+std::optional<int> ClampedDecimalInt(std::string_view text) {
+  const char* end = text.data() + text.size();
+  long long wide = 0;
+  auto [ptr, ec] = std::from_chars(text.data(), end, wide);
+  if (ptr != end) return std::nullopt;
+  if (ec == std::errc::result_out_of_range) return text.starts_with('-') ? INT_MIN : INT_MAX;
+  if (ec != std::errc{}) return std::nullopt;
+  return static_cast<int>(std::clamp<long long>(wide, INT_MIN, INT_MAX));
 }
 
 std::optional<float> PrefAsFloat(const PrefValue& value) {

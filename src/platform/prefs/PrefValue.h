@@ -15,9 +15,12 @@ using PrefMap = std::map<std::string, PrefValue, std::less<>>;
 /// The changes of one commit by key: the value to store, or nullopt to delete the key.
 using PrefChanges = std::map<std::string, std::optional<PrefValue>, std::less<>>;
 
-/// The value as an int: a float rounds to nearest (halves away from zero), text parses as a number.
-/// Nullopt for text that is no number and for numbers outside the int range (or NaN).
-std::optional<int> PrefAsInt(const PrefValue& value);
+/// The value as an int: a float rounds to nearest (halves away from zero), text parses as a number, and a
+/// number outside the int range reads as the nearest end of it (`clamped` then says so). Nullopt for
+/// text that is no number and for NaN.
+std::optional<int> PrefAsInt(const PrefValue& value, bool* clamped = nullptr);
+/// A decimal integer's text as an int, held at the int range's ends; nullopt for any other text.
+std::optional<int> ClampedDecimalInt(std::string_view text);
 /// The value as a float: an int converts, text parses as a number. Nullopt for text that is no number.
 std::optional<float> PrefAsFloat(const PrefValue& value);
 /// The value's text form: an int in decimal, a float in the shortest form that reads back exactly.

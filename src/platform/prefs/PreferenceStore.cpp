@@ -29,7 +29,14 @@ const PrefValue* PreferenceStore::Find(std::string_view key) const {
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
   const PrefValue* value = Find(key);
-  return value ? PrefAsInt(*value).value_or(defaultValue) : defaultValue;
+  if (!value) return defaultValue;
+  bool clamped = false;
+  std::optional<int> number = PrefAsInt(*value, &clamped);
+  if (clamped && warnedClamped_.emplace(key).second) {
+    log::Warn(fmt::format("Preferences: \"{}\" holds {}, outside the integer range; it reads as {}", key,
+                          PrefAsText(*value), *number));
+  }
+  return number.value_or(defaultValue);
 }
 
 float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const {

@@ -5,6 +5,7 @@
 // a killed process loses at most the writes since its last commit. Main thread only.
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,8 +20,9 @@ class PrefsFile;
 class PreferenceStore {
  public:
   /// Opens or creates the store file. A damaged file is renamed aside ("<file>.damaged-<time>") with one
-  /// warning and the store starts empty; a file that cannot be written (read-only or full folder) is read
-  /// if possible and the session keeps its changes in memory, also said once. Never throws.
+  /// warning and the store starts with the values that could still be read from it; a file that cannot be
+  /// written (read-only or full folder) is read if possible and the session keeps its changes in memory,
+  /// also said once. Never throws.
   static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
   /// A store with no file; its commits always succeed. For tests and an unusable data folder.
   static std::unique_ptr<PreferenceStore> InMemory();
@@ -30,8 +32,9 @@ class PreferenceStore {
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-  /// The value of `key` as an int (a float rounds to nearest, text parses); `defaultValue` when the key is
-  /// missing or does not convert.
+  /// The value of `key` as an int (a float rounds to nearest, text parses, a number beyond the int range
+  /// reads as its nearest end, logged once per key); `defaultValue` when the key is missing or does not
+  /// convert.
   int GetInt(std::string_view key, int defaultValue = 0) const;
   /// The value of `key` as a float (text parses); `defaultValue` when missing or not a number.
   float GetFloat(std::string_view key, float defaultValue = 0) const;
@@ -73,6 +76,7 @@ class PreferenceStore {
   PrefChanges pending_;
   bool clearPending_ = false;  // DeleteAll since the last commit; applied before pending_
   bool failing_ = false;       // the last commit failed and was logged
+  mutable std::set<std::string, std::less<>> warnedClamped_;  // keys whose out-of-range number was logged
 };
 
 /// The process-wide store used by game code. Until the app installs one it is an in-memory store, so tests

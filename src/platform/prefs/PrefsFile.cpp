@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <climits>
@@ -47,6 +48,8 @@ struct Contents {
   PrefMap values;
   int skipped = 0;  // rows whose value does not match their type
   std::string firstSkipped;
+  int clamped = 0;  // int rows beyond the int range, read as its nearest end
+  std::string firstClamped;
 };
 
 Failure FromSqlite(sqlite3* db, int code) {
@@ -99,12 +102,13 @@ Problem CheckShape(sqlite3* db, bool& hasTable) {
   return std::nullopt;
 }
 
-std::optional<PrefValue> DecodeValue(sqlite3_stmt* row) {
+std::optional<PrefValue> DecodeValue(sqlite3_stmt* row, bool& clamped) {
   std::string type = ColumnText(row, 2);
   int storage = sqlite3_column_type(row, 1);
   if (type == kTypeNames[0] && storage == SQLITE_INTEGER) {
     sqlite3_int64 number = sqlite3_column_int64(row, 1);
-    if (number >= INT_MIN && number <= INT_MAX) return static_cast<int>(number);
+    clamped = number < INT_MIN || number > INT_MAX;
+    return static_cast<int>(std::clamp<sqlite3_int64>(number, INT_MIN, INT_MAX));
   } else if (type == kTypeNames[1] && (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
     return static_cast<float>(sqlite3_column_double(row, 1));
   } else if (type == kTypeNames[1] && storage == SQLITE_NULL) {
@@ -112,6 +116,31 @@ std::optional<PrefValue> DecodeValue(sqlite3_stmt* row) {
   } else if (type == kTypeNames[2] && storage == SQLITE_TEXT) {
     return ColumnText(row, 1);
   }
+  return std::nullopt;
+}
+
+// Reads the rows `sql` selects (key, value, type). A key met again replaces the earlier row when
+// `laterWins`, else keeps it.
+Problem ReadRows(sqlite3* db, std::string_view sql, Contents& contents, bool laterWins = true) {
+  Statement rows;
+  if (Problem problem = Prepare(db, sql, rows)) return problem;
+  int code = SQLITE_OK;
+  while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
+    std::string key = ColumnText(rows.get(), 0);
+    bool clamped = false;
+    std::optional<PrefValue> value = DecodeValue(rows.get(), clamped);
+    if (clamped && contents.clamped++ == 0) contents.firstClamped = key;
+    if (value) {
+      if (laterWins) {
+        contents.values.insert_or_assign(std::move(key), std::move(*value));
+      } else {
+        contents.values.try_emplace(std::move(key), std::move(*value));
+      }
+    } else if (contents.skipped++ == 0) {
+      contents.firstSkipped = std::move(key);
+    }
+  }
+  if (code != SQLITE_DONE) return FromSqlite(db, code);
   return std::nullopt;
 }
 
@@ -124,19 +153,23 @@ Problem ReadContents(sqlite3* db, Contents& contents) {
   bool hasTable = false;
   if (Problem problem = CheckShape(db, hasTable)) return problem;
   if (!hasTable) return std::nullopt;
-  Statement rows;
-  if (Problem problem = Prepare(db, "SELECT key, value, type FROM prefs", rows)) return problem;
-  int code = SQLITE_OK;
-  while ((code = sqlite3_step(rows.get())) == SQLITE_ROW) {
-    std::string key = ColumnText(rows.get(), 0);
-    if (std::optional<PrefValue> value = DecodeValue(rows.get())) {
-      contents.values.insert_or_assign(std::move(key), std::move(*value));
-    } else if (contents.skipped++ == 0) {
-      contents.firstSkipped = std::move(key);
-    }
-  }
-  if (code != SQLITE_DONE) return FromSqlite(db, code);
-  return std::nullopt;
+  return ReadRows(db, "SELECT key, value, type FROM prefs", contents);
+}
+
+// What a damaged file still gives: its rows in storage order up to the first damaged page and, when that
+// scan stops early, in reverse order back to it. Often only an index is damaged and every row reads.
+// A key read twice keeps its later row, the one written last.
+Contents Salvage(const std::filesystem::path& path) {
+  Contents contents;
+  sqlite3* raw = nullptr;
+  int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  Db db(raw);
+  if (code != SQLITE_OK) return contents;
+  if (!ReadRows(db.get(), "SELECT key, value, type FROM prefs ORDER BY rowid", contents)) return contents;
+  Contents tail;
+  ReadRows(db.get(), "SELECT key, value, type FROM prefs ORDER BY rowid DESC", tail, false);
+  for (auto& [key, value] : tail.values) contents.values.insert_or_assign(key, std::move(value));
+  return contents;
 }
 
 int BindValue(sqlite3_stmt* statement, int column, const PrefValue& value) {
@@ -200,9 +233,15 @@ Contents ReadUnwritable(const std::filesystem::path& path) {
 }
 
 void WarnSkipped(const std::filesystem::path& path, const Contents& contents) {
-  if (contents.skipped == 0) return;
-  log::Warn(fmt::format("Preferences: ignored {} unreadable entries in {} (first: \"{}\"); they read as defaults",
-                        contents.skipped, path.string(), contents.firstSkipped));
+  if (contents.skipped > 0) {
+    log::Warn(fmt::format("Preferences: ignored {} unreadable entries in {} (first: \"{}\"); they read as defaults",
+                          contents.skipped, path.string(), contents.firstSkipped));
+  }
+  if (contents.clamped > 0) {
+    log::Warn(fmt::format("Preferences: {} integers in {} lie outside the integer range (first: \"{}\"); they "
+                          "read as its nearest end",
+                          contents.clamped, path.string(), contents.firstClamped));
+  }
 }
 
 }  // namespace
@@ -259,6 +298,19 @@ int ApplyChange(PrefsFile::Connection& connection, std::string_view key, const s
   return code == SQLITE_OK ? Step(statement) : code;
 }
 
+bool WriteChanges(PrefsFile::Connection& c, bool clearFirst, const PrefChanges& changes, std::string& error) {
+  int code = Step(c.begin.get());
+  if (code == SQLITE_OK && clearFirst) code = Step(c.clear.get());
+  for (auto change = changes.begin(); code == SQLITE_OK && change != changes.end(); ++change) {
+    code = ApplyChange(c, change->first, change->second);
+  }
+  if (code == SQLITE_OK) code = Step(c.commit.get());
+  if (code == SQLITE_OK) return true;
+  error = sqlite3_errmsg(c.db.get());
+  if (!sqlite3_get_autocommit(c.db.get())) Step(c.rollback.get());
+  return false;
+}
+
 }  // namespace
 
 PrefsFile::PrefsFile(std::unique_ptr<Connection> connection) : connection_(std::move(connection)) {}
@@ -283,39 +335,39 @@ PrefsFile::Opened PrefsFile::Open(const std::filesystem::path& path) {
     WarnSkipped(path, contents);
     return {nullptr, std::move(contents.values)};
   }
+  return ReplaceDamaged(path, problem->reason);
+}
+
+PrefsFile::Opened PrefsFile::ReplaceDamaged(const std::filesystem::path& path, const std::string& reason) {
+  PrefMap salvaged = Salvage(path).values;
+  std::string kept = salvaged.empty() ? "started with defaults"
+                                      : fmt::format("kept the {} keys that still read", salvaged.size());
   std::string error;
   std::optional<std::filesystem::path> aside = MoveAside(path, error);
   if (!aside) {
-    log::Warn(fmt::format("Preferences: {} is damaged ({}) and cannot be moved aside ({}); changes this session "
-                          "stay in memory",
-                          path.string(), problem->reason, error));
-    return {};
+    log::Warn(fmt::format("Preferences: {} is damaged ({}) and cannot be moved aside ({}); {}, and changes this "
+                          "session stay in memory",
+                          path.string(), reason, error, kept));
+    return {nullptr, std::move(salvaged)};
   }
-  connection = std::make_unique<Connection>();
+  auto connection = std::make_unique<Connection>();
   Contents fresh;
-  if (Problem again = OpenWritable(path, *connection, fresh)) {
-    log::Warn(fmt::format("Preferences: {} was damaged ({}) and moved to {}, but no fresh store can be created "
-                          "({}); changes this session stay in memory",
-                          path.string(), problem->reason, aside->string(), again->reason));
-    return {};
+  Problem again = OpenWritable(path, *connection, fresh);
+  PrefChanges changes(salvaged.begin(), salvaged.end());
+  if (!again && !salvaged.empty() && !WriteChanges(*connection, false, changes, error)) again = Failure{false, error};
+  if (again) {
+    log::Warn(fmt::format("Preferences: {} was damaged ({}) and moved to {}, but no fresh store can be written "
+                          "({}); {}, and changes this session stay in memory",
+                          path.string(), reason, aside->string(), again->reason, kept));
+    return {nullptr, std::move(salvaged)};
   }
-  log::Warn(fmt::format("Preferences: {} was damaged ({}); moved it to {} and started with defaults", path.string(),
-                        problem->reason, aside->string()));
-  return {std::unique_ptr<PrefsFile>(new PrefsFile(std::move(connection))), {}};
+  log::Warn(fmt::format("Preferences: {} was damaged ({}); moved it to {} and {}", path.string(), reason,
+                        aside->string(), kept));
+  return {std::unique_ptr<PrefsFile>(new PrefsFile(std::move(connection))), std::move(salvaged)};
 }
 
 bool PrefsFile::Write(bool clearFirst, const PrefChanges& changes, std::string& error) {
-  Connection& c = *connection_;
-  int code = Step(c.begin.get());
-  if (code == SQLITE_OK && clearFirst) code = Step(c.clear.get());
-  for (auto change = changes.begin(); code == SQLITE_OK && change != changes.end(); ++change) {
-    code = ApplyChange(c, change->first, change->second);
-  }
-  if (code == SQLITE_OK) code = Step(c.commit.get());
-  if (code == SQLITE_OK) return true;
-  error = sqlite3_errmsg(c.db.get());
-  if (!sqlite3_get_autocommit(c.db.get())) Step(c.rollback.get());
-  return false;
+  return WriteChanges(*connection_, clearFirst, changes, error);
 }
 
 }  // namespace platform

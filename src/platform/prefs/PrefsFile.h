@@ -20,7 +20,7 @@ class PrefsFile {
   };
 
   /// Opens or creates `path` (and its folder). A damaged file is moved aside ("<path>.damaged-<time>")
-  /// and a fresh one started; a file that cannot be written is still read when possible. Each of these
+  /// and a fresh one started with every row of it that still reads; a file that cannot be written is still read when possible. Each of these
   /// is logged as one warning; never throws.
   static Opened Open(const std::filesystem::path& path);
 
@@ -37,6 +37,8 @@ class PrefsFile {
 
  private:
   explicit PrefsFile(std::unique_ptr<Connection> connection);
+  /// Moves a damaged file aside and starts a fresh one holding the rows that still read.
+  static Opened ReplaceDamaged(const std::filesystem::path& path, const std::string& reason);
   std::unique_ptr<Connection> connection_;
 };
 

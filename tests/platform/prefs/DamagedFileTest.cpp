@@ -60,13 +60,20 @@ class DamagedFileTest : public ::testing::TestWithParam<Damage> {
   std::filesystem::path file = dir / "prefs.sqlite";
 };
 
-TEST_P(DamagedFileTest, IsMovedAsideOnceAndAFreshStoreStarts) {
+// The value HealthyStoreBytes and the IndexMissesARow damage gave `key`.
+std::string WrittenValue(const std::string& key) {
+  if (key == "Money") return "100";
+  int n = std::stoi(key.substr(key.find('_') + 1));
+  return std::string(200, static_cast<char>('a' + n % 26));
+}
+
+TEST_P(DamagedFileTest, IsMovedAsideOnceAndAFreshStoreStartsWithWhatStillReads) {
   GetParam().make(dir, file);
   std::string damagedBytes = ReadBytes(file);
   log.lines.clear();
 
   auto store = PreferenceStore::Open(file);
-  EXPECT_TRUE(store->List().empty());
+  for (const auto& [key, value] : store->List()) EXPECT_EQ(value, WrittenValue(key)) << key;
   ASSERT_EQ(log.lines.size(), 1u);
   EXPECT_EQ(log.lines[0].level, "warn");
   EXPECT_NE(log.lines[0].text.find("damaged"), std::string::npos) << log.lines[0].text;
@@ -125,6 +132,72 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const ::testing::TestParamInfo<Damage>& info) { return info.param.name; });
 
+// The page that holds `key` in the table (followed by `value`) or in the key index (not followed by it).
+size_t PageOf(const std::string& bytes, const std::string& key, const std::string& value, bool inTable) {
+  for (size_t at = bytes.find(key); at != std::string::npos; at = bytes.find(key, at + 1)) {
+    if ((bytes.compare(at + key.size(), value.size(), value) == 0) == inTable) return at / 4096 * 4096;
+  }
+  ADD_FAILURE() << key << " not found";
+  return 0;
+}
+
+class SalvageTest : public ::testing::Test {
+ protected:
+  // Coins and cars written first and last, 300 other keys between them across many pages.
+  std::string PlayerStoreBytes() {
+    {
+      auto store = PreferenceStore::Open(file);
+      store->SetInt("Money", 1500);
+      store->Commit();
+      for (int i = 0; i < 300; ++i) store->SetString("Car_" + std::to_string(i), std::string(200, 'a' + i % 26));
+      store->Commit();
+      store->SetInt("Viper", 1);
+      store->Commit();
+    }
+    return ReadBytes(file);
+  }
+
+  LogCapture log;
+  TempDir dir;
+  std::filesystem::path file = dir / "prefs.sqlite";
+};
+
+TEST_F(SalvageTest, ADamagedKeyIndexKeepsEveryRow) {
+  std::string bytes = PlayerStoreBytes();
+  size_t indexPage = PageOf(bytes, "Car_150", std::string(200, 'a' + 150 % 26), false);
+  bytes.replace(indexPage, 4096, RandomBytes(4096, 7));
+  WriteBytes(file, bytes);
+  log.lines.clear();
+
+  auto store = PreferenceStore::Open(file);
+  EXPECT_EQ(store->GetInt("Money"), 1500);
+  EXPECT_EQ(store->GetInt("Viper"), 1);
+  EXPECT_EQ(store->List().size(), 302u);
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].text.find("kept the 302 keys"), std::string::npos) << log.lines[0].text;
+  EXPECT_EQ(DamagedCopies(dir).size(), 1u);
+
+  store.reset();
+  log.lines.clear();
+  auto reopened = PreferenceStore::Open(file);
+  EXPECT_EQ(reopened->GetInt("Money"), 1500) << "the kept rows are in the fresh file";
+  EXPECT_EQ(reopened->List().size(), 302u);
+  EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(SalvageTest, ADamagedTablePageLosesOnlyItsOwnRows) {
+  std::string bytes = PlayerStoreBytes();
+  size_t page = PageOf(bytes, "Car_150", std::string(200, 'a' + 150 % 26), true);
+  bytes.replace(page, 4096, RandomBytes(4096, 8));
+  WriteBytes(file, bytes);
+
+  auto store = PreferenceStore::Open(file);
+  EXPECT_EQ(store->GetInt("Money"), 1500) << "rows before the damaged page";
+  EXPECT_EQ(store->GetInt("Viper"), 1) << "rows after it";
+  EXPECT_FALSE(store->HasKey("Car_150"));
+  EXPECT_GT(store->List().size(), 280u) << "a page holds about 18 rows";
+}
+
 TEST(DamagedFileRowTest, RowsThatDoNotMatchTheirTypeAreSkippedWithOneWarning) {
   LogCapture log;
   TempDir dir;
@@ -136,10 +209,12 @@ TEST(DamagedFileRowTest, RowsThatDoNotMatchTheirTypeAreSkippedWithOneWarning) {
 
   auto store = PreferenceStore::Open(file);
   EXPECT_EQ(store->List(), (std::vector<std::pair<std::string, std::string>>{
-                               {"Money", "100"}, {"Player", "Ana"}, {"Volume", "0.5"}}));
-  ASSERT_EQ(log.lines.size(), 1u);
+                               {"Huge", "2147483647"}, {"Money", "100"}, {"Player", "Ana"}, {"Volume", "0.5"}}));
+  ASSERT_EQ(log.lines.size(), 2u);
   EXPECT_EQ(log.lines[0].level, "warn");
-  EXPECT_NE(log.lines[0].text.find("ignored 4"), std::string::npos) << log.lines[0].text;
+  EXPECT_NE(log.lines[0].text.find("ignored 3"), std::string::npos) << log.lines[0].text;
+  EXPECT_NE(log.lines[1].text.find("1 integers"), std::string::npos) << log.lines[1].text;
+  EXPECT_NE(log.lines[1].text.find("\"Huge\""), std::string::npos) << log.lines[1].text;
   EXPECT_TRUE(DamagedCopies(dir).empty()) << "a readable file keeps its good values in place";
 
   store->SetInt("Text", 3);
@@ -147,8 +222,8 @@ TEST(DamagedFileRowTest, RowsThatDoNotMatchTheirTypeAreSkippedWithOneWarning) {
   store.reset();
   log.lines.clear();
   EXPECT_EQ(PreferenceStore::Open(file)->GetInt("Text"), 3);
-  ASSERT_EQ(log.lines.size(), 1u);
-  EXPECT_NE(log.lines[0].text.find("ignored 2"), std::string::npos) << "rewritten and deleted rows are gone";
+  ASSERT_EQ(log.lines.size(), 2u);
+  EXPECT_NE(log.lines[0].text.find("ignored 1"), std::string::npos) << "rewritten and deleted rows are gone";
 }
 
 }  // namespace

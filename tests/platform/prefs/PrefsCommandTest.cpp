@@ -47,7 +47,7 @@ class PrefsCommandTest : public ::testing::Test {
 
 TEST_F(PrefsCommandTest, SetStoresTheNarrowestTypeAndListAndGetPrintIt) {
   const std::tuple<const char*, const char*, const char*> sets[] = {
-      {"Money", "250", "int"}, {"Volume", "0.5", "float"}, {"Big", "99999999999", "float"},
+      {"Money", "250", "int"}, {"Volume", "0.5", "float"}, {"Big", "99999999999", "int"},
       {"Player", "Red Car", "string"}, {"Code", "12abc", "string"}};
   for (const auto& [key, value, type] : sets) {
     Outcome set = Run({"set", key, value});
@@ -58,7 +58,7 @@ TEST_F(PrefsCommandTest, SetStoresTheNarrowestTypeAndListAndGetPrintIt) {
   EXPECT_EQ(Run({"get", "Player"}).out, "Red Car\n");
   Outcome list = Run({"list"});
   EXPECT_EQ(list.code, 0);
-  EXPECT_EQ(list.out, "Big = 1e+11\nCode = 12abc\nMoney = 250\nPlayer = Red Car\nVolume = 0.5\n");
+  EXPECT_EQ(list.out, "Big = 2147483647\nCode = 12abc\nMoney = 250\nPlayer = Red Car\nVolume = 0.5\n");
 }
 
 TEST_F(PrefsCommandTest, GetOfAMissingKeyFails) {
