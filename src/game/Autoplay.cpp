@@ -110,19 +110,25 @@ std::string RunSummary::Line() const {
   return line;
 }
 
-RunSummary PlayAutoRun(platform::Engine& engine, const platform::app::Options& options) {
+std::optional<RunSummary> PlayAutoRun(platform::Engine& engine, const platform::app::Options& options,
+                                      std::string& error) {
   RunSummary summary;
   summary.seed = options.seed;
-  if (!engine.scenes().LoadNow("GamePlay")) return summary;
+  if (!engine.scenes().LoadNow("GamePlay")) return std::nullopt;
   engine.RunFrame(kFrame);
   GameController* controller = GameController::_instance.get();
   VKShop* shop = controller ? controller->shopMenu.get() : nullptr;
   if (!shop || shop->items.empty()) {
-    std::cerr << "velkaro: the gameplay scene has no game controller with a shop\n";
-    return summary;
+    error = "the gameplay scene has no game controller with a shop";
+    return std::nullopt;
+  }
+  if (options.car >= int(shop->items.size())) {
+    error = "--car " + std::to_string(options.car) + ": the shop's cars are 0 to " +
+            std::to_string(shop->items.size() - 1);
+    return std::nullopt;
   }
   if (options.car >= 0) {
-    int car = options.car % int(shop->items.size());
+    int car = options.car;
     // Autoplay may drive any car; the purchase is not stored.
     shop->items[car].lockState = 1;
     shop->currentItem = car;
@@ -205,8 +211,13 @@ std::vector<std::string> ShopCarNames(platform::Engine& engine) {
 }
 
 int RunAutoplay(platform::Engine& engine, const platform::app::Options& options) {
-  RunSummary summary = PlayAutoRun(engine, options);
-  std::cout << summary.Line() << std::endl;
+  std::string error;
+  std::optional<RunSummary> summary = PlayAutoRun(engine, options, error);
+  if (!summary) {
+    if (!error.empty()) std::cerr << "velkaro: " << error << "\n";
+    return 1;
+  }
+  std::cout << summary->Line() << std::endl;
   return 0;
 }
 

@@ -36,7 +36,9 @@ struct RunSummary {
 
 /// Plays one run: loads "GamePlay", picks the car (the stored one, or `options.car`) through the
 /// shop's own select operation, steers until the car dies or `options.seconds` of game time pass.
-RunSummary PlayAutoRun(platform::Engine& engine, const platform::app::Options& options);
+/// Nullopt, with `error` saying why (empty when the scene load already said it), when no run can start.
+std::optional<RunSummary> PlayAutoRun(platform::Engine& engine, const platform::app::Options& options,
+                                      std::string& error);
 
 /// A hash of what a replay must reproduce: every car's position and health, and the score.
 uint64_t WorldDigest();
@@ -48,7 +50,7 @@ std::optional<nlohmann::json> DescribePlayer();
 /// The names of the cars the shop of "GamePlay" offers, in shop order; loads that scene into `engine`.
 std::vector<std::string> ShopCarNames(platform::Engine& engine);
 
-/// The program's `--autoplay`: plays a run and prints its summary line.
+/// The program's `--autoplay`: plays a run and prints its summary line; 1 when no run could start.
 int RunAutoplay(platform::Engine& engine, const platform::app::Options& options);
 
 }  // namespace Velkaro

@@ -44,9 +44,14 @@ std::string ProgramOutput::Text() const {
 }
 
 ProgramOutput RunGame(const std::vector<std::string>& args, const std::filesystem::path& dataFolder, Disk disk) {
+  std::vector<std::string> words = args;
+  words.insert(words.end(), {"--data-dir", dataFolder.string()});
+  return RunProgram(words, [&] { return SetUpDisk(disk, dataFolder); });
+}
+
+ProgramOutput RunProgram(const std::vector<std::string>& args, const std::function<bool()>& setUp) {
   std::vector<std::string> words = {VELKARO_PROGRAM};
   words.insert(words.end(), args.begin(), args.end());
-  words.insert(words.end(), {"--data-dir", dataFolder.string()});
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
@@ -58,7 +63,7 @@ ProgramOutput RunGame(const std::vector<std::string>& args, const std::filesyste
     close(pipe_[0]);
     dup2(pipe_[1], STDOUT_FILENO);
     dup2(pipe_[1], STDERR_FILENO);
-    if (!SetUpDisk(disk, dataFolder)) _exit(kCannotSetUp);
+    if (!setUp()) _exit(kCannotSetUp);
     execv(argv[0], argv.data());
     _exit(127);
   }

@@ -2,6 +2,7 @@
 // Runs the game program itself (the velkaro binary) in a child process over a data folder whose disk
 // misbehaves, and collects what it printed.
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,5 +30,9 @@ struct ProgramOutput {
 
 /// Runs the program with `args` (after the program name) and `--data-dir dataFolder`.
 ProgramOutput RunGame(const std::vector<std::string>& args, const std::filesystem::path& dataFolder, Disk disk);
+
+/// Runs the program with `args` alone; `setUp` runs in the child first (environment, working folder) and
+/// returns false when it cannot (the exit code is then kCannotSetUp).
+ProgramOutput RunProgram(const std::vector<std::string>& args, const std::function<bool()>& setUp);
 
 }  // namespace faults_test

@@ -134,6 +134,18 @@ TEST(ReplayFileTest, FilesThatCannotPlayAsRecordedAreRefused) {
       {kGood + "seed 2\n", "r.txt:10: `seed` belongs in the header, before the first event"},
       {"velkaro-replay 1\nversion 0.1.0\ncolour red\n", "r.txt:3: unknown header line `colour`"},
       {"velkaro-replay 1\nversion 0.1.0\nautoplay yes\n", "r.txt:3: bad value for `autoplay`"},
+      // Numbers that would reach a car's pose or the clock.
+      {kGood + "2 dt nan\n", "r.txt:10: bad arguments for `dt`"},
+      {kGood + "2 dt inf\n", "r.txt:10: bad arguments for `dt`"},
+      {kGood + "2 pointer nan 3\n", "r.txt:10: bad arguments for `pointer`"},
+      {kGood + "2 pointer 3 -inf\n", "r.txt:10: bad arguments for `pointer`"},
+      {kGood + "2 screen 1e39 720\n", "r.txt:10: bad arguments for `screen`"},
+      {kGood + "2 dragto Pad nan 0.5\n", "r.txt:10: bad arguments for `dragto`"},
+      {kGood + "2 axis Horizontal nan\n", "r.txt:10: bad arguments for `axis`"},
+      {"velkaro-replay 1\nversion 0.1.0\nseconds nan\n", "r.txt:3: bad value for `seconds`"},
+      {"velkaro-replay 1\nversion 0.1.0\nseconds inf\n", "r.txt:3: bad value for `seconds`"},
+      {"velkaro-replay 1\nversion 0.1.0\nseconds 0\n", "r.txt:3: bad value for `seconds`"},
+      {kGood + "18446744073709551615 end 0\n", "r.txt:10: the end comes 18446744073709551614 frames after"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

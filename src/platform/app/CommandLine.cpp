@@ -1,14 +1,20 @@
 #include "platform/app/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
+#include <type_traits>
 
 namespace platform::app {
 namespace {
 
+// A whole number, or a finite real one.
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!std::isfinite(out)) return false;
+  }
   return ec == std::errc() && ptr == end;
 }
 
@@ -27,7 +33,7 @@ void ParseBalance(const std::vector<std::string>& args, ParseResult& result) {
     if (a == "--runs") {
       if (!ParseNumber(v, b.runs) || b.runs < 1) result.error = "--runs takes a whole number >= 1";
     } else if (a == "--seconds") {
-      if (!ParseNumber(v, b.seconds) || !(b.seconds > 0)) result.error = "--seconds takes a number > 0";
+      if (!ParseNumber(v, b.seconds) || !(b.seconds > 0)) result.error = "--seconds takes a finite number > 0";
     } else if (a == "--jobs") {
       if (!ParseNumber(v, b.jobs) || b.jobs < 1) result.error = "--jobs takes a whole number >= 1";
     } else if (a == "--out") {
@@ -124,7 +130,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--frames") {
       if ((v = value(a)) && (!ParseNumber(*v, o.frames) || o.frames < 0)) result.error = "--frames takes a whole number >= 0";
     } else if (a == "--seconds") {
-      if ((v = value(a)) && (!ParseNumber(*v, o.seconds) || !(o.seconds > 0))) result.error = "--seconds takes a number > 0";
+      if ((v = value(a)) && (!ParseNumber(*v, o.seconds) || !(o.seconds > 0))) result.error = "--seconds takes a finite number > 0";
     } else if (a == "--seed") {
       if ((v = value(a)) && !ParseNumber(*v, o.seed)) result.error = "--seed takes a whole number >= 0";
     } else if (a == "--car") {

@@ -1,6 +1,7 @@
 #include "platform/app/InputScript.h"
 
 #include "platform/core/Log.h"
+#include "platform/data/FileText.h"
 #include "platform/data/SceneDirector.h"
 #include "platform/ui/UiActions.h"
 #include "platform/ui/UiDragArea.h"
@@ -86,9 +87,9 @@ ParsedScript ParseInputScript(const std::string& text, const std::string& fileNa
 }
 
 ParsedScript LoadInputScript(const std::filesystem::path& file) {
-  std::optional<std::string> text = ReadTextFile(file);
-  if (!text) return {{}, file.string() + ": cannot be read"};
-  return ParseInputScript(*text, file.filename().string());
+  FileText read = ReadFileText(file, kMaxScriptFileBytes);
+  if (!read.text) return {{}, file.string() + ": " + read.error};
+  return ParseInputScript(*read.text, file.filename().string());
 }
 
 InputScriptPlayer::InputScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands)

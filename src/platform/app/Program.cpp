@@ -30,6 +30,14 @@ namespace {
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kDefaultScreenshotFrames = 60;
 
+// False (said) when no data folder can be named at all.
+bool FoundDataFolder(const std::filesystem::path& folder) {
+  if (!folder.empty()) return true;
+  std::cerr << "velkaro: no data folder: HOME and XDG_DATA_HOME are unset and the working folder is gone; "
+               "give --data-dir DIR\n";
+  return false;
+}
+
 void OpenDataFolder(const std::filesystem::path& folder) {
   if (!EnsureFolder(folder)) {
     InstallPrefs(PreferenceStore::InMemory());
@@ -124,7 +132,16 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   }
   const Options& options = parsed.options;
   if (options.isPrefsCommand) {
-    return RunPrefsCommand(options.prefsCommand, DataFolder(options.dataDir), std::cout, std::cerr);
+    std::filesystem::path folder = DataFolder(options.dataDir);
+    if (!FoundDataFolder(folder) || !EnsureFolder(folder)) return 2;
+    bool changes = !options.prefsCommand.empty() && options.prefsCommand[0] != "list" &&
+                   options.prefsCommand[0] != "get";
+    if (changes && GameLock::Held(folder)) {
+      std::cerr << "velkaro: the game is running on " << folder.string()
+                << " and would overwrite the change; quit it first\n";
+      return 1;
+    }
+    return RunPrefsCommand(options.prefsCommand, folder, std::cout, std::cerr);
   }
   if (options.help) {
     std::cout << hooks.title << " " << hooks.version << "\n\n" << UsageText();
@@ -147,7 +164,9 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   }
 
   std::filesystem::path dataFolder = DataFolder(options.dataDir);
+  if (!FoundDataFolder(dataFolder)) return 2;
   OpenDataFolder(dataFolder);
+  GameLock lock(dataFolder);
   if (replay) InstallRecordedPrefs(replay->settings);
   std::filesystem::path assets = AssetsFolder(options.assetsDir);
   RegisterEngineTypes();
@@ -218,7 +237,10 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     if (code == 0) code = 1;
   }
   if (hooks.onQuit) hooks.onQuit();
-  Prefs().Commit();
+  if (!Prefs().Commit()) {
+    std::cerr << "velkaro: the last changes to the preferences could not be saved (see the log above); they are "
+                 "lost\n";
+  }
   return code;
 }
 

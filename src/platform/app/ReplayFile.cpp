@@ -1,10 +1,12 @@
 #include "platform/app/ReplayFile.h"
 
+#include "platform/data/FileText.h"
 #include "platform/data/SceneDirector.h"
 
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -82,12 +84,18 @@ std::string Number(float value) {
   return std::string(text, ec == std::errc() ? end : text);
 }
 
+// How long a replay may run on after its last event. A recording's end follows its last input closely;
+// a far later end is a hand-edited file that would keep the player busy for ever.
+constexpr uint64_t kMaxFramesAfterLastEvent = 60 * 60 * 60;
+
+// A whole number, or a finite real one: NaN or infinity in a shared file would reach the car's pose.
 template <class T>
 bool ParseNumber(std::string_view text, T& out, int base = 10) {
   const char* end = text.data() + text.size();
   std::from_chars_result r;
   if constexpr (std::is_floating_point_v<T>) {
     r = std::from_chars(text.data(), end, out);
+    if (!std::isfinite(out)) return false;
   } else {
     r = std::from_chars(text.data(), end, out, base);
   }
@@ -172,7 +180,7 @@ private:
     } else if (key == "car") {
       ok = ParseNumber(w[1], s.car);
     } else if (key == "seconds") {
-      ok = ParseNumber(w[1], s.seconds);
+      ok = ParseNumber(w[1], s.seconds) && s.seconds > 0;
     } else if (key == "frames") {
       ok = ParseNumber(w[1], s.frames);
     } else if (key == "pref") {
@@ -208,6 +216,7 @@ private:
     }
     if (!ok) return FailHere(std::string(e.afterFrame ? "unknown outside action `" : "unknown event `") + verb + "`");
     if (!*ok) return FailHere("bad arguments for `" + verb + "`");
+    lastEventFrame_ = e.frame;
     result_.replay.events.push_back(std::move(e));
   }
 
@@ -239,6 +248,11 @@ private:
   void EndLine(uint64_t frame, const std::vector<std::string>& args) {
     if (args.size() != 1 || !ParseNumber(args[0], result_.replay.digest, 16)) {
       return FailHere("`end` takes the run's digest in hex");
+    }
+    if (frame > lastEventFrame_ + kMaxFramesAfterLastEvent) {
+      return FailHere("the end comes " + std::to_string(frame - lastEventFrame_) +
+                      " frames after the last event; a recording ends within " +
+                      std::to_string(kMaxFramesAfterLastEvent));
     }
     result_.replay.endFrame = frame;
     state_ = State::Ended;
@@ -278,6 +292,7 @@ private:
   State state_ = State::Format;
   int number_ = 0;
   uint64_t lastFrame_ = 0;
+  uint64_t lastEventFrame_ = 0;
   bool sawVersion_ = false;
 };
 
@@ -302,9 +317,9 @@ ParsedReplay ParseReplay(std::string_view text, const std::string& fileName, std
 }
 
 ParsedReplay LoadReplay(const std::filesystem::path& file, std::string_view gameVersion) {
-  std::optional<std::string> text = ReadTextFile(file);
-  if (!text) return {{}, file.string() + ": cannot be read"};
-  return ParseReplay(*text, file.string(), gameVersion);
+  FileText read = ReadFileText(file, kMaxScriptFileBytes);
+  if (!read.text) return {{}, file.string() + ": " + read.error};
+  return ParseReplay(*read.text, file.string(), gameVersion);
 }
 
 std::string ReplayHeaderText(const ReplaySettings& s) {

@@ -47,7 +47,12 @@ void ReplayPlayer::BeginFrame() {
   while (next_ < replay_.events.size() && due(replay_.events[next_])) Play(replay_.events[next_++]);
 }
 
-void ReplayPlayer::EndFrame() { PlayThrough(engine_.clock().frame()); }
+void ReplayPlayer::EndFrame() {
+  uint64_t frame = engine_.clock().frame();
+  PlayThrough(frame);
+  // A run that outlasts its recording has diverged; its settings (a long autoplay) must not keep it going.
+  if (frame > replay_.endFrame) engine_.RequestQuit();
+}
 
 void ReplayPlayer::PlayThrough(uint64_t frame) {
   while (next_ < replay_.events.size() && replay_.events[next_].frame <= frame) Play(replay_.events[next_++]);

@@ -140,6 +140,11 @@ private:
     return true;
   }
   bool Open(DataNode::Kind kind) {
+    if (stack_.size() >= kMaxDataDepth) {
+      error = "arrays and objects nest deeper than " + std::to_string(kMaxDataDepth) + " levels";
+      errorLine = *line_ + 1;
+      return false;
+    }
     DataNode n;
     n.kind = kind;
     stack_.push_back(&Insert(std::move(n)));

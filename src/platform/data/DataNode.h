@@ -1,6 +1,7 @@
 #pragma once
 // A parsed data file (JSON with // and /* */ comments) in which every value remembers its line,
 // so errors can say where they are.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -45,7 +46,12 @@ struct ParsedData {
   std::string error;  // parser's message when !ok
 };
 
-/// Parses JSON text with comments; a key given twice in one object is an error. Never throws.
+/// How deep arrays and objects may nest in a data file. Far beyond any real scene, and shallow enough that
+/// the readers walking a file recursively never run out of stack.
+inline constexpr size_t kMaxDataDepth = 256;
+
+/// Parses JSON text with comments; a key given twice in one object, or nesting beyond kMaxDataDepth, is
+/// an error. Never throws.
 ParsedData ParseData(std::string_view text);
 
 }  // namespace platform

@@ -7,18 +7,20 @@
 #include "platform/data/LoadContext.h"
 #include "platform/data/SceneBuilder.h"
 
-#include <fstream>
-#include <sstream>
 
 namespace platform {
+namespace {
 
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// How many templates may wait on each other's loading at once (copies of copies, references of
+// references). Real chains are a few long; loading recurses once per link.
+constexpr size_t kMaxTemplateChain = 64;
+
+std::string ChainTooLong(std::string_view name) {
+  return "names the template \"" + std::string(name) + "\", which starts a chain of more than " +
+         std::to_string(kMaxTemplateChain) + " templates that each need the next one";
 }
+
+}  // namespace
 
 SceneDirector::SceneDirector(World& world, std::filesystem::path assets) : world_(world), assets_(std::move(assets)) {
   LoadLayerNames();
@@ -71,6 +73,11 @@ ObjectId SceneDirector::LoadTemplate(std::string_view name, LoadContext& from, i
     from.Fail(line, "template \"" + std::string(name) + "\" refers back to itself through its references");
     return {};
   }
+  if (loadingTemplates_.size() >= kMaxTemplateChain) {
+    chainTooLong_ = true;
+    from.Fail(line, ChainTooLong(name));
+    return {};
+  }
   std::string file = "templates/" + std::string(name) + ".json";
   std::optional<std::string> text = ReadTextFile(assets_ / file);
   if (!text) {
@@ -89,8 +96,11 @@ ObjectId SceneDirector::LoadTemplate(std::string_view name, LoadContext& from, i
   BuildResult built = BuildObjects(parsed.root, true, ctx, world_, World::kTemplates);
   loadingTemplates_.erase(loadingTemplates_.find(name));
   if (!built.ok) {
-    // The template's own error is the useful one; the referring field only adds context.
-    from.Fail(line, "names the template \"" + std::string(name) + "\", which failed to load: " + ctx.error());
+    // The template's own error is the useful one; the referring field only adds context. A chain too
+    // long is told once, where it starts, instead of once per link.
+    from.Fail(line, chainTooLong_ ? ChainTooLong(name)
+                                  : "names the template \"" + std::string(name) + "\", which failed to load: " + ctx.error());
+    if (loadingTemplates_.empty()) chainTooLong_ = false;
     return {};
   }
   ObjectId root = built.roots.front()->id();
@@ -133,13 +143,12 @@ bool SceneDirector::Switch(std::string_view name, std::string_view text) {
 }
 
 bool SceneDirector::LoadNow(std::string_view name) {
-  std::optional<std::string> text = ReadTextFile(ScenePath(name));
-  if (!text) {
-    log::Error("scene \"" + std::string(name) + "\" cannot be loaded: " + ScenePath(name).string() +
-               " cannot be read");
+  FileText file = ReadFileText(ScenePath(name), kMaxDataFileBytes);
+  if (!file.text) {
+    log::Error("scene \"" + std::string(name) + "\" cannot be loaded: " + ScenePath(name).string() + " " + file.error);
     return false;
   }
-  return Switch(name, *text);
+  return Switch(name, *file.text);
 }
 
 bool SceneDirector::LoadFromText(std::string_view name, std::string_view text) { return Switch(name, text); }

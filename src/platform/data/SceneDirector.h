@@ -6,6 +6,7 @@
 // scene goes on.
 #include "platform/core/ObjectId.h"
 #include "platform/data/DataNode.h"
+#include "platform/data/FileText.h"
 
 #include <atomic>
 #include <filesystem>
@@ -85,11 +86,9 @@ private:
   std::optional<Background> background_;
   std::map<std::string, ObjectId, std::less<>> templates_;
   std::set<std::string, std::less<>> loadingTemplates_;
+  bool chainTooLong_ = false;  // a template chain beyond the limit failed the load under way
   float minimumLoadSeconds_ = 0;
   bool waitForReads_ = true;
 };
-
-/// Reads a whole file; nullopt when it cannot be read.
-std::optional<std::string> ReadTextFile(const std::filesystem::path& path);
 
 }  // namespace platform

@@ -1,10 +1,10 @@
 #include "platform/kits/AdsSimulatorSettings.h"
 
 #include "platform/core/Log.h"
+#include "platform/data/FileText.h"
 
 #include <fmt/format.h>
 
-#include <fstream>
 #include <functional>
 #include <map>
 
@@ -14,9 +14,14 @@ namespace {
 using Json = nlohmann::json;
 using Setter = std::function<std::optional<std::string>(AdsSimulatorSettings&, const Json&)>;
 
+// Longer waits than a day are no simulation of an ads service, and far longer ones overflow the timers.
+constexpr double kMaxSeconds = 24 * 3600;
+
 Setter Seconds(double AdsSimulatorSettings::*field) {
   return [field](AdsSimulatorSettings& s, const Json& v) -> std::optional<std::string> {
-    if (!v.is_number() || v.get<double>() < 0) return "expects a number of seconds >= 0";
+    if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > kMaxSeconds) {
+      return "expects a number of seconds from 0 to 86400";
+    }
     s.*field = v.get<double>();
     return std::nullopt;
   };
@@ -93,9 +98,12 @@ std::optional<std::string> ApplyAdsSetting(AdsSimulatorSettings& settings, std::
 }
 
 AdsSimulatorSettings LoadAdsSettings(const std::filesystem::path& file, AdsSimulatorSettings defaults) {
-  std::ifstream in(file);
-  if (!in) return defaults;
-  Json root = Json::parse(in, nullptr, false, true);
+  FileText read = ReadFileText(file, kMaxDataFileBytes);
+  if (!read.text) {
+    if (!read.missing) log::Warn(fmt::format("{} {}; using the defaults", file.string(), read.error));
+    return defaults;
+  }
+  Json root = Json::parse(*read.text, nullptr, false, true);
   if (!root.is_object()) {
     log::Warn(fmt::format("{}: expects a JSON object of ads settings; using the defaults", file.string()));
     return defaults;

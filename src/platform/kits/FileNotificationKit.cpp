@@ -1,11 +1,13 @@
 #include "platform/kits/FileNotificationKit.h"
 
 #include "platform/core/Log.h"
+#include "platform/data/FileText.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <optional>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
@@ -28,6 +30,55 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(NotificationRequest, id, delaySeconds, title,
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(ScheduledNotification, request, dueUtcSeconds)
 
 namespace {
+
+using Json = nlohmann::json;
+
+// The whole-number fields of a stored reminder and the ranges the kit can work with: ids and
+// milliseconds fit an int, and times stay far from the ends of the second counts they are added to.
+struct WholeField {
+  const char* name;
+  double min;
+  double max;
+};
+constexpr double kIntMax = 2147483647.0;
+constexpr double kYears = 1000.0 * 365 * 24 * 3600;  // a thousand years of seconds
+constexpr WholeField kRequestFields[] = {{"id", -kIntMax - 1, kIntMax},     {"delaySeconds", 0, kYears},
+                                         {"lightOnMs", 0, kIntMax},         {"lightOffMs", 0, kIntMax},
+                                         {"repeatSeconds", 0, kYears}};
+
+std::optional<std::string> CheckWhole(const Json& object, const WholeField& field, const std::string& path) {
+  auto found = object.find(field.name);
+  if (found == object.end()) return std::nullopt;
+  double value = found->is_number() ? found->get<double>() : 0;
+  if (found->is_number_integer() && value >= field.min && value <= field.max) return std::nullopt;
+  return fmt::format("`{}{}` expects a whole number from {} to {}, got {}", path, field.name, field.min, field.max,
+                     found->dump());
+}
+
+// The first number of `root` the kit cannot hold, said with its key; nullopt when all are in range.
+std::optional<std::string> CheckNumbers(const Json& root) {
+  const Json* pending = root.is_object() && root.contains("pending") ? &root.at("pending") : nullptr;
+  if (!pending || !pending->is_array()) return std::nullopt;  // the typed read below says what is wrong
+  for (size_t i = 0; i < pending->size(); ++i) {
+    const Json& entry = (*pending)[i];
+    std::string path = fmt::format("pending[{}].", i);
+    if (!entry.is_object()) continue;
+    if (auto error = CheckWhole(entry, {"dueUtcSeconds", -kYears, kYears}, path)) return error;
+    auto request = entry.find("request");
+    if (request == entry.end() || !request->is_object()) continue;
+    for (const WholeField& field : kRequestFields) {
+      if (auto error = CheckWhole(*request, field, path + "request.")) return error;
+    }
+    auto pattern = request->find("vibrationPatternMs");
+    for (size_t k = 0; pattern != request->end() && pattern->is_array() && k < pattern->size(); ++k) {
+      Json element = {{"ms", (*pattern)[k]}};
+      if (auto error = CheckWhole(element, {"ms", 0, kIntMax}, path + fmt::format("request.vibrationPatternMs[{}].", k))) {
+        return error;
+      }
+    }
+  }
+  return std::nullopt;
+}
 
 std::int64_t SystemUtcSeconds() {
   return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -52,10 +103,18 @@ void FileNotificationKit::ScheduleCustom(const NotificationRequest& request) {
 }
 
 std::vector<ScheduledNotification> FileNotificationKit::Pending() const {
-  std::ifstream in(file_);
-  if (!in) return {};
+  FileText read = ReadFileText(file_, kMaxDataFileBytes);
+  if (!read.text) {
+    if (!read.missing) log::Warn(fmt::format("{} {}; reading it as no pending reminders", file_.string(), read.error));
+    return {};
+  }
   try {
-    return nlohmann::json::parse(in).at("pending").get<std::vector<ScheduledNotification>>();
+    Json root = Json::parse(*read.text);
+    if (auto error = CheckNumbers(root)) {
+      log::Warn(fmt::format("{}: {}; reading it as no pending reminders", file_.string(), *error));
+      return {};
+    }
+    return root.at("pending").get<std::vector<ScheduledNotification>>();
   } catch (const nlohmann::json::exception& error) {
     log::Warn(fmt::format("{}: damaged ({}); reading it as no pending reminders", file_.string(), error.what()));
     return {};

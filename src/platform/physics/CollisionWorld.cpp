@@ -26,6 +26,9 @@ constexpr int kRebuildMinLeaves = 1024;
 btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
+// Far beyond any level, yet a box of any real shape around it stays finite.
+constexpr float kMaxCoordinate = 1e15f;
+
 glm::quat Normalised(glm::quat rotation) {
   const float length = glm::length(rotation);
   return length > 0.0f && std::isfinite(length) ? rotation / length : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
@@ -396,6 +399,7 @@ CollisionWorld::CollisionWorld(int ignoreRaysLayer) : impl_(std::make_unique<Imp
 CollisionWorld::~CollisionWorld() = default;
 
 ColliderId CollisionWorld::Add(ColliderDesc desc, const Pose& pose) {
+  if (!UsablePosition(pose.position)) return {};
   BuiltShape built = BuildShape(desc.shape, pose.scale);
   if (!built.error.empty()) {
     log::Error("physics: collider of object " + std::to_string(desc.owner) + " not added: " + built.error);
@@ -435,9 +439,13 @@ bool CollisionWorld::Remove(ColliderId id) {
   return true;
 }
 
+bool UsablePosition(glm::vec3 position) {
+  return glm::all(glm::lessThanEqual(glm::abs(position), glm::vec3(kMaxCoordinate)));  // false for NaN too
+}
+
 bool CollisionWorld::SetPose(ColliderId id, glm::vec3 position, glm::quat rotation) {
   Collider* collider = impl_->Find(id);
-  if (!collider) return false;
+  if (!collider || !UsablePosition(position)) return false;
   Impl::Place(*collider, position, rotation);
   if (!collider->moved) {
     collider->moved = true;

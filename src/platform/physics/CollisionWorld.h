@@ -41,6 +41,10 @@ struct ColliderDesc {
 };
 
 /// Where a collider is in the world.
+/// Whether a collider may stand at `position`: finite, and near enough that its bounding box stays finite.
+/// Anything else would corrupt the broadphase's trees.
+bool UsablePosition(glm::vec3 position);
+
 struct Pose {
   glm::vec3 position{0.0f};                      // units
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};    // normalised on use
@@ -74,12 +78,13 @@ public:
   CollisionWorld& operator=(const CollisionWorld&) = delete;
 
   /// Adds a collider at `pose`; it takes part in casts at once and in contacts from the next Step(). Returns the
-  /// empty id (with a logged error) when the shape's data is unusable.
+  /// empty id (with a logged error) when the shape's data is unusable, and (silently) when the position is not
+  /// UsablePosition.
   ColliderId Add(ColliderDesc desc, const Pose& pose);
   /// Removes a collider and drops its pairs without a report. False for a stale or empty id.
   bool Remove(ColliderId id);
   /// Moves a collider (its scale stays). Casts see the new pose at once; contacts at the next Step().
-  /// False for a stale or empty id.
+  /// False for a stale or empty id, and for a position that is not UsablePosition (the collider stays).
   bool SetPose(ColliderId id, glm::vec3 position, glm::quat rotation);
   /// Switches a collider on or off; off drops its pairs without a report. False for a stale or empty id.
   bool SetEnabled(ColliderId id, bool enabled);

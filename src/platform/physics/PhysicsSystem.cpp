@@ -44,6 +44,13 @@ PhysicsSystem::~PhysicsSystem() {
 
 PhysicsSystem* PhysicsSystem::Current() { return current; }
 
+bool PhysicsSystem::HasUsablePosition(const SceneObject& object) {
+  if (UsablePosition(object.transform().position())) return true;
+  engine_.world().LogOnce("physics: " + object.path() + " moved to a position that is not a finite number " +
+                          "(or is beyond 1e15); its collider stays where it was");
+  return false;
+}
+
 void PhysicsSystem::Enlist(Collider& collider) { joining_.push_back(Ref<Collider>(collider)); }
 
 void PhysicsSystem::Join(Collider& collider) {
@@ -54,6 +61,7 @@ void PhysicsSystem::Join(Collider& collider) {
   desc.bodyOwner = BodyOwnerOf(object);
   desc.layer = object.layer();
   desc.trigger = collider.isTrigger;
+  if (!HasUsablePosition(object)) return;
   ColliderId id = world_.Add(std::move(desc), PoseOf(object.transform()));
   if (id.IsEmpty()) {
     engine_.world().LogOnce("the collider on " + object.path() + " has a shape the physics cannot use");
@@ -98,7 +106,7 @@ void PhysicsSystem::SyncMoved() {
       auto* collider = dynamic_cast<Collider*>(component.get());
       if (!collider || collider->systemSerial_ != serial_) continue;
       const Transform& t = object->transform();
-      world_.SetPose(collider->id_, t.position(), t.rotation());
+      if (HasUsablePosition(*object)) world_.SetPose(collider->id_, t.position(), t.rotation());
     }
   }
 }

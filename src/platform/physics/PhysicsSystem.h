@@ -54,6 +54,8 @@ public:
 private:
   void SyncMoved();
   void Join(Collider& collider);
+  /// False, logged once per object, when the object stands where no collider may (UsablePosition).
+  bool HasUsablePosition(const SceneObject& object);
   void Report(ColliderId self, ColliderId other, ContactKind kind);
 
   Engine& engine_;

@@ -65,6 +65,7 @@ TEST(AdsSimulatorSettings, BadValuesAreRejectedAndChangeNothing) {
       {"loadSeconds", "1"},    {"rewardedSeconds", nullptr}, {"seed", -1},      {"seed", 1.5},
       {"seed", 5000000000LL},  {"failureMessage", 3},    {"autoWatch", "sometimes"}, {"autoWatch", 1},
       {"rewardAmount", "lots"}, {"fill_rate", 0.5},    {"autoWatch", "m\x85nual"},  // not UTF-8
+      {"loadSeconds", 1e308},  {"initSeconds", 86401},   // beyond what the timers can wait
   };
   for (const Case& c : cases) {
     AdsSimulatorSettings s;

@@ -101,6 +101,32 @@ TEST_F(FileNotificationKitTest, ADamagedFileReadsAsNoRemindersAndIsReplacedOnThe
   EXPECT_EQ(Kit().Pending().size(), 1u);
 }
 
+TEST_F(FileNotificationKitTest, ANumberBeyondItsFieldIsRefusedWithItsKey) {
+  Kit().ScheduleCustom(DailyReminder());
+  std::ifstream in(folder.path() / "notifications.json");
+  const std::string written{std::istreambuf_iterator<char>(in), {}};
+  struct Case {
+    std::string from, to, key;
+  } cases[] = {
+      {"\"id\": 1234", "\"id\": 1e30", "pending[0].request.id"},
+      {"\"delaySeconds\": 86400", "\"delaySeconds\": 1e300", "pending[0].request.delaySeconds"},
+      {"\"lightOnMs\": 1000", "\"lightOnMs\": 3000000000", "pending[0].request.lightOnMs"},
+      {"\"dueUtcSeconds\": 1700086400", "\"dueUtcSeconds\": 9223372036854775807", "pending[0].dueUtcSeconds"},
+  };
+  for (const Case& c : cases) {
+    std::string text = written;
+    ASSERT_NE(text.find(c.from), std::string::npos) << c.from << " in " << text;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    std::ofstream(folder.path() / "notifications.json") << text;
+    kits_test::LogCapture log;
+    EXPECT_TRUE(Kit().Pending().empty()) << c.to;
+    auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), 1u) << c.to;
+    EXPECT_NE(lines[0].find("notifications.json: `" + c.key + "` expects a whole number"), std::string::npos)
+        << lines[0];
+  }
+}
+
 TEST_F(FileNotificationKitTest, AFolderThatCannotBeWrittenThrowsWithTheReason) {
   FileNotificationKit kit(folder.path() / "missing", [] { return kNow; });
   try {

@@ -2,6 +2,8 @@
 // reports reaching the components of both objects.
 #include "support/EngineTest.h"
 
+#include <limits>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -119,6 +121,27 @@ TEST_F(PhysicsSceneTest, SceneryTriggersNeverReportToEachOther) {
   MakeItem({0, 0, 0.2f});
   Frames(3, 0.02f);
   EXPECT_EQ(a.Get<ContactLog>()->stayed, 0);
+}
+
+TEST_F(PhysicsSceneTest, APositionThatIsNotANumberNeverReachesTheCollisionWorld) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  SceneObject& car = MakeCar({10, 0, 0});
+  MakeItem({0, 0, 0});
+  SceneObject& lost = world().Create("Lost");
+  lost.transform().SetPosition({nan, 0, 0});
+  lost.Add<SphereCollider>().isTrigger = true;
+  Frames(1, 0.02f);
+  for (float bad : {nan, inf, -inf, 1e30f}) {
+    car.transform().SetPosition({bad, 0, 0});
+    Frames(2, 0.02f);
+  }
+  EXPECT_EQ(log_.Count("physics: Car moved to a position that is not a finite number"), 1);
+  EXPECT_EQ(log_.Count("physics: Lost moved to a position"), 1) << "created there";
+
+  car.transform().SetPosition({0.5f, 0, 0});
+  Frames(1, 0.02f);
+  EXPECT_EQ(car.Get<ContactLog>()->entered, 1) << "back in the world once its position is a number again";
 }
 
 }  // namespace
