@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-/// True when `text` contains "head", "div", "element" or "script" (case-sensitive): a web page, not a policy.
+/// True when `text` holds a head, div, element or script tag (opening or closing, any case): a web page,
+/// not a policy. The words themselves ("ahead", "individual") are plain text.
 bool LooksLikeWebPage(std::string_view text);
 /// `text` without control characters; line breaks stay.
 std::string WithoutControlCharacters(std::string_view text);

@@ -181,7 +181,9 @@ TEST_F(ConsentTest, DownloadedPolicyIsAcceptedOnlyAsPlainText) {
       {"error status with a body", {false, 404, "Not here", ""}, kBuiltInStart, true},
       {"page", {true, 200, "<html><head></head><body>hi</body></html>", ""}, kBuiltInStart, false},
       {"div", {true, 200, "Terms <div>", ""}, kBuiltInStart, false},
-      {"script word", {true, 200, "no scripts here", ""}, kBuiltInStart, false},
+      {"closing tag in capitals", {true, 200, "Terms </SCRIPT >", ""}, kBuiltInStart, false},
+      {"the words alone", {true, 200, "Each individual, ahead of any script, may ask.", ""},
+       "Each individual, ahead of any script, may ask.", false},
       {"accepted", accepted, "Our policy.\nWe keep your data.\n", false},
   };
   for (const Case& c : cases) {
