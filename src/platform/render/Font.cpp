@@ -26,6 +26,37 @@ struct AtlasCell {
   Rect uv;
 };
 
+uint32_t Read32(const std::vector<unsigned char>& d, size_t at) {
+  return uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | d[at + 3];
+}
+
+// Why the font's table directory does not fit its bytes ("" when it does). The font reader trusts every
+// offset it finds, so a cut or edited file must be caught here. Tables it reads fields of at fixed
+// places must also be long enough to hold them.
+std::string CheckTables(const std::vector<unsigned char>& data) {
+  const uint64_t size = data.size();
+  if (size < 12) return "shorter than its header";
+  if (Read32(data, 0) == 0x74746366) return "a font collection, not a single font";  // "ttcf"
+  const uint64_t tables = uint64_t(data[4]) << 8 | data[5];
+  if (12 + 16 * tables > size) return "cut short inside its table directory";
+  constexpr std::pair<uint32_t, uint32_t> kRequired[] = {
+      {0x636d6170, 4}, {0x68656164, 54}, {0x68686561, 36}, {0x6d617870, 6}};  // cmap, head, hhea, maxp
+  for (const auto& required : kRequired) {
+    bool found = false;
+    for (uint64_t i = 0; i < tables && !found; ++i) found = Read32(data, 12 + 16 * i) == required.first;
+    if (!found) return "missing a table it needs";
+  }
+  for (uint64_t i = 0; i < tables; ++i) {
+    const size_t entry = 12 + 16 * i;
+    const uint64_t offset = Read32(data, entry + 8), length = Read32(data, entry + 12);
+    if (offset + length > size) return "cut short: a table runs past the end of the file";
+    for (const auto& [tag, least] : kRequired) {
+      if (Read32(data, entry) == tag && length < least) return "has a table too short to read";
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 struct Font::Impl {
@@ -139,6 +170,10 @@ FontRef Font::FromData(std::vector<unsigned char> data, std::string name) {
   auto impl = std::make_unique<Impl>();
   impl->name = std::move(name);
   impl->data = std::move(data);
+  if (std::string problem = CheckTables(impl->data); !problem.empty()) {
+    log::Error("font " + impl->name + ": not a usable TrueType font (" + problem + ")");
+    return nullptr;
+  }
   const int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
     log::Error("font " + impl->name + ": not a TrueType font");

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +91,21 @@ TEST(FontLoad, BadInputFailsCleanly) {
   EXPECT_EQ(Font::FromData({}, "empty"), nullptr);
   EXPECT_EQ(Font::FromData(std::vector<unsigned char>(64, 0x41), "garbage"), nullptr);
   EXPECT_EQ(errors.lines.size(), 3u);
+}
+
+TEST(FontLoad, ACutOrEditedFileIsRefusedBeforeItIsRead) {
+  std::ifstream in(kFonts / "DejaVuSans.ttf", std::ios::binary);
+  const std::vector<unsigned char> whole{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_GT(whole.size(), 4096u);
+  testing::LogCapture errors("error");
+  for (size_t cut : {size_t(11), size_t(100), size_t(4096), whole.size() / 2, whole.size() - 1}) {
+    EXPECT_EQ(Font::FromData({whole.begin(), whole.begin() + std::ptrdiff_t(cut)}, "cut"), nullptr) << cut;
+  }
+  std::vector<unsigned char> bigTable = whole;
+  bigTable[12 + 12] = 0x7f;  // the first table's length
+  EXPECT_EQ(Font::FromData(bigTable, "edited"), nullptr);
+  EXPECT_EQ(errors.lines.size(), 6u);
+  EXPECT_NE(Font::FromData(whole, "whole"), nullptr);
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
