@@ -141,7 +141,7 @@ platform::Routine Consent::GetTextFromWWW() {
   if (!download.ok) {
     platform::log::Info("There was");
   } else if (!LooksLikeWebPage(download.body)) {
-    PolicyText = WithoutControlCharacters(download.body);
+    PolicyText = ShownPolicy(WithoutControlCharacters(download.body));
   }
   ShowPolicy(PolicyText);
 }

@@ -29,6 +29,13 @@ bool LooksLikeWebPage(std::string_view text) {
   return false;
 }
 
+std::string ShownPolicy(std::string_view text) {
+  if (text.size() <= kMaxShownPolicyBytes) return std::string(text);
+  size_t end = kMaxShownPolicyBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80) --end;  // not inside a character
+  return std::string(text.substr(0, end)) + "\n...";
+}
+
 std::string WithoutControlCharacters(std::string_view text) {
   std::string plain;
   plain.reserve(text.size());

@@ -1,5 +1,6 @@
 #pragma once
 // Rules for a policy text fetched from the web: it is shown as plain text, never interpreted.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -8,3 +9,8 @@
 bool LooksLikeWebPage(std::string_view text);
 /// `text` without control characters; line breaks stay.
 std::string WithoutControlCharacters(std::string_view text);
+/// How much of a policy the consent panel shows: the panel lays out and draws all of it, while the whole
+/// text is a link away.
+inline constexpr size_t kMaxShownPolicyBytes = 16 * 1024;
+/// `text` cut to kMaxShownPolicyBytes at a character boundary, with a closing ellipsis when cut.
+std::string ShownPolicy(std::string_view text);

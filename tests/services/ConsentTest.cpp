@@ -184,6 +184,7 @@ TEST_F(ConsentTest, DownloadedPolicyIsAcceptedOnlyAsPlainText) {
       {"closing tag in capitals", {true, 200, "Terms </SCRIPT >", ""}, kBuiltInStart, false},
       {"the words alone", {true, 200, "Each individual, ahead of any script, may ask.", ""},
        "Each individual, ahead of any script, may ask.", false},
+      {"a mebibyte", {true, 200, std::string(1 << 20, 'x'), ""}, std::string(16 * 1024, 'x') + "\n...", false},
       {"accepted", accepted, "Our policy.\nWe keep your data.\n", false},
   };
   for (const Case& c : cases) {
