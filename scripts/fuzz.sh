@@ -2,17 +2,20 @@
 # Builds the fuzz targets (clang; libFuzzer with the address and undefined-behaviour sanitizers) and
 # runs them side by side for SECONDS each (default 30). Fails when one of them finds a crash, a leak,
 # a hang or a broken rule: the input is then in build/fuzz/findings/<target>/. Once it is fixed, keep
-# that input in fuzz/corpus/<target>/ as a regression case.
-#   scripts/fuzz.sh [SECONDS]
+# that input in fuzz/corpus/<target>/ as a regression case. PRESET (default fuzz) is the build that
+# holds the targets; the test script passes sanitize, whose build has them beside the tests.
+#   scripts/fuzz.sh [SECONDS] [PRESET]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-30}"
+preset="${2:-fuzz}"
 root="$PWD"
 out="$root/build/fuzz"
+bin="$root/build/$preset/fuzz"
 targets=(scene prefs input_script policy_text ads_settings)
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
+cmake --preset "$preset" -G Ninja >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 # The scene target also starts from every scene and template file of the repository.
 mapfile -t scene_seeds < <(find assets/scenes assets/templates tests -type d \
@@ -37,7 +40,7 @@ for target in "${targets[@]}"; do
            -artifact_prefix="$out/findings/$target/")
   if [ -f "fuzz/$target.dict" ]; then options+=(-dict="fuzz/$target.dict"); fi
   mkdir -p "$out/corpus/$target" "$out/findings/$target"
-  "$out/fuzz/fuzz_$target" "${options[@]}" "${corpus[@]}" >"$out/logs/$target.log" 2>&1 &
+  "$bin/fuzz_$target" "${options[@]}" "${corpus[@]}" >"$out/logs/$target.log" 2>&1 &
   pids+=($!)
 done
 

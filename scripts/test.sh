@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds and runs every test twice: the warnings-as-errors build and the sanitizer build.
+# Builds and runs every test twice: the warnings-as-errors build (gcc) and the sanitizer build (clang,
+# which also holds the fuzz targets run at the end).
 # Without a display the tests run under a virtual X server, so the render smoke test draws for real.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,11 +52,9 @@ bash scripts/web.sh --no-serve
 bash tests/web/node_autoplay.sh build/web/velkaro.js | tee "$log"
 passed=$((passed + $(grep -c '^ok ' "$log")))
 
-# The parsers of outside input under the fuzzer for a short while, when clang is there to build it.
-if command -v clang++ >/dev/null 2>&1; then
-  echo "== fuzz"
-  bash scripts/fuzz.sh
-fi
+# The parsers of outside input under the fuzzer for a short while; the sanitizer build holds the targets.
+echo "== fuzz"
+bash scripts/fuzz.sh 30 sanitize
 
 # Every step above stops the script on a failure, so reaching this line means none failed.
 echo "all tests: ${passed} passed, 0 failed"

@@ -14,6 +14,21 @@ constexpr float kMinutes = 5;
 constexpr size_t kRunObjects = 20 * 20;
 constexpr long kGrowthBytes = 2 << 20;  // resident memory allowed to grow after the first minute
 
+// The address sanitizer holds freed memory back, so resident memory grows by design; gcc and clang
+// announce it differently.
+#if defined(__SANITIZE_ADDRESS__)
+#define VELKARO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VELKARO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef VELKARO_ADDRESS_SANITIZER
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST(Soak, RunsRestartForMinutesWithoutGrowingBeyondWhatTheGameKeeps) {
   velkaro_test::LogCapture quiet;
   int errors = 0;
@@ -40,9 +55,9 @@ TEST(Soak, RunsRestartForMinutesWithoutGrowingBeyondWhatTheGameKeeps) {
     EXPECT_LE(minute.liveObjects - minute.keptByDesign, report.liveAtSceneStart[1] + kRunObjects)
         << "minute " << minute.minute;
   }
-#ifndef __SANITIZE_ADDRESS__  // the sanitizer holds freed memory back, so resident memory grows by design
-  EXPECT_LE(report.minutes.back().rssBytes - report.minutes.front().rssBytes, kGrowthBytes);
-#endif
+  if (!kAddressSanitizer) {
+    EXPECT_LE(report.minutes.back().rssBytes - report.minutes.front().rssBytes, kGrowthBytes);
+  }
   EXPECT_EQ(errors, 0) << "no load or store failed";
 }
 
