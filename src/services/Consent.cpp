@@ -10,6 +10,7 @@
 #include "services/ConsentAnswer.h"
 #include "services/PolicyText.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,17 @@ void SetActive(const platform::ObjectRef& button) {
 }
 
 void LogLine(const std::string& msg) { platform::log::Info("ConsentLog:" + msg); }
+
+// Why a policy download failed, on one log line: the reason may quote the server.
+std::string DownloadFailure(const platform::kits::DownloadResult& download) {
+  std::string reason = download.error;
+  if (reason.empty()) {
+    reason = download.httpStatus != 0 ? "HTTP status " + std::to_string(download.httpStatus) : "no reason given";
+  }
+  reason = WithoutControlCharacters(reason);
+  std::replace(reason.begin(), reason.end(), '\n', ' ');
+  return reason;
+}
 
 }  // namespace
 
@@ -139,7 +151,7 @@ platform::Routine Consent::GetTextFromWWW() {
   co_await platform::WaitUntil([pending] { return pending->has_value(); });
   const platform::kits::DownloadResult& download = **answer;
   if (!download.ok) {
-    platform::log::Info("There was");
+    platform::log::Info("There was: " + DownloadFailure(download));
   } else if (!LooksLikeWebPage(download.body)) {
     PolicyText = ShownPolicy(WithoutControlCharacters(download.body));
   }

@@ -11,6 +11,7 @@
 #include "services/Consent.h"
 #include "support/EngineTest.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -25,19 +26,20 @@ constexpr const char* kBuiltInPolicyStart = "To make this game more fun to you w
 struct Server {
   const char* name;
   std::function<void(LoopbackHttpServer::Connection&)> answer;
-  bool hangs;  // nothing ends the download before the time limit
+  bool hangs;          // nothing ends the download before the time limit
+  const char* reason;  // part of the logged reason
   friend void PrintTo(const Server& server, std::ostream* out) { *out << server.name; }
 };
 
 const Server kServers[] = {
-    {"NeverAnswers", [](auto& c) { c.Wait(60s); }, true},
+    {"NeverAnswers", [](auto& c) { c.Wait(60s); }, true, "timed out"},
     {"StopsAfterTheHeaders",
      [](auto& c) {
        if (c.Send("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\nTo make")) c.Wait(60s);
      },
-     true},
+     true, "timed out"},
     {"SendsEightMegabytes", [](auto& c) { c.Send(LoopbackHttpServer::Response("200 OK", std::string(8 << 20, 'x'))); },
-     false},
+     false, "larger than"},
 };
 
 platform::kits::DownloadLimits TightLimits() {
@@ -90,6 +92,11 @@ TEST_P(PolicyDownloadTest, FramesGoOnAndTheDialogFallsBackToItsOwnText) {
   ASSERT_TRUE(ButtonsShown()) << "the download never ended";
   EXPECT_TRUE(Body().starts_with(kBuiltInPolicyStart)) << Body().substr(0, 200);
   EXPECT_EQ(log_.Count("There was"), 1) << "the failed download is logged once";
+  auto failure = std::find_if(log_.lines.begin(), log_.lines.end(), [](const std::string& line) {
+    return line.starts_with("There was: ");
+  });
+  ASSERT_NE(failure, log_.lines.end());
+  EXPECT_NE(failure->find(GetParam().reason), std::string::npos) << *failure;
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, PolicyDownloadTest, ::testing::ValuesIn(kServers),

@@ -174,18 +174,18 @@ TEST_F(ConsentTest, DownloadedPolicyIsAcceptedOnlyAsPlainText) {
     const char* name;
     platform::kits::DownloadResult answer;
     std::string shownStart;
-    bool thereWas;
+    const char* failureLine;  // nullptr when the download did not fail
   };
   const Case cases[] = {
-      {"error", {false, 0, "", "could not connect"}, kBuiltInStart, true},
-      {"error status with a body", {false, 404, "Not here", ""}, kBuiltInStart, true},
-      {"page", {true, 200, "<html><head></head><body>hi</body></html>", ""}, kBuiltInStart, false},
-      {"div", {true, 200, "Terms <div>", ""}, kBuiltInStart, false},
-      {"closing tag in capitals", {true, 200, "Terms </SCRIPT >", ""}, kBuiltInStart, false},
+      {"error", {false, 0, "", "could not\nconnect"}, kBuiltInStart, "There was: could not connect"},
+      {"error status with a body", {false, 404, "Not here", ""}, kBuiltInStart, "There was: HTTP status 404"},
+      {"page", {true, 200, "<html><head></head><body>hi</body></html>", ""}, kBuiltInStart, nullptr},
+      {"div", {true, 200, "Terms <div>", ""}, kBuiltInStart, nullptr},
+      {"closing tag in capitals", {true, 200, "Terms </SCRIPT >", ""}, kBuiltInStart, nullptr},
       {"the words alone", {true, 200, "Each individual, ahead of any script, may ask.", ""},
-       "Each individual, ahead of any script, may ask.", false},
-      {"a mebibyte", {true, 200, std::string(1 << 20, 'x'), ""}, std::string(16 * 1024, 'x') + "\n...", false},
-      {"accepted", accepted, "Our policy.\nWe keep your data.\n", false},
+       "Each individual, ahead of any script, may ask.", nullptr},
+      {"a mebibyte", {true, 200, std::string(1 << 20, 'x'), ""}, std::string(16 * 1024, 'x') + "\n...", nullptr},
+      {"accepted", accepted, "Our policy.\nWe keep your data.\n", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,7 +197,10 @@ TEST_F(ConsentTest, DownloadedPolicyIsAcceptedOnlyAsPlainText) {
     Frames(2);
     EXPECT_EQ(body().rfind(c.shownStart, 0), 0u) << body();
     EXPECT_TRUE(buttonsShown());
-    EXPECT_EQ(log_.Count("There was"), c.thereWas ? 1 : 0);
+    EXPECT_EQ(log_.Count("There was"), c.failureLine ? 1 : 0);
+    if (c.failureLine) {
+      EXPECT_TRUE(log_.Contains(c.failureLine)) << "the log gives the download's reason";
+    }
   }
 }
 
