@@ -46,10 +46,10 @@ for target in "${thread_tests[@]}"; do
   fi
 done
 
-# The browser build (the game only, warnings as errors), then a seeded autoplay of it under node.
+# The browser build (the game only, warnings as errors), then the same runs under node as natively.
 echo "== web"
 bash scripts/web.sh --no-serve
-bash tests/web/node_autoplay.sh build/web/velkaro.js | tee "$log"
+bash tests/web/same_run.sh build/ci/src/velkaro build/web/velkaro.js | tee "$log"
 passed=$((passed + $(grep -c '^ok ' "$log")))
 
 # The parsers of outside input under the fuzzer for a short while; the sanitizer build holds the targets.

@@ -24,7 +24,6 @@ bash scripts/web-deps.sh
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "${WEB_JOBS:-$(nproc)}"
-if [ -d web ]; then cp -r web/. build/web/; fi
 [ "$serve" -eq 1 ] || exit 0
 
 echo "Open http://$address:<port>/ (the port is on the next line); Ctrl+C stops the server."

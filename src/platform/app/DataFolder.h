@@ -5,6 +5,16 @@
 
 namespace platform::app {
 
+/// Makes what the program wrote in its data folder last. Nothing to do on the desktop, where the files
+/// are on disk; the browser build keeps the folder in the page's storage (IndexedDB) and copies it
+/// there, all changed files in one transaction, so a reload or a closed tab finds a commit whole or
+/// not at all.
+#ifdef __EMSCRIPTEN__
+void PersistDataFolder();
+#else
+inline void PersistDataFolder() {}
+#endif
+
 /// The data folder for this run; `overrideDir` wins when given. Without HOME and XDG_DATA_HOME it is
 /// velkaro-data in the working folder, and empty when even that is gone.
 std::filesystem::path DataFolder(const std::optional<std::filesystem::path>& overrideDir);

@@ -1,5 +1,7 @@
 #pragma once
-// Commits the preference store at the end of every frame, so a frame's writes land together.
+// Commits the preference store at the end of every frame, so a frame's writes land together, and has
+// the data folder kept where the platform keeps it (the browser's storage) after each commit that wrote.
+#include "platform/app/DataFolder.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PreferenceStore.h"
 
@@ -7,7 +9,9 @@ namespace platform::app {
 
 class PrefsCommitSystem : public EngineSystem {
 public:
-  void EndFrame() override { Prefs().Commit(); }
+  void EndFrame() override {
+    if (Prefs().HasPendingChanges() && Prefs().Commit()) PersistDataFolder();
+  }
 };
 
 }  // namespace platform::app

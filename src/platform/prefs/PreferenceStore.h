@@ -60,6 +60,8 @@ class PreferenceStore {
   /// refuses (logged once per streak of failures): the changes stay pending for the next commit and reads
   /// keep seeing them.
   bool Commit();
+  /// True when writes wait for the next commit.
+  bool HasPendingChanges() const { return !pending_.empty() || clearPending_; }
 
   /// Every key with its value as text, sorted by key.
   std::vector<std::pair<std::string, std::string>> List() const;

@@ -1,0 +1,61 @@
+// Runs before the module, in node and in the page.
+//
+// Under node the program sees the host's files at their own paths (so `--replay FILE` and
+// `--data-dir DIR` work as natively) and the wasm is read from beside this script.
+//
+// In the page the data folder lives in the browser's storage: it is mounted on IndexedDB and read back
+// before the program starts, and the program has it copied there after each preference commit
+// (platform::app::PersistDataFolder) and when the page is hidden. One copy runs at a time; a request
+// during a copy is done after it.
+if (typeof process === "object" && process.versions && process.versions.node) {
+  const hostFs = require("fs");
+  const hostPath = require("path");
+  Module["wasmBinary"] = hostFs.readFileSync(hostPath.join(__dirname, "velkaro.wasm"));
+  Module["preRun"] = [].concat(Module["preRun"] || [], () => {
+    for (const entry of hostFs.readdirSync("/", { withFileTypes: true })) {
+      if (!entry.isDirectory() || ["dev", "proc", "sys", "assets"].includes(entry.name)) continue;
+      const mountPoint = "/" + entry.name;
+      try {
+        FS.mkdirTree(mountPoint);
+        FS.mount(NODEFS, { root: mountPoint }, mountPoint);
+      } catch (error) {
+        // a host folder that cannot be mounted stays out of the program's sight
+      }
+    }
+    FS.chdir(process.cwd());
+    ENV["HOME"] = process.env.HOME || "/home/web_user";
+    if (process.env.XDG_DATA_HOME) ENV["XDG_DATA_HOME"] = process.env.XDG_DATA_HOME;
+  });
+} else {
+  const storageRoot = "/storage";
+  Module["preRun"] = [].concat(Module["preRun"] || [], () => {
+    FS.mkdirTree(storageRoot);
+    FS.mount(IDBFS, {}, storageRoot);
+    ENV["XDG_DATA_HOME"] = storageRoot;
+    addRunDependency("velkaro-storage");
+    FS.syncfs(true, (error) => {
+      if (error) console.warn("storage: the saved game cannot be read back (" + error + "); starting fresh");
+      removeRunDependency("velkaro-storage");
+    });
+  });
+  let copying = false;
+  let again = false;
+  Module["velkaroPersist"] = () => {
+    if (copying) {
+      again = true;
+      return;
+    }
+    copying = true;
+    FS.syncfs(false, (error) => {
+      copying = false;
+      if (error) console.warn("storage: the game could not be saved (" + error + ")");
+      if (again) {
+        again = false;
+        Module["velkaroPersist"]();
+      }
+    });
+  };
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") Module["velkaroPersist"]();
+  });
+}

@@ -1,0 +1,312 @@
+// The program's own elementary functions (sine, arctangent, power, ...), in place of the C library's.
+// Each platform's C library rounds these a little differently, and a seeded run must give the same
+// world on every platform: so the executable defines them itself, for its own code and for the
+// libraries it links alike, from IEEE double arithmetic only, which every platform rounds the same.
+// Float versions are the double ones rounded once. Accuracy: a few units in the last place of a double.
+//
+// This file includes no C library header: the definitions below are the declarations. The float
+// versions call the internal double functions, never the public names (a C++ library's overloads of
+// those for float would lead back to the float version).
+
+namespace {
+
+constexpr double kPi = 3.14159265358979311600e+00;
+constexpr double kHalfPi = 1.57079632679489655800e+00;
+constexpr double kQuarterPi = 7.85398163397448278999e-01;
+constexpr double kTwoOverPi = 6.36619772367581382433e-01;
+// pi/2 in three parts of 33 bits each: n * part is exact for |n| < 2^20.
+constexpr double kHalfPi1 = 1.57079632673412561417e+00;
+constexpr double kHalfPi2 = 6.07710050630396597660e-11;
+constexpr double kHalfPi3 = 2.02226624871116645580e-21;
+constexpr double kLn2 = 6.93147180559945286227e-01;
+constexpr double kLn2Hi = 6.93147180369123816490e-01;  // exact in 32 bits
+constexpr double kLn2Lo = 1.90821492927058770002e-10;
+constexpr double kSqrtHalf = 7.07106781186547572737e-01;
+
+double Nan() { return __builtin_nan(""); }
+double Infinity() { return __builtin_inf(); }
+bool IsNan(double x) { return x != x; }
+bool IsInf(double x) { return x == Infinity() || x == -Infinity(); }
+double Abs(double x) { return __builtin_fabs(x); }
+double Floor(double x) { return __builtin_floor(x); }
+double Sqrt(double x) { return __builtin_sqrt(x); }
+double Round(double x) { return Floor(x + 0.5); }
+double CopySign(double x, double sign) { return __builtin_copysign(x, sign); }
+
+// Horner's rule over coefficients from the highest power down.
+template <int N>
+double Polynomial(double x, const double (&c)[N]) {
+  double sum = c[0];
+  for (int i = 1; i < N; ++i) sum = sum * x + c[i];
+  return sum;
+}
+
+// Taylor coefficients (+-)1/(first + step*k)! for k = 0 .. N-1, highest power first, as Polynomial
+// takes them; worked out while compiling, the same on every compiler (IEEE double arithmetic).
+template <int N>
+struct Coefficients {
+  double c[N];
+};
+
+template <int N>
+constexpr Coefficients<N> FactorialSeries(int first, int step, bool alternating) {
+  Coefficients<N> series{};
+  for (int k = 0; k < N; ++k) {
+    double factorial = 1;
+    for (int i = 2; i <= first + step * k; ++i) factorial *= i;
+    series.c[N - 1 - k] = (alternating && k % 2 == 1 ? -1.0 : 1.0) / factorial;
+  }
+  return series;
+}
+
+// sin(r) and cos(r) for |r| <= pi/4, by their Taylor series to r^21 and r^20 (the first neglected term
+// is below 1e-24).
+constexpr Coefficients<11> kSinSeries = FactorialSeries<11>(1, 2, true);
+constexpr Coefficients<11> kCosSeries = FactorialSeries<11>(0, 2, true);
+
+double SinKernel(double r) { return r * Polynomial(r * r, kSinSeries.c); }
+double CosKernel(double r) { return Polynomial(r * r, kCosSeries.c); }
+
+// x = n * pi/2 + r with |r| <= about pi/4; returns r and sets the quadrant n mod 4.
+double ReduceHalfPi(double x, int& quadrant) {
+  const double n = Round(x * kTwoOverPi);
+  quadrant = static_cast<int>(static_cast<long long>(n) & 3);
+  return ((x - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3;
+}
+
+void SinCos(double x, double& s, double& c) {
+  if (IsNan(x) || IsInf(x)) {
+    s = c = Nan();
+    return;
+  }
+  int quadrant = 0;
+  const double r = ReduceHalfPi(x, quadrant);
+  const double sr = SinKernel(r), cr = CosKernel(r);
+  switch (quadrant) {
+    case 0: s = sr, c = cr; break;
+    case 1: s = cr, c = -sr; break;
+    case 2: s = -sr, c = -cr; break;
+    default: s = -cr, c = sr; break;
+  }
+}
+
+// atan(t) for |t| <= tan(pi/8), by its series (the first neglected term is below 1e-20).
+double AtanKernel(double t) {
+  static constexpr int kTerms = 24;
+  const double t2 = t * t;
+  double sum = 0;
+  for (int k = kTerms - 1; k >= 0; --k) sum = sum * t2 + ((k % 2 == 0) ? 1.0 : -1.0) / (2 * k + 1);
+  return t * sum;
+}
+
+double Atan(double x) {
+  if (IsNan(x)) return x;
+  const double a = Abs(x);
+  double result;
+  if (a > 1) {
+    result = kHalfPi - Atan(1 / a);
+  } else if (a > 0.41421356237309503) {  // tan(pi/8)
+    result = kQuarterPi + AtanKernel((a - 1) / (a + 1));
+  } else {
+    result = AtanKernel(a);
+  }
+  return CopySign(result, x);
+}
+
+// exp(r) - 1 for |r| <= 0.35, by its Taylor series to r^18.
+constexpr Coefficients<18> kExpm1Series = FactorialSeries<18>(1, 1, false);
+
+double Expm1Kernel(double r) { return r * Polynomial(r, kExpm1Series.c); }
+
+double Exp(double x) {
+  if (IsNan(x)) return x;
+  if (x > 709.782712893384) return Infinity();
+  if (x < -745.1332191019412) return 0.0;
+  const double n = Round(x / kLn2);
+  const double r = (x - n * kLn2Hi) - n * kLn2Lo;
+  return __builtin_ldexp(1.0 + Expm1Kernel(r), static_cast<int>(n));
+}
+
+double Expm1(double x) { return Abs(x) <= 0.35 ? Expm1Kernel(x) : Exp(x) - 1.0; }
+
+double Log(double x) {
+  if (IsNan(x) || x < 0) return Nan();
+  if (x == 0) return -Infinity();
+  if (IsInf(x)) return x;
+  int exponent = 0;
+  double m = __builtin_frexp(x, &exponent);  // [0.5, 1)
+  if (m < kSqrtHalf) {
+    m *= 2;
+    --exponent;
+  }
+  // log(m) = 2 atanh(s) with s = (m - 1) / (m + 1), |s| <= 0.172.
+  const double s = (m - 1) / (m + 1);
+  const double s2 = s * s;
+  double sum = 0;
+  for (int k = 12; k >= 0; --k) sum = sum * s2 + 1.0 / (2 * k + 1);
+  const double logM = 2 * s * sum;
+  return exponent * kLn2Hi + (logM + exponent * kLn2Lo);
+}
+
+bool IsInteger(double y) { return Floor(y) == y; }
+bool IsOddInteger(double y) { return IsInteger(y) && Abs(y) < 9007199254740992.0 && !IsInteger(y / 2); }
+
+// Small whole powers by repeated squaring: exact whenever the result fits in a double (2^-1, (-2)^3).
+double PowInteger(double x, int n) {
+  double result = 1, square = x;
+  for (int k = n < 0 ? -n : n; k > 0; k >>= 1) {
+    if (k & 1) result *= square;
+    square *= square;
+  }
+  return n < 0 ? 1 / result : result;
+}
+
+double Pow(double x, double y) {
+  if (y == 0 || x == 1) return 1.0;
+  if (IsNan(x) || IsNan(y)) return Nan();
+  if (x == 0) {
+    if (y < 0) return IsOddInteger(y) ? CopySign(Infinity(), x) : Infinity();
+    return IsOddInteger(y) ? x : 0.0;
+  }
+  if (IsInf(y)) {
+    const double a = Abs(x);
+    if (a == 1) return 1.0;
+    return (a > 1) == (y > 0) ? Infinity() : 0.0;
+  }
+  if (IsInf(x)) {
+    if (x > 0) return y > 0 ? Infinity() : 0.0;
+    const double magnitude = y > 0 ? Infinity() : 0.0;
+    return IsOddInteger(y) ? -magnitude : magnitude;
+  }
+  if (x < 0 && !IsInteger(y)) return Nan();
+  if (IsInteger(y) && Abs(y) <= 64) return PowInteger(x, static_cast<int>(y));
+  const double magnitude = Exp(y * Log(Abs(x)));
+  return x < 0 && IsOddInteger(y) ? -magnitude : magnitude;
+}
+
+double Atan2(double y, double x) {
+  if (IsNan(x) || IsNan(y)) return Nan();
+  if (y == 0) {
+    const bool left = x < 0 || (x == 0 && __builtin_signbit(x));
+    return left ? CopySign(kPi, y) : y;
+  }
+  if (x == 0) return CopySign(kHalfPi, y);
+  if (IsInf(x) && IsInf(y)) return CopySign(x > 0 ? kQuarterPi : 3 * kQuarterPi, y);
+  if (IsInf(x)) return x > 0 ? CopySign(0.0, y) : CopySign(kPi, y);
+  if (IsInf(y)) return CopySign(kHalfPi, y);
+  const double angle = Atan(Abs(y / x));
+  return CopySign(x > 0 ? angle : kPi - angle, y);
+}
+
+double Hypot(double x, double y) {
+  if (IsInf(x) || IsInf(y)) return Infinity();
+  if (IsNan(x) || IsNan(y)) return Nan();
+  double a = Abs(x), b = Abs(y);
+  if (a < b) {
+    const double t = a;
+    a = b;
+    b = t;
+  }
+  if (a == 0) return 0.0;
+  const double ratio = b / a;
+  return a * Sqrt(1 + ratio * ratio);
+}
+
+double Tanh(double x) {
+  if (IsNan(x)) return x;
+  if (Abs(x) > 22) return CopySign(1.0, x);
+  const double e = Expm1(2 * Abs(x));
+  return CopySign(e / (e + 2), x);
+}
+
+double Sin(double x) {
+  double s, c;
+  SinCos(x, s, c);
+  return s;
+}
+
+double Cos(double x) {
+  double s, c;
+  SinCos(x, s, c);
+  return c;
+}
+
+double Tan(double x) {
+  double s, c;
+  SinCos(x, s, c);
+  return s / c;
+}
+
+double Exp2(double x) {
+  if (IsNan(x) || IsInf(x)) return x > 0 || IsNan(x) ? x : 0.0;
+  if (x > 1024) return Infinity();
+  if (x < -1075) return 0.0;
+  const double n = Round(x);
+  return __builtin_ldexp(1.0 + Expm1Kernel((x - n) * kLn2), static_cast<int>(n));
+}
+
+double Log2(double x) {
+  if (IsNan(x) || x <= 0 || IsInf(x)) return Log(x);
+  int exponent = 0;
+  const double m = __builtin_frexp(x, &exponent);
+  return m == 0.5 ? exponent - 1.0 : Log(x) / kLn2;
+}
+
+double Log10(double x) { return Log(x) / 2.30258509299404590109e+00; }
+
+double Asin(double x) {
+  if (!(Abs(x) <= 1)) return Nan();
+  return Atan2(x, Sqrt((1 - x) * (1 + x)));
+}
+
+double Acos(double x) {
+  if (!(Abs(x) <= 1)) return Nan();
+  return Atan2(Sqrt((1 - x) * (1 + x)), x);
+}
+
+}  // namespace
+
+extern "C" {
+
+double sin(double x) { return Sin(x); }
+double cos(double x) { return Cos(x); }
+void sincos(double x, double* s, double* c) { SinCos(x, *s, *c); }
+double tan(double x) { return Tan(x); }
+double asin(double x) { return Asin(x); }
+double acos(double x) { return Acos(x); }
+double atan(double x) { return Atan(x); }
+double atan2(double y, double x) { return Atan2(y, x); }
+double exp(double x) { return Exp(x); }
+double exp2(double x) { return Exp2(x); }
+double expm1(double x) { return Expm1(x); }
+double log(double x) { return Log(x); }
+double log2(double x) { return Log2(x); }
+double log10(double x) { return Log10(x); }
+double pow(double x, double y) { return Pow(x, y); }
+double tanh(double x) { return Tanh(x); }
+double hypot(double x, double y) { return Hypot(x, y); }
+
+float sinf(float x) { return static_cast<float>(Sin(x)); }
+float cosf(float x) { return static_cast<float>(Cos(x)); }
+void sincosf(float x, float* s, float* c) {
+  double sd, cd;
+  SinCos(x, sd, cd);
+  *s = static_cast<float>(sd);
+  *c = static_cast<float>(cd);
+}
+float tanf(float x) { return static_cast<float>(Tan(x)); }
+float asinf(float x) { return static_cast<float>(Asin(x)); }
+float acosf(float x) { return static_cast<float>(Acos(x)); }
+float atanf(float x) { return static_cast<float>(Atan(x)); }
+float atan2f(float y, float x) { return static_cast<float>(Atan2(y, x)); }
+float expf(float x) { return static_cast<float>(Exp(x)); }
+float exp2f(float x) { return static_cast<float>(Exp2(x)); }
+float expm1f(float x) { return static_cast<float>(Expm1(x)); }
+float logf(float x) { return static_cast<float>(Log(x)); }
+float log2f(float x) { return static_cast<float>(Log2(x)); }
+float log10f(float x) { return static_cast<float>(Log10(x)); }
+float powf(float x, float y) { return static_cast<float>(Pow(x, y)); }
+float tanhf(float x) { return static_cast<float>(Tanh(x)); }
+float hypotf(float x, float y) { return static_cast<float>(Hypot(x, y)); }
+
+}  // extern "C"
