@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev
   libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core python3
-  emscripten nodejs dpkg-dev tcl
+  emscripten nodejs dpkg-dev tcl chromium
 )
 
 missing=()

@@ -51,6 +51,8 @@ echo "== web"
 bash scripts/web.sh --no-serve
 bash tests/web/same_run.sh build/ci/src/velkaro build/web/velkaro.js | tee "$log"
 passed=$((passed + $(grep -c '^ok ' "$log")))
+python3 tests/web/browser_session.py build/web | tee "$log"
+passed=$((passed + $(grep -c '^ok ' "$log")))
 
 # The parsers of outside input under the fuzzer for a short while; the sanitizer build holds the targets.
 echo "== fuzz"

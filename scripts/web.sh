@@ -24,6 +24,11 @@ bash scripts/web-deps.sh
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "${WEB_JOBS:-$(nproc)}"
+# The page around the program: its shell, manifest, icon and service worker (stamped with this build).
+cp web/index.html web/manifest.webmanifest build/web/
+cp packaging/velkaro.png build/web/icon.png
+stamp=$(cat build/web/velkaro.js build/web/velkaro.wasm | sha256sum | cut -c1-12)
+sed "s/BUILD_STAMP/$stamp/" web/service-worker.js >build/web/service-worker.js
 [ "$serve" -eq 1 ] || exit 0
 
 echo "Open http://$address:<port>/ (the port is on the next line); Ctrl+C stops the server."

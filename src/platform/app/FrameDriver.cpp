@@ -29,10 +29,10 @@ void StepOnce(void* data) {
 int RunSteps(std::function<bool()> step, std::function<int()> finish) {
   static Loop loop;
   loop = {std::move(step), std::move(finish)};
-  // 0 frames per second: the browser's animation frames. Simulating the infinite loop keeps the
-  // caller's stack, and the objects on it, alive for the frames to come.
-  emscripten_set_main_loop_arg(StepOnce, &loop, 0, 1);
-  return 0;
+  // 0 frames per second: the browser's animation frames. No simulated infinite loop: the exception
+  // it throws would run the destructors on the way out, since the program catches exceptions.
+  emscripten_set_main_loop_arg(StepOnce, &loop, 0, 0);
+  return kFramesGoOnInBrowser;
 }
 
 #else

@@ -5,9 +5,13 @@
 
 namespace platform::app {
 
+/// What RunSteps returns in the browser: the frames go on after the call, so everything they use must
+/// outlive the caller (the page keeps the runtime alive).
+inline constexpr int kFramesGoOnInBrowser = -1000;
+
 /// Calls `step` until it returns false, then returns `finish()`. In the browser `step` runs once per
-/// animation frame and this never returns; `finish` runs when the loop ends and its result is the
-/// program's exit code.
+/// animation frame from the call on and this returns kFramesGoOnInBrowser at once; `finish` runs when
+/// the loop ends and its result is the program's exit code.
 int RunSteps(std::function<bool()> step, std::function<int()> finish);
 
 }  // namespace platform::app

@@ -5,6 +5,7 @@
 #include "platform/app/Balance.h"
 #include "platform/app/DataFolder.h"
 #include "platform/app/DesktopKits.h"
+#include "platform/app/FrameDriver.h"
 #include "platform/app/InputScript.h"
 #include "platform/app/PrefsCommitSystem.h"
 #include "platform/app/ReplayRun.h"
@@ -121,6 +122,21 @@ bool ReadReplay(ParseResult& parsed, const std::string& version, std::optional<R
   return true;
 }
 
+// What a run of the game holds, in the order it is made (and unmade in reverse). On the heap: in the
+// browser the frames come after RunProgram has returned.
+struct Session {
+  std::optional<audio::AudioSystem> audio;
+  std::optional<DesktopKits> kits;
+  std::optional<Engine> engine;
+  std::optional<physics::PhysicsSystem> physics;
+  PrefsCommitSystem prefsCommit;
+  std::optional<InputScriptPlayer> player;
+  std::unique_ptr<WindowLoop> window;
+  std::optional<ScenePresenter> headless;
+  std::optional<ReplayRecorder> recorder;
+  std::optional<ReplayPlayer> replayer;
+};
+
 }  // namespace
 
 int RunProgram(int argc, char** argv, const GameHooks& hooks) {
@@ -174,27 +190,24 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   anim::InstallClipLoader(assets);
   render::InstallMaterialLoader(assets);
 
-  audio::AudioSystem audio({options.headless ? audio::AudioOutput::Silent : audio::AudioOutput::Speakers, assets / "sounds"});
-  DesktopKits kits(dataFolder, options.headless, options.seed);
+  auto session = std::make_unique<Session>();
+  session->audio.emplace(audio::AudioSystem::Settings{
+      options.headless ? audio::AudioOutput::Silent : audio::AudioOutput::Speakers, assets / "sounds"});
+  DesktopKits& kits = session->kits.emplace(dataFolder, options.headless, options.seed);
   kits.Install();
 
-  Engine engine({assets, options.seed});
-  physics::PhysicsSystem physics(engine);
-  engine.AddSystem(&physics);
-  PrefsCommitSystem prefsCommit;
-  engine.AddSystem(&prefsCommit);
-  std::optional<InputScriptPlayer> player;
-  if (script) {
-    player.emplace(engine, std::move(script->commands));
-    engine.AddSystem(&*player);
-  }
+  Engine& engine = session->engine.emplace(Engine::Settings{assets, options.seed});
+  engine.AddSystem(&session->physics.emplace(engine));
+  engine.AddSystem(&session->prefsCommit);
+  std::optional<InputScriptPlayer>& player = session->player;
+  if (script) engine.AddSystem(&player.emplace(engine, std::move(script->commands)));
   // The scene is presented from its load on: in the window, or through a headless renderer.
-  std::unique_ptr<WindowLoop> window;
+  std::unique_ptr<WindowLoop>& window = session->window;
   if (!options.headless && !options.autoplay) window = OpenWindow(engine, options, hooks, kits, assets);
-  std::optional<ScenePresenter> headless;
+  std::optional<ScenePresenter>& headless = session->headless;
   if (!window) headless.emplace(engine, render::MakeHeadlessRenderer(), assets);
   ui::UiSystem& screen = window ? window->presenter().ui() : headless->ui();
-  std::optional<ReplayRecorder> recorder;
+  std::optional<ReplayRecorder>& recorder = session->recorder;
   if (options.record) {
     recorder.emplace(engine, *options.record, RecordedSettings(options, hooks.version), &screen);
     if (!recorder->error().empty()) {
@@ -202,7 +215,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
       return 2;
     }
   }
-  std::optional<ReplayPlayer> replayer;
+  std::optional<ReplayPlayer>& replayer = session->replayer;
   if (replay) replayer.emplace(engine, std::move(*replay), &screen);
   const DumpSources dumpSources{&screen, &kits.ads(), hooks.describePlayer};
   if (player) player->SetDumpSources(dumpSources);
@@ -227,6 +240,10 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     } else {
       code = window ? window->Run() : RunHeadless(engine, options, scene, replayer ? &*replayer : nullptr);
     }
+  }
+  if (code == kFramesGoOnInBrowser) {
+    session.release();  // lives as long as the page: the browser's frames use it from now on
+    return 0;
   }
   if (options.autoplay || recorder || replayer) {
     ReplayRecorder* recording = recorder ? &*recorder : nullptr;

@@ -45,8 +45,8 @@ public:
 
   /// Runs frames: real time clamped to kMaxWindowFrameSeconds, or the headless frame time when taking a
   /// screenshot (so it shows the same moment on every machine). Returns 0, or 1 when the screenshot
-  /// could not be saved. In the browser the frames are the page's animation frames: the call never
-  /// returns, and everything on the caller's stack stays alive for them.
+  /// could not be saved. In the browser the frames are the page's animation frames: the call returns
+  /// kFramesGoOnInBrowser at once, and the loop (with what it uses) must outlive it.
   int Run();
 
   ScenePresenter& presenter() { return *presenter_; }
