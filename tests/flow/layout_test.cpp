@@ -1,7 +1,6 @@
 // The screens a player meets, laid out at five window shapes (desktop, phone landscape and portrait,
-// tablet landscape and portrait): every widget on screen and no two controls on top of each other;
-// the run's and the shop's controls at least 9 mm across at the shape's pixel density (the menus'
-// and the dialogs' smaller buttons, and the portrait phone, still fall short of it).
+// tablet landscape and portrait): every widget on screen, no two controls on top of each other and
+// every control at least 9 mm across at the shape's pixel density.
 #include "flow/FlowTest.h"
 
 #include "platform/ui/UiButton.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/UiLayout.h"
 #include "platform/ui/UiText.h"
 #include "platform/ui/UiTree.h"
+#include "vehicles/Car.h"
 
 #include <sstream>
 
@@ -20,12 +20,11 @@ using platform::ui::PixelRect;
 struct Shape {
   const char* name;
   float width, height, dpi;
-  bool touchSized;  // the run's and the shop's controls reach 9 mm here
 };
 constexpr Shape kShapes[] = {
-    {"desktop 1280x720", 1280, 720, 96, true},     {"phone 2340x1080", 2340, 1080, 403, true},
-    {"phone 1080x2340", 1080, 2340, 403, false},   {"tablet 2048x1536", 2048, 1536, 264, true},
-    {"tablet 1536x2048", 1536, 2048, 264, true},
+    {"desktop 1280x720", 1280, 720, 96},   {"phone 2340x1080", 2340, 1080, 403},
+    {"phone 1080x2340", 1080, 2340, 403},  {"tablet 2048x1536", 2048, 1536, 264},
+    {"tablet 1536x2048", 1536, 2048, 264},
 };
 constexpr float kMinTouchMillimetres = 9;
 
@@ -62,9 +61,8 @@ protected:
     return widgets;
   }
 
-  // Checks the screen on show at every shape; `screen` names it in the failures. With `touch`, the
-  // controls' size too, where the shape is touch-sized.
-  void ExpectLaidOut(const std::string& screen, bool touch) {
+  // Checks the screen on show at every shape; `screen` names it in the failures.
+  void ExpectLaidOut(const std::string& screen) {
     for (const Shape& shape : kShapes) {
       SCOPED_TRACE(screen + " at " + shape.name);
       const std::vector<Widget> widgets = Widgets(shape);
@@ -78,9 +76,7 @@ protected:
             << "cut by the screen's edge: " << Describe(w);
         if (!w.control) continue;
         ++controls;
-        if (touch && shape.touchSized) {
-          EXPECT_GE(std::min(r.width, r.height), minimum) << "smaller than 9 mm: " << Describe(w);
-        }
+        EXPECT_GE(std::min(r.width, r.height), minimum) << "smaller than 9 mm: " << Describe(w);
         for (size_t j = i + 1; j < widgets.size(); ++j) {
           if (widgets[j].control && widgets[j].canvas == w.canvas) {
             EXPECT_FALSE(Overlap(r, widgets[j].rect)) << Describe(w) << " overlaps " << Describe(widgets[j]);
@@ -92,25 +88,37 @@ protected:
   }
 };
 
-TEST_F(LayoutTest, MenuAndConsentFitEveryShape) {
+TEST_F(LayoutTest, MenuConsentAndPrivacyOptionsFitEveryShape) {
   Launch("StartMenu");
   Seconds(2);  // the intro moves the groups into place
-  ExpectLaidOut("main menu", false);
+  ExpectLaidOut("main menu");
   Launch("Launch");
   Seconds(1);
-  ExpectLaidOut("consent dialog", false);
+  ExpectLaidOut("consent dialog");
+  ASSERT_TRUE(Tap("Consent/Dialog/Base/Options"));
+  Seconds(1);
+  ExpectLaidOut("privacy options");
 }
 
-TEST_F(LayoutTest, ShopRunAndPauseFitEveryShape) {
+TEST_F(LayoutTest, ShopRunPauseAndGameOverFitEveryShape) {
   Launch("GamePlay");
   Seconds(1);
-  ExpectLaidOut("shop", true);
+  ExpectLaidOut("shop");
   ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
   Seconds(2);
-  ExpectLaidOut("run", true);
+  ExpectLaidOut("run");
   ASSERT_TRUE(Tap("CanvasGame/PauseButton"));
   Frames(30);
-  ExpectLaidOut("pause", false);
+  ExpectLaidOut("pause");
+  ASSERT_TRUE(Tap("CanvasPause/Base/Resume"));
+  Seconds(1);
+  Velkaro::Car* car = world().FindByTag("Player")->Get<Velkaro::Car>();
+  car->ChangeHealth(-car->health);
+  const platform::SceneObject* gameOver = world().FindPath("CanvasGameOver");
+  ASSERT_NE(gameOver, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return gameOver->activeInHierarchy(); }, "the game-over screen"));
+  Seconds(1);
+  ExpectLaidOut("game over");
 }
 
 }  // namespace
