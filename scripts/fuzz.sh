@@ -39,6 +39,8 @@ for target in "${targets[@]}"; do
   options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$out/findings/$target/")
   if [ -f "fuzz/$target.dict" ]; then options+=(-dict="fuzz/$target.dict"); fi
+  # Scenes nested to the parser's depth limit, with children and templates, run to a few hundred KB.
+  if [ "$target" = scene ]; then options+=(-max_len=262144); fi
   mkdir -p "$out/corpus/$target" "$out/findings/$target"
   "$bin/fuzz_$target" "${options[@]}" "${corpus[@]}" >"$out/logs/$target.log" 2>&1 &
   pids+=($!)
