@@ -30,6 +30,45 @@ uint32_t Read32(const std::vector<unsigned char>& d, size_t at) {
   return uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | d[at + 3];
 }
 
+uint32_t Read16(const std::vector<unsigned char>& d, size_t at) { return uint32_t(d[at]) << 8 | d[at + 1]; }
+
+struct TableSpan {
+  bool found = false;
+  uint64_t offset = 0, length = 0;
+};
+
+TableSpan FindTable(const std::vector<unsigned char>& data, uint64_t tables, uint32_t tag) {
+  for (uint64_t i = 0; i < tables; ++i) {
+    const size_t entry = 12 + 16 * i;
+    if (Read32(data, entry) == tag) return {true, Read32(data, entry + 8), Read32(data, entry + 12)};
+  }
+  return {};
+}
+
+// Why the glyph index does not fit the glyph data ("" when it does): the reader takes a glyph's place
+// from the location table and its advance from the metrics table without checking either. Called
+// once the table directory is known to fit.
+std::string CheckGlyphIndex(const std::vector<unsigned char>& data, uint64_t tables) {
+  const TableSpan head = FindTable(data, tables, 0x68656164), hhea = FindTable(data, tables, 0x68686561);
+  const TableSpan maxp = FindTable(data, tables, 0x6d617870), hmtx = FindTable(data, tables, 0x686d7478);
+  const uint64_t glyphs = Read16(data, maxp.offset + 4), metrics = Read16(data, hhea.offset + 34);
+  if ((glyphs > 0 && metrics == 0) || metrics > glyphs || hmtx.length < 4 * metrics + 2 * (glyphs - metrics)) {
+    return "metrics for fewer glyphs than it has";
+  }
+  const TableSpan loca = FindTable(data, tables, 0x6c6f6361), glyf = FindTable(data, tables, 0x676c7966);
+  if (!glyf.found) return "";  // outlines in another form, which the reader checks itself
+  const uint32_t longOffsets = Read16(data, head.offset + 50);
+  if (longOffsets > 1) return "an unknown glyph location format";
+  const uint64_t entry = longOffsets ? 4 : 2;
+  if (loca.length < entry * (glyphs + 1)) return "glyph locations for fewer glyphs than it has";
+  for (uint64_t i = 0; i <= glyphs; ++i) {
+    const size_t at = loca.offset + entry * i;
+    const uint64_t place = longOffsets ? Read32(data, at) : 2 * Read16(data, at);
+    if (place > glyf.length) return "a glyph located past the end of its glyph table";
+  }
+  return "";
+}
+
 // Why the font's table directory does not fit its bytes ("" when it does). The font reader trusts every
 // offset it finds, so a cut or edited file must be caught here. Tables it reads fields of at fixed
 // places must also be long enough to hold them.
@@ -54,7 +93,7 @@ std::string CheckTables(const std::vector<unsigned char>& data) {
       if (Read32(data, entry) == tag && length < least) return "has a table too short to read";
     }
   }
-  return "";
+  return CheckGlyphIndex(data, tables);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include <gtest/gtest.h>
@@ -106,6 +107,55 @@ TEST(FontLoad, ACutOrEditedFileIsRefusedBeforeItIsRead) {
   EXPECT_EQ(Font::FromData(bigTable, "edited"), nullptr);
   EXPECT_EQ(errors.lines.size(), 6u);
   EXPECT_NE(Font::FromData(whole, "whole"), nullptr);
+}
+
+// Where the directory entry of the table `tag` starts in `font`.
+size_t TableEntry(const std::vector<unsigned char>& font, std::string_view tag) {
+  const size_t tables = size_t(font[4]) << 8 | font[5];
+  for (size_t entry = 12; entry < 12 + 16 * tables; entry += 16) {
+    if (std::string_view(reinterpret_cast<const char*>(&font[entry]), 4) == tag) return entry;
+  }
+  ADD_FAILURE() << "no table " << tag;
+  return 0;
+}
+
+uint32_t TableOffset(const std::vector<unsigned char>& font, std::string_view tag) {
+  const size_t entry = TableEntry(font, tag) + 8;
+  return uint32_t(font[entry]) << 24 | uint32_t(font[entry + 1]) << 16 | uint32_t(font[entry + 2]) << 8 | font[entry + 3];
+}
+
+void Write16(std::vector<unsigned char>& font, size_t at, unsigned value) {
+  font[at] = static_cast<unsigned char>(value >> 8);
+  font[at + 1] = static_cast<unsigned char>(value);
+}
+
+// Glyph places and advances the reader takes on trust: a glyph table cut short crashed the layout.
+TEST(FontLoad, GlyphsOutsideTheirTablesAreRefused) {
+  std::ifstream in(kFonts / "DejaVuSans.ttf", std::ios::binary);
+  const std::vector<unsigned char> whole{std::istreambuf_iterator<char>(in), {}};
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<unsigned char>&)> edit;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"glyph table cut short", [](auto& f) { Write16(f, TableEntry(f, "glyf") + 12, 0), Write16(f, TableEntry(f, "glyf") + 14, 4096); },
+       "a glyph located past the end of its glyph table"},
+      {"no advances", [](auto& f) { Write16(f, TableOffset(f, "hhea") + 34, 0); }, "metrics for fewer glyphs"},
+      {"more advances than glyphs", [](auto& f) { Write16(f, TableOffset(f, "hhea") + 34, 0xffff); },
+       "metrics for fewer glyphs"},
+      {"unknown location format", [](auto& f) { Write16(f, TableOffset(f, "head") + 50, 2); },
+       "unknown glyph location format"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<unsigned char> font = whole;
+    c.edit(font);
+    testing::LogCapture errors("error");
+    EXPECT_EQ(Font::FromData(font, "edited"), nullptr);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find(c.reason), std::string::npos) << errors.lines[0];
+  }
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
