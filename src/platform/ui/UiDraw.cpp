@@ -71,6 +71,14 @@ std::string WrapText(std::string_view text, const render::Font& font, float size
 
 namespace {
 
+const std::string& WrappedText(const UiText& text, const render::Font& font, float size, float width) {
+  UiText::Wrapped& cache = text.wrapped;
+  if (cache.source != text.text || cache.fontId != font.Id() || cache.size != size || cache.width != width) {
+    cache = {text.text, font.Id(), size, width, WrapText(text.text, font, size, width)};
+  }
+  return cache.lines;
+}
+
 void DrawText(const UiNode& node, const UiText& text, const UiFonts& fonts, std::vector<UiDrawItem>& out) {
   const render::FontRef& font = fonts.Face(text.bold);
   if (text.text.empty() || !font) return;
@@ -83,7 +91,7 @@ void DrawText(const UiNode& node, const UiText& text, const UiFonts& fonts, std:
   run.font = font;
   run.size = text.fontSize * node.scale;
   run.box = ToRect(node.rect);
-  run.text = text.wrap && run.box.width > 0 ? WrapText(text.text, *font, run.size, run.box.width) : text.text;
+  run.text = text.wrap && run.box.width > 0 ? WrappedText(text, *font, run.size, run.box.width) : text.text;
   out.emplace_back(std::move(run));
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
+#include <cstdint>
 #include <string>
 
 namespace platform::ui {
@@ -20,6 +21,17 @@ public:
   bool wrap = true;
 
   void SetText(std::string value) { text = std::move(value); }
+
+  /// The last wrap of `text` and what it was made for: drawing wraps again only when the text, the
+  /// font, its size or the rectangle's width changed, as a long text costs a frame's time to wrap.
+  struct Wrapped {
+    std::string source;
+    uint64_t fontId = 0;
+    float size = -1;
+    float width = -1;
+    std::string lines;
+  };
+  mutable Wrapped wrapped;
 };
 
 }  // namespace platform::ui

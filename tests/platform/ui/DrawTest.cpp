@@ -2,6 +2,7 @@
 // fades, tints, fills and fonts, canvas by canvas.
 #include "UiTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -171,6 +172,31 @@ TEST_F(DrawTest, WithoutARendererTheInterfaceDrawsOnlyWhereDrawOnIsCalled) {
   EXPECT_EQ(geometry.vertices[0].position, glm::vec2(10, 20));
   EXPECT_EQ(geometry.vertices[2].position, glm::vec2(40, 60));
   engine().RemoveSystem(&overlayOnly);
+}
+
+// The wrap is kept between frames: each change to what it depends on must still show.
+TEST_F(DrawTest, WrappedTextFollowsItsTextSizeAndRectangle) {
+  SceneObject& hud = MakeCanvas("Hud", 0);
+  SceneObject& box = Place(hud, "Box", {0, 0, 300, 400});
+  UiText& label = box.Add<UiText>();
+  label.fontSize = 20;
+  label.text = "one two three four five six seven eight";
+  auto shown = [&] {
+    Frames(1);
+    return Item<ScreenText>(0).text;
+  };
+  const std::string first = shown();
+  EXPECT_NE(first.find('\n'), std::string::npos) << "wraps in a narrow box: " << first;
+  EXPECT_EQ(shown(), first);
+  label.text = "one two";
+  EXPECT_EQ(shown(), "one two");
+  label.text = "one two three four five six seven eight";
+  EXPECT_EQ(shown(), first);
+  label.fontSize = 10;
+  const std::string smaller = shown();
+  EXPECT_LT(std::count(smaller.begin(), smaller.end(), '\n'), std::count(first.begin(), first.end(), '\n'));
+  box.Get<UiRect>()->sizeDelta.x = 2000;
+  EXPECT_EQ(shown(), label.text) << "one line in a wide box";
 }
 
 TEST(TextAlignStyle, ReadsBothWordsInAnyOrderWithCentreAndMiddleByDefault) {
