@@ -44,8 +44,7 @@ private:
   ScreenGeometry geometry_;
 };
 
-void AddTextGlyphs(GeometryBuilder& builder, const ScreenText& text) {
-  const TextLayout layout = text.font->Layout(text.text, text.size, text.align.horizontal);
+void AddTextGlyphs(GeometryBuilder& builder, const ScreenText& text, const TextLayout& layout) {
   const glm::vec2 origin{text.box.x + (text.box.width - layout.size.x) * AlignFactor(text.align.horizontal),
                          text.box.y + (text.box.height - layout.size.y) * AlignFactor(text.align.vertical)};
   for (const PlacedGlyph& glyph : layout.glyphs) {
@@ -66,16 +65,35 @@ void ScreenLayer::AddText(const ScreenText& text) {
   items_.emplace_back(text);
 }
 
+const TextLayout& ScreenLayer::LayoutOf(const ScreenText& text, std::vector<LaidOutText>& used) const {
+  const uint64_t fontId = text.font->Id();
+  const HAlign align = text.align.horizontal;
+  auto same = [&](const LaidOutText& laid) {
+    return laid.fontId == fontId && laid.size == text.size && laid.align == align && laid.text == text.text;
+  };
+  if (auto kept = std::find_if(layouts_.begin(), layouts_.end(), same); kept != layouts_.end()) {
+    used.push_back(std::move(*kept));
+    *kept = std::move(layouts_.back());
+    layouts_.pop_back();
+  } else {
+    used.push_back({fontId, text.size, align, text.text, text.font->Layout(text.text, text.size, align)});
+  }
+  return used.back().layout;
+}
+
 ScreenGeometry ScreenLayer::Build() const {
   GeometryBuilder builder;
+  std::vector<LaidOutText> used;
+  used.reserve(items_.size());  // the layouts handed out stay in place
   for (const auto& item : items_) {
     if (const ScreenText* text = std::get_if<ScreenText>(&item)) {
-      AddTextGlyphs(builder, *text);
+      AddTextGlyphs(builder, *text, LayoutOf(*text, used));
       continue;
     }
     const ScreenQuad& q = std::get<ScreenQuad>(item);
     builder.Add(q.rect, q.uv, q.color, q.texture, q.texture ? ScreenFill::Texture : ScreenFill::Solid, q.clip);
   }
+  layouts_ = std::move(used);
   return builder.Take();
 }
 

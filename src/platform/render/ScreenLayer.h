@@ -1,6 +1,7 @@
 #pragma once
 // The 2D layer drawn over the scene each frame, for the UI: an immediate list of quads and text runs in
 // pixels (origin top-left, y down), drawn in the order they were added, with alpha blending.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -71,7 +72,18 @@ public:
   bool Empty() const { return items_.empty(); }
 
 private:
+  struct LaidOutText {
+    uint64_t fontId;
+    float size;
+    HAlign align;
+    std::string text;
+    TextLayout layout;
+  };
+  const TextLayout& LayoutOf(const ScreenText& text, std::vector<LaidOutText>& used) const;
+
   std::vector<std::variant<ScreenQuad, ScreenText>> items_;
+  // The texts of the last build, laid out: one still shown is not laid out again.
+  mutable std::vector<LaidOutText> layouts_;
 };
 
 /// The part of `rect` inside `clip`, with `uv` cut down in proportion; nothing when they do not overlap.

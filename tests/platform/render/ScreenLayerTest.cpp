@@ -107,6 +107,52 @@ TEST_F(ScreenTextTest, ClipAndMissingFont) {
   EXPECT_EQ(warnings.lines.size(), 1u);
 }
 
+// A layer keeps the layouts of the texts it showed last frame: each frame must still draw what a layer
+// that never saw the earlier frames draws.
+TEST_F(ScreenTextTest, KeptLayoutsDrawLikeFreshOnes) {
+  const FontRef bold = Font::Load(std::filesystem::path(VELKARO_ASSETS_DIR) / "fonts" / "DejaVuSans-Bold.ttf");
+  ASSERT_TRUE(bold);
+  const ScreenText base{.text = "Policy 42\nok", .font = font, .size = 20, .box = {0, 0, 300, 40}};
+  auto with = [&](auto change) {
+    ScreenText text = base;
+    change(text);
+    return std::vector<ScreenText>{text};
+  };
+  // Each change follows a frame of the base text, whose layout is then kept.
+  const std::vector<std::vector<ScreenText>> frames = {
+      {base},
+      {base},
+      with([](ScreenText& t) { t.box.x = 50; }),
+      {base},
+      with([](ScreenText& t) { t.text = "Policy 4\nok"; }),
+      {base},
+      with([](ScreenText& t) { t.size = 30; }),
+      {base},
+      with([](ScreenText& t) { t.align.horizontal = HAlign::Right; }),
+      {base},
+      with([&](ScreenText& t) { t.font = bold; }),
+      {base, base},
+      {},
+      {base},
+  };
+  ScreenLayer kept;
+  for (size_t frame = 0; frame < frames.size(); ++frame) {
+    SCOPED_TRACE(frame);
+    ScreenLayer fresh;
+    for (const ScreenText& text : frames[frame]) {
+      kept.AddText(text);
+      fresh.AddText(text);
+    }
+    const ScreenGeometry drawn = kept.Build(), expected = fresh.Build();
+    kept.Clear();
+    ASSERT_EQ(drawn.vertices.size(), expected.vertices.size());
+    for (size_t i = 0; i < drawn.vertices.size(); ++i) {
+      ASSERT_EQ(drawn.vertices[i].position, expected.vertices[i].position) << "vertex " << i;
+      ASSERT_EQ(drawn.vertices[i].uv, expected.vertices[i].uv) << "vertex " << i;
+    }
+  }
+}
+
 TEST_F(ScreenTextTest, RendererDrawsTheLayerAfterTheSceneAndForgetsIt) {
   testing::HeadlessRig rig;
   rig.renderer->Screen().AddQuad({.rect = {0, 0, 100, 20}, .color = {0, 0, 0, 0.5f}});
