@@ -42,6 +42,8 @@ public:
   /// The colour a particle shows now.
   Color ColorOf(const Particle& p) const;
   void Emit(int count);
+  /// A reused copy keeps its particle buffer.
+  void ClearForReuse();
 
 private:
   std::vector<Particle> particles_;

@@ -48,6 +48,12 @@ Color Gradient::Evaluate(float t) const {
 
 void ParticleEmitter::OnStarted() { Emit(burst); }
 
+void ParticleEmitter::ClearForReuse() {
+  particles_.clear();
+  emitDebt_ = 0;
+  elapsed_ = 0;
+}
+
 void ParticleEmitter::Emit(int count) {
   Random& random = GetRandom();
   Vec3 origin = transform().position();

@@ -1,11 +1,15 @@
 #include "platform/app/ScenePresenter.h"
 
 #include "platform/anim/ParticleEmitter.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace platform::app {
 
 void ParticleBillboards::Collect(const Sink& sink) {
-  for (anim::ParticleEmitter* emitter : world_.FindAll<anim::ParticleEmitter>()) {
+  const TypeInfo* type = types().Of<anim::ParticleEmitter>();
+  if (!type) return;
+  for (Component* component : world_.ComponentsOf(*type)) {
+    auto* emitter = static_cast<anim::ParticleEmitter*>(component);
     if (!emitter->isRunning() || emitter->particles().empty()) continue;
     scratch_.clear();
     for (const anim::Particle& p : emitter->particles())

@@ -8,20 +8,22 @@
 #include "platform/data/DataNode.h"
 #include "platform/data/LoadContext.h"
 
+#include <algorithm>
 #include <functional>
+#include <span>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 /// Maps template objects to their copies; ids outside the copied hierarchy stay as they are.
 struct Remap {
-  const std::unordered_map<ObjectId, ObjectId>* map = nullptr;
+  using Pair = std::pair<ObjectId, ObjectId>;
+  std::span<const Pair> pairs;  // template id to copy id, sorted by template id
   ObjectId operator()(ObjectId id) const {
-    if (!map) return id;
-    auto found = map->find(id);
-    return found == map->end() ? id : found->second;
+    auto found = std::lower_bound(pairs.begin(), pairs.end(), id, [](const Pair& p, ObjectId key) { return p.first < key; });
+    return found != pairs.end() && found->first == id ? found->second : id;
   }
 };
 

@@ -94,6 +94,11 @@ private:
   std::vector<ObjectId> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_{*this};
+  // As the root of a copy: what it was copied from, so that it can go back to that source's pool.
+  ObjectId copiedFrom_;
+  // As the source of copies: removed copies kept for reuse, each as `pooledSize_` objects in pre-order.
+  std::vector<std::unique_ptr<SceneObject>> pooledCopies_;
+  size_t pooledSize_ = 0;
 };
 
 }  // namespace platform

@@ -33,6 +33,9 @@ struct TypeInfo {
   size_t index = 0;
   std::type_index cppType = typeid(void);
   std::function<std::unique_ptr<Component>()> create;
+  /// Brings a used component of this type back to how `create` makes it, in the same storage, so that a removed
+  /// copy of a template can be reused; returns the component (its registered fields are copied over afterwards).
+  Component* (*reset)(Component&) = nullptr;
   std::vector<FieldDef<Component>> fields;
   std::vector<OpInfo> ops;
   bool hasFrameStep = false;
@@ -59,6 +62,21 @@ constexpr ParamKind ParamKindOf() {
 }
 
 void StartRoutineOf(Component& owner, Routine routine);
+
+/// A component type whose buffers are worth keeping across reuse defines `void ClearForReuse()`, which puts every
+/// member that is not a registered field back as construction leaves it (the world resets the base's state).
+/// Other types are made anew in place.
+template <class T>
+Component* ResetForReuse(Component& component) {
+  T& typed = static_cast<T&>(component);
+  if constexpr (requires { typed.ClearForReuse(); }) {
+    typed.ClearForReuse();
+    return &typed;
+  } else {
+    std::destroy_at(&typed);
+    return std::construct_at(&typed);
+  }
+}
 
 template <class T>
 class TypeBuilder {
@@ -139,6 +157,7 @@ public:
     info->index = types_.size();
     info->cppType = typeid(T);
     info->create = [] { return std::make_unique<T>(); };
+    info->reset = &ResetForReuse<T>;
     info->hasFrameStep = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
     info->hasAfterFrameStep = !std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>;
     info->hasPhysicsStep = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;

@@ -14,6 +14,8 @@ namespace {
 // earlier world (tests run many engines in one process) never resolves into a later one.
 uint32_t nextGenerationBase = 1;
 constexpr uint32_t kGenerationsPerWorld = 1u << 20;
+// Objects a template's pool holds at most, so a burst of removals does not pin its memory for good.
+constexpr size_t kPooledObjectsPerSource = 4096;
 }  // namespace
 
 World::World() : firstGeneration_(nextGenerationBase) {
@@ -29,25 +31,64 @@ World::~World() {
 
 // Objects -------------------------------------------------------------------------------------
 
-SceneObject& World::Allocate(std::string name) {
-  uint32_t index;
+uint32_t World::TakeSlot() {
   if (!freeSlots_.empty()) {
-    index = freeSlots_.back();
+    uint32_t index = freeSlots_.back();
     freeSlots_.pop_back();
-  } else {
-    index = uint32_t(slots_.size());
-    slots_.push_back({nullptr, firstGeneration_});
+    return index;
   }
+  slots_.push_back({nullptr, firstGeneration_});
+  return uint32_t(slots_.size() - 1);
+}
+
+SceneObject& World::Allocate(std::string name) {
+  uint32_t index = TakeSlot();
   Slot& slot = slots_[index];
   slot.object = std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation}, std::move(name));
   return *slot.object;
 }
 
-void World::Free(SceneObject& object) {
+SceneObject& World::Place(std::unique_ptr<SceneObject> object) {
+  uint32_t index = TakeSlot();
+  Slot& slot = slots_[index];
+  object->id_ = {index, slot.generation};
+  slot.object = std::move(object);
+  return *slot.object;
+}
+
+std::unique_ptr<SceneObject> World::Release(SceneObject& object) {
   Slot& slot = slots_[object.id().index];
   if (++slot.generation == 0) slot.generation = 1;
   freeSlots_.push_back(object.id().index);
-  slot.object.reset();
+  return std::move(slot.object);
+}
+
+void World::Free(SceneObject& object) { Release(object).reset(); }
+
+World::LentObjects::LentObjects(World& world) : world_(world) {
+  if (!world_.lentLists_.empty()) {
+    list = std::move(world_.lentLists_.back());
+    world_.lentLists_.pop_back();
+  }
+}
+
+World::LentObjects::~LentObjects() {
+  list.clear();
+  world_.lentLists_.push_back(std::move(list));
+}
+
+void World::CollectSubtree(SceneObject& root, std::vector<SceneObject*>& into) const {
+  into.push_back(&root);
+  for (ObjectId child : root.children_) {
+    if (SceneObject* c = Resolve(child)) CollectSubtree(*c, into);
+  }
+}
+
+template <class Visit>
+void World::ForSubtree(SceneObject& root, Visit&& visit) {
+  LentObjects subtree(*this);
+  CollectSubtree(root, subtree.list);
+  for (SceneObject* o : subtree.list) visit(*o);
 }
 
 SceneObject* World::Resolve(ObjectId id) const {
@@ -70,22 +111,17 @@ SceneObject& World::Create(std::string name, SceneObject* parent) {
 
 SceneObject& World::CreateStaged(std::string name, SceneObject* parent, int scene) {
   SceneObject& object = Allocate(std::move(name));
+  LinkStaged(object, parent, scene);
+  return object;
+}
+
+void World::LinkStaged(SceneObject& object, SceneObject* parent, int scene) {
   object.scene_ = scene;
   if (parent) {
     object.parent_ = parent->id();
     parent->children_.push_back(object.id());
   } else {
     AddRoot(object, scene);
-  }
-  return object;
-}
-
-void World::ForSubtree(SceneObject& root, const std::function<void(SceneObject&)>& visit) {
-  visit(root);
-  // Children may be added while visiting; iterate over a copy of the ids.
-  std::vector<ObjectId> children = root.children_;
-  for (ObjectId child : children) {
-    if (SceneObject* c = Resolve(child)) ForSubtree(*c, visit);
   }
 }
 
@@ -96,16 +132,17 @@ void World::MakeLive(SceneObject& root, int scene) {
     RemoveRoot(root);
     AddRoot(root, scene);
   }
-  std::vector<SceneObject*> order;
-  ForSubtree(root, [&](SceneObject& o) {
-    o.scene_ = scene;
-    if (!o.live_) {
-      o.live_ = true;
+  LentObjects subtree(*this);
+  std::vector<SceneObject*>& order = subtree.list;
+  CollectSubtree(root, order);
+  for (SceneObject* o : order) {
+    o->scene_ = scene;
+    if (!o->live_) {
+      o->live_ = true;
       ++liveObjects_;
-      Index(o);
+      Index(*o);
     }
-    order.push_back(&o);
-  });
+  }
   SceneObject* parent = root.parent();
   bool parentActive = !parent || parent->activeInHierarchy_;
   for (SceneObject* o : order) {
@@ -121,46 +158,136 @@ void World::MakeLive(SceneObject& root, int scene) {
 
 void World::DiscardStaged(SceneObject& root) {
   std::vector<SceneObject*> order;
-  ForSubtree(root, [&](SceneObject& o) { order.push_back(&o); });
+  CollectSubtree(root, order);
   RemoveRoot(root);
   if (SceneObject* parent = root.parent()) std::erase(parent->children_, root.id());
   for (auto it = order.rbegin(); it != order.rend(); ++it) Free(**it);
 }
 
-void World::CopyInto(const SceneObject& source, SceneObject* parent, int scene,
-                     std::unordered_map<ObjectId, ObjectId>& map,
-                     std::vector<std::pair<const Component*, Component*>>& components) {
-  SceneObject& copy = CreateStaged(source.name_, parent, scene);
+void World::TakeValues(SceneObject& copy, const SceneObject& source) {
   copy.tag_ = source.tag_;
   copy.layer_ = source.layer_;
   copy.activeSelf_ = source.activeSelf_;
   copy.transform_.localPosition_ = source.transform_.localPosition_;
   copy.transform_.localRotation_ = source.transform_.localRotation_;
   copy.transform_.localScale_ = source.transform_.localScale_;
-  map[source.id()] = copy.id();
+}
+
+void World::CopyInto(const SceneObject& source, SceneObject* parent, int scene) {
+  SceneObject& copy = CreateStaged(source.name_, parent, scene);
+  TakeValues(copy, source);
+  copyPairs_.emplace_back(source.id(), copy.id());
   for (const auto& component : source.components_) {
     Component& made = Attach(copy, component->type().create(), component->type());
     made.enabled_ = component->enabled_;
-    components.emplace_back(component.get(), &made);
+    copyComponents_.emplace_back(component.get(), &made);
   }
   for (ObjectId child : source.children_) {
-    if (SceneObject* c = Resolve(child)) CopyInto(*c, &copy, scene, map, components);
+    if (SceneObject* c = Resolve(child)) CopyInto(*c, &copy, scene);
+  }
+}
+
+// Whether the objects `nodeAt(at)`, `nodeAt(at + 1)`, ... are, in pre-order, a copy of `source` as it is now:
+// the same children and the same component types in the same places.
+template <class NodeAt>
+bool World::SameShape(const SceneObject& source, NodeAt nodeAt, size_t count, size_t& at) const {
+  if (at >= count) return false;
+  const SceneObject& node = nodeAt(at++);
+  if (node.components_.size() != source.components_.size()) return false;
+  for (size_t i = 0; i < node.components_.size(); ++i) {
+    if (node.components_[i]->type_ != source.components_[i]->type_) return false;
+  }
+  size_t children = 0;
+  for (ObjectId child : source.children_) {
+    const SceneObject* c = Resolve(child);
+    if (!c) continue;
+    ++children;
+    if (!SameShape(*c, nodeAt, count, at)) return false;
+  }
+  return children == node.children_.size();
+}
+
+bool World::ReusePooled(const SceneObject& source, int scene) {
+  SceneObject& pool = *slots_[source.id().index].object;
+  if (pool.pooledCopies_.empty()) return false;
+  std::unique_ptr<SceneObject>* nodes = pool.pooledCopies_.data() + pool.pooledCopies_.size() - pool.pooledSize_;
+  size_t at = 0;
+  if (!SameShape(source, [&](size_t i) -> const SceneObject& { return *nodes[i]; }, pool.pooledSize_, at) ||
+      at != pool.pooledSize_) {
+    pool.pooledCopies_.clear();  // the source changed since its copies were pooled
+    return false;
+  }
+  at = 0;
+  ReuseInto(source, nullptr, scene, nodes, at);
+  pool.pooledCopies_.resize(pool.pooledCopies_.size() - pool.pooledSize_);
+  return true;
+}
+
+void World::ReuseInto(const SceneObject& source, SceneObject* parent, int scene, std::unique_ptr<SceneObject>* nodes,
+                      size_t& at) {
+  std::unique_ptr<SceneObject> node = std::move(nodes[at++]);
+  ResetForReuse(*node, source);
+  SceneObject& copy = Place(std::move(node));
+  LinkStaged(copy, parent, scene);
+  copyPairs_.emplace_back(source.id(), copy.id());
+  for (size_t i = 0; i < copy.components_.size(); ++i) {
+    copyComponents_.emplace_back(source.components_[i].get(), copy.components_[i].get());
+  }
+  for (ObjectId child : source.children_) {
+    if (SceneObject* c = Resolve(child)) ReuseInto(*c, &copy, scene, nodes, at);
+  }
+}
+
+// Everything a fresh copy starts with, keeping the storage of names, lists and component buffers.
+void World::ResetForReuse(SceneObject& node, const SceneObject& source) {
+  node.name_ = source.name_;
+  TakeValues(node, source);
+  node.activeInHierarchy_ = node.destroyed_ = node.live_ = false;
+  node.scene_ = 0;
+  node.movedMarks_ = 0;
+  node.rootOrder_ = 0;
+  node.parent_ = {};
+  node.children_.clear();
+  node.copiedFrom_ = {};
+  Vec3 position = node.transform_.localPosition_;
+  Quat rotation = node.transform_.localRotation_;
+  Vec3 scale = node.transform_.localScale_;
+  std::destroy_at(&node.transform_);
+  std::construct_at(&node.transform_, node);
+  node.transform_.localPosition_ = position;
+  node.transform_.localRotation_ = rotation;
+  node.transform_.localScale_ = scale;
+  for (size_t i = 0; i < node.components_.size(); ++i) {
+    std::unique_ptr<Component>& held = node.components_[i];
+    const Component& from = *source.components_[i];
+    Component* fresh = from.type_->reset(*held);
+    (void)held.release();
+    held.reset(fresh);
+    fresh->object_ = &node;
+    fresh->type_ = from.type_;
+    fresh->indexInObject_ = uint16_t(i);
+    fresh->enabled_ = from.enabled_;
+    fresh->created_ = fresh->started_ = fresh->running_ = fresh->startQueued_ = false;
+    fresh->frameSlot_ = fresh->afterFrameSlot_ = fresh->physicsSlot_ = fresh->typeSlot_ = -1;
+    fresh->routines_.clear();
   }
 }
 
 SceneObject& World::CopyStaged(const SceneObject& source, int scene) {
-  std::unordered_map<ObjectId, ObjectId> map;
-  std::vector<std::pair<const Component*, Component*>> components;
-  CopyInto(source, nullptr, scene, map, components);
-  Remap remap{&map};
-  for (auto& [from, to] : components) {
+  copyPairs_.clear();
+  copyComponents_.clear();
+  if (!ReusePooled(source, scene)) CopyInto(source, nullptr, scene);
+  SceneObject& root = *Resolve(copyPairs_.front().second);
+  std::sort(copyPairs_.begin(), copyPairs_.end());
+  Remap remap{copyPairs_};
+  for (auto& [from, to] : copyComponents_) {
     for (const auto& field : from->type().fields) {
       field.copy(*from, *to);
       field.remap(*to, remap);
     }
   }
-  SceneObject& root = *Resolve(map.at(source.id()));
-  root.name_ = source.name_ + " copy";
+  root.name_.assign(source.name_).append(" copy");
+  root.copiedFrom_ = source.id();
   return root;
 }
 
@@ -189,17 +316,26 @@ void World::Destroy(SceneObject& object) {
 void World::AddRoot(SceneObject& object, int scene) {
   object.scene_ = scene;
   object.rootOrder_ = nextRootOrder_++;
-  roots_[scene].emplace(object.rootOrder_, object.id());
+  roots_[scene].entries.emplace_back(object.rootOrder_, object.id());  // orders only grow, so the list stays sorted
 }
 
 void World::RemoveRoot(SceneObject& object) {
   auto found = roots_.find(object.scene_);
-  if (found != roots_.end()) found->second.erase(object.rootOrder_);
+  object.rootOrder_ = 0;
+  if (found == roots_.end()) return;
+  RootList& list = found->second;
+  if (++list.gone <= list.entries.size() / 2) return;
+  std::erase_if(list.entries, [&](const std::pair<uint64_t, ObjectId>& entry) {
+    const SceneObject* o = Resolve(entry.second);
+    return !o || o->rootOrder_ != entry.first;
+  });
+  list.gone = 0;
 }
 
 void World::RemoveNow(SceneObject& root) {
-  std::vector<SceneObject*> order;
-  ForSubtree(root, [&](SceneObject& o) { order.push_back(&o); });
+  LentObjects subtree(*this);
+  std::vector<SceneObject*>& order = subtree.list;
+  CollectSubtree(root, order);
   for (SceneObject* o : order) {
     for (auto& c : o->components_) {
       Deactivate(*c, true);
@@ -222,7 +358,34 @@ void World::RemoveNow(SceneObject& root) {
       Unindex(**it);
       --liveObjects_;
     }
-    Free(**it);
+  }
+  PoolOrFree(root, order);
+}
+
+// Frees the removed subtree `order` (pre-order); a copy still shaped as its source goes to the source's pool.
+// Slots are given back in the same order either way, so later ids do not depend on pooling.
+void World::PoolOrFree(SceneObject& root, const std::vector<SceneObject*>& order) {
+  SceneObject* source = Resolve(root.copiedFrom_);
+  size_t at = 0;
+  bool pool = source && !source->destroyed_ && source != &root &&
+              source->pooledCopies_.size() + order.size() <= kPooledObjectsPerSource &&
+              SameShape(*source, [&](size_t i) -> const SceneObject& { return *order[i]; }, order.size(), at) &&
+              at == order.size();
+  if (!pool) {
+    for (auto it = order.rbegin(); it != order.rend(); ++it) Free(**it);
+    return;
+  }
+  if (source->pooledSize_ != order.size()) {
+    source->pooledCopies_.clear();
+    source->pooledSize_ = order.size();
+  }
+  size_t base = source->pooledCopies_.size();
+  source->pooledCopies_.resize(base + order.size());
+  for (size_t i = order.size(); i-- > 0;) {
+    std::unique_ptr<SceneObject> node = Release(*order[i]);
+    node->pooledCopies_.clear();  // a copy's own pool goes as it would with the copy
+    node->pooledSize_ = 0;
+    source->pooledCopies_[base + i] = std::move(node);
   }
 }
 
@@ -245,8 +408,9 @@ std::vector<SceneObject*> World::Roots(int scene) const {
   std::vector<SceneObject*> result;
   auto found = roots_.find(scene);
   if (found == roots_.end()) return result;
-  for (const auto& [order, id] : found->second) {
-    if (SceneObject* o = Resolve(id)) result.push_back(o);
+  for (const auto& [order, id] : found->second.entries) {
+    SceneObject* o = Resolve(id);
+    if (o && o->rootOrder_ == order) result.push_back(o);
   }
   return result;
 }
@@ -265,6 +429,11 @@ std::vector<uint64_t> World::TreeOrderKey(const SceneObject& object) const {
 }
 
 // Lookups ------------------------------------------------------------------------------------
+
+std::span<Component* const> World::ComponentsOf(const TypeInfo& type) const {
+  if (type.index >= byType_.size()) return {};
+  return byType_[type.index];
+}
 
 std::vector<Component*>& World::ListOf(const TypeInfo& type) {
   if (byType_.size() <= type.index) byType_.resize(type.index + 1);
@@ -330,8 +499,11 @@ SceneObject* World::FindPath(std::string_view path) const {
   size_t slash = path.find('/');
   std::string_view rootName = path.substr(0, slash);
   for (int scene : {activeScene_, kKept}) {
-    for (SceneObject* root : Roots(scene)) {
-      if (root->name_ != rootName) continue;
+    auto found = roots_.find(scene);
+    if (found == roots_.end()) continue;
+    for (const auto& [order, id] : found->second.entries) {
+      SceneObject* root = Resolve(id);
+      if (!root || root->rootOrder_ != order || root->name_ != rootName) continue;
       if (slash == std::string_view::npos) return root;
       if (SceneObject* found = root->FindChild(path.substr(slash + 1))) return found;
     }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,6 +62,8 @@ public:
   void DiscardStaged(SceneObject& root);
   /// Copies a template's hierarchy and registered fields into the active scene (or under `parent`).
   /// The copy's root is named "<template name> copy"; handles into the template point into the copy.
+  /// A removed copy whose hierarchy and components are still the template's goes back to a pool of that
+  /// template and a later copy reuses its storage, reset exactly as a fresh copy starts (same ids too).
   SceneObject& Copy(const SceneObject& source, std::optional<Vec3> position = {}, std::optional<Quat> rotation = {},
                     SceneObject* parent = nullptr);
   /// Copies into `scene` without making the copy live (template store, staged loads).
@@ -80,6 +83,9 @@ public:
   T* FindFirst() const;
   template <class T>
   std::vector<T*> FindAll() const;
+  /// The live components of one registered type (active or not), in the order FindAll meets them; valid
+  /// until the next object or component is created or removed.
+  std::span<Component* const> ComponentsOf(const TypeInfo& type) const;
   size_t liveObjects() const { return liveObjects_; }
   /// A key that orders objects as a walk of the scenes meets them: keys compare lexicographically. It starts
   /// with the scene (0 the loaded one, 1 the kept one, 2 any other), then the root's place among the roots
@@ -123,6 +129,26 @@ private:
     std::unique_ptr<SceneObject> object;
     uint32_t generation = 1;
   };
+  // Roots of one scene by the order they joined (unique across scenes). An entry whose object left, or
+  // joined again under a new order, stays until half the list is such, so a removal does not scan the list.
+  struct RootList {
+    std::vector<std::pair<uint64_t, ObjectId>> entries;
+    size_t gone = 0;
+  };
+  // Lists lent to walks of a subtree, which may nest (a creation step that copies a template), kept for
+  // their capacity.
+  class LentObjects {
+  public:
+    explicit LentObjects(World& world);
+    ~LentObjects();
+    LentObjects(const LentObjects&) = delete;
+    LentObjects& operator=(const LentObjects&) = delete;
+    std::vector<SceneObject*> list;
+
+  private:
+    World& world_;
+  };
+  using CopyPairs = std::vector<std::pair<ObjectId, ObjectId>>;
   using StepList = std::vector<Component*>;
   // Objects with one tag, in the order they took it. Removed objects stay in the list until half of it is
   // gone (their ids no longer resolve), so a removal does not scan the list.
@@ -131,9 +157,15 @@ private:
     size_t gone = 0;
   };
 
+  uint32_t TakeSlot();
   SceneObject& Allocate(std::string name);
+  SceneObject& Place(std::unique_ptr<SceneObject> object);
   void Free(SceneObject& object);
-  void ForSubtree(SceneObject& root, const std::function<void(SceneObject&)>& visit);
+  std::unique_ptr<SceneObject> Release(SceneObject& object);
+  /// Pre-order list of the subtree; the walk calls nothing, so the tree cannot change under it.
+  void CollectSubtree(SceneObject& root, std::vector<SceneObject*>& into) const;
+  template <class Visit>
+  void ForSubtree(SceneObject& root, Visit&& visit);
   void UpdateActive(SceneObject& object);
   void Activate(Component& c);
   void Deactivate(Component& c, bool endRoutines);
@@ -146,8 +178,16 @@ private:
   void AddRoot(SceneObject& object, int scene);
   void RemoveRoot(SceneObject& object);
   void RunSteps(StepList& list, void (Component::*step)());
-  void CopyInto(const SceneObject& source, SceneObject* parent, int scene, std::unordered_map<ObjectId, ObjectId>& map,
-                std::vector<std::pair<const Component*, Component*>>& components);
+  void CopyInto(const SceneObject& source, SceneObject* parent, int scene);
+  void LinkStaged(SceneObject& object, SceneObject* parent, int scene);
+  static void TakeValues(SceneObject& copy, const SceneObject& source);
+  bool ReusePooled(const SceneObject& source, int scene);
+  void ReuseInto(const SceneObject& source, SceneObject* parent, int scene, std::unique_ptr<SceneObject>* nodes,
+                 size_t& at);
+  void ResetForReuse(SceneObject& node, const SceneObject& source);
+  template <class NodeAt>
+  bool SameShape(const SceneObject& source, NodeAt nodeAt, size_t count, size_t& at) const;
+  void PoolOrFree(SceneObject& root, const std::vector<SceneObject*>& order);
   bool IsLoaded(int scene) const { return scene == activeScene_ || scene == kKept; }
   static void Compact(StepList& list, int32_t Component::*slot);
 
@@ -157,7 +197,7 @@ private:
   std::vector<uint32_t> freeSlots_;
   int nextScene_ = 4;
   int activeScene_ = 3;
-  std::map<int, std::map<uint64_t, ObjectId>> roots_;  // per scene, by root order
+  std::map<int, RootList> roots_;
   uint64_t nextRootOrder_ = 1;
   std::unordered_map<std::string, TagList> tags_;
   std::vector<std::vector<Component*>> byType_;  // live components by type, in registration order
@@ -165,6 +205,9 @@ private:
   std::vector<Component*> pendingStarts_;
   std::vector<ObjectId> pendingRemoval_;
   std::vector<std::vector<ObjectId>> movedChannels_;
+  std::vector<std::vector<SceneObject*>> lentLists_;
+  CopyPairs copyPairs_;  // the copy being made: template id to copy id
+  std::vector<std::pair<const Component*, Component*>> copyComponents_;
   std::set<std::string> loggedOnce_;
   size_t liveObjects_ = 0;
   size_t stepped_ = 0;

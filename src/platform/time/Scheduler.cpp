@@ -16,54 +16,88 @@ Scheduler::~Scheduler() {
 }
 
 void Scheduler::Schedule(Component& owner, std::string name, float delay, float every) {
-  uint64_t id = nextCallId_++;
-  Call call{owner.object().id(), owner.indexInObject_, std::move(name), clock_.time() + std::max(delay, 0.0f),
-            every, clock_.frame()};
-  dueOrder_.push({call.due, id});
-  byOwner_[KeyOf(owner)].push_back(id);
-  calls_.emplace(id, std::move(call));
+  CallRef ref = Add({0, owner.object().id(), owner.indexInObject_, std::move(name),
+                     clock_.time() + std::max(delay, 0.0f), every, clock_.frame()});
+  byOwner_[KeyOf(owner)].push_back(ref);
 }
 
 void Scheduler::ScheduleRemoval(ObjectId object, float delay) {
-  uint64_t id = nextCallId_++;
-  Call call{object, 0, {}, clock_.time() + std::max(delay, 0.0f), -1, clock_.frame(), true};
-  dueOrder_.push({call.due, id});
-  calls_.emplace(id, std::move(call));
+  Add({0, object, 0, {}, clock_.time() + std::max(delay, 0.0f), -1, clock_.frame(), true});
 }
 
 Scheduler::OwnerKey Scheduler::KeyOf(const Component& owner) {
   return {owner.object().id(), owner.indexInObject_};
 }
 
-void Scheduler::Erase(std::map<uint64_t, Call>::iterator call) {
-  if (!call->second.removal) {
-    auto owned = byOwner_.find({call->second.object, call->second.component});
+Scheduler::CallRef Scheduler::Add(Call call) {
+  uint32_t slot;
+  if (!freeCalls_.empty()) {
+    slot = freeCalls_.back();
+    freeCalls_.pop_back();
+  } else {
+    slot = uint32_t(calls_.size());
+    calls_.emplace_back();
+  }
+  call.id = nextCallId_++;
+  Call& stored = calls_[slot];
+  // Assigned field by field, so a reused slot keeps its name's storage.
+  stored.id = call.id;
+  stored.object = call.object;
+  stored.component = call.component;
+  stored.name.assign(call.name);
+  stored.due = call.due;
+  stored.every = call.every;
+  stored.scheduledFrame = call.scheduledFrame;
+  stored.removal = call.removal;
+  ++pending_;
+  CallRef ref{slot, call.id};
+  dueOrder_.push({call.due, ref});
+  return ref;
+}
+
+Scheduler::Call* Scheduler::Find(CallRef ref) {
+  return ref.slot < calls_.size() && calls_[ref.slot].id == ref.id ? &calls_[ref.slot] : nullptr;
+}
+
+const Scheduler::Call* Scheduler::Find(CallRef ref) const {
+  return ref.slot < calls_.size() && calls_[ref.slot].id == ref.id ? &calls_[ref.slot] : nullptr;
+}
+
+void Scheduler::Free(CallRef ref) {
+  calls_[ref.slot].id = 0;
+  freeCalls_.push_back(ref.slot);
+  --pending_;
+}
+
+void Scheduler::Erase(CallRef ref) {
+  const Call& call = calls_[ref.slot];
+  if (!call.removal) {
+    auto owned = byOwner_.find({call.object, call.component});
     if (owned != byOwner_.end()) {
-      std::erase(owned->second, call->first);
+      std::erase_if(owned->second, [&](CallRef r) { return r.id == ref.id; });
       if (owned->second.empty()) byOwner_.erase(owned);
     }
   }
-  calls_.erase(call);
+  Free(ref);
 }
 
 void Scheduler::Cancel(const Component& owner, std::string_view name) {
   auto owned = byOwner_.find(KeyOf(owner));
   if (owned == byOwner_.end()) return;
-  std::vector<uint64_t>& ids = owned->second;
-  std::erase_if(ids, [&](uint64_t id) {
-    auto call = calls_.find(id);
-    if (!name.empty() && call->second.name != name) return false;
-    calls_.erase(call);
+  std::vector<CallRef>& refs = owned->second;
+  std::erase_if(refs, [&](CallRef ref) {
+    if (!name.empty() && Find(ref)->name != name) return false;
+    Free(ref);
     return true;
   });
-  if (ids.empty()) byOwner_.erase(owned);
+  if (refs.empty()) byOwner_.erase(owned);
 }
 
 bool Scheduler::IsPending(const Component& owner, std::string_view name) const {
   auto owned = byOwner_.find(KeyOf(owner));
   if (owned == byOwner_.end()) return false;
   return std::any_of(owned->second.begin(), owned->second.end(),
-                     [&](uint64_t id) { return calls_.at(id).name == name; });
+                     [&](CallRef ref) { return Find(ref)->name == name; });
 }
 
 void Scheduler::RunDue() {
@@ -73,25 +107,25 @@ void Scheduler::RunDue() {
 
 void Scheduler::RunCalls() {
   if (clock_.scale() == 0) return;
-  std::vector<DueEntry> later;
+  later_.clear();
   while (!dueOrder_.empty() && dueOrder_.top().due <= clock_.time()) {
     DueEntry entry = dueOrder_.top();
     dueOrder_.pop();
-    auto found = calls_.find(entry.id);
-    if (found == calls_.end()) continue;  // cancelled
-    Call& call = found->second;
+    Call* found = Find(entry.call);
+    if (!found) continue;  // cancelled
+    Call& call = *found;
     if (call.scheduledFrame >= clock_.frame()) {
-      later.push_back(entry);
+      later_.push_back(entry);
       continue;
     }
     if (call.removal) {
       if (SceneObject* object = world_.Resolve(call.object)) world_.Destroy(*object);
-      Erase(found);
+      Erase(entry.call);
       continue;
     }
     Component* owner = world_.ResolveComponent(call.object, call.component);
     if (!owner) {
-      Erase(found);
+      Erase(entry.call);
       continue;
     }
     std::string name = call.name;
@@ -99,13 +133,13 @@ void Scheduler::RunCalls() {
       // At most once a frame, so a rate of 0 means every frame rather than a spin.
       call.due += call.every;
       call.scheduledFrame = clock_.frame();
-      later.push_back({call.due, entry.id});
+      later_.push_back({call.due, entry.call});
     } else {
-      Erase(found);
+      Erase(entry.call);
     }
     world_.Invoke(*owner, name, Value{});
   }
-  for (const DueEntry& entry : later) dueOrder_.push(entry);
+  for (const DueEntry& entry : later_) dueOrder_.push(entry);
 }
 
 RoutineId Scheduler::Start(Component& owner, Routine routine) {
@@ -164,12 +198,11 @@ bool Scheduler::WaitIsOver(const Routine::promise_type& promise) const {
 }
 
 void Scheduler::ResumeRoutines() {
-  std::vector<RoutineId> ready;
-  ready.reserve(routines_.size());
+  ready_.clear();
   for (auto& [id, entry] : routines_) {
-    if (!entry.stopped && WaitIsOver(entry.handle.promise())) ready.push_back(id);
+    if (!entry.stopped && WaitIsOver(entry.handle.promise())) ready_.push_back(id);
   }
-  for (RoutineId id : ready) {
+  for (RoutineId id : ready_) {
     auto found = routines_.find(id);
     if (found != routines_.end() && !found->second.stopped) Resume(id);
   }

@@ -39,11 +39,13 @@ public:
   /// Runs the timed calls that are due, then resumes the routines whose waits are over.
   void RunDue();
 
-  size_t pendingCalls() const { return calls_.size(); }
+  size_t pendingCalls() const { return pending_; }
   size_t liveRoutines() const { return routines_.size(); }
 
 private:
+  // A pending call sits in a slot of `calls_`; its id (0: the slot is free) tells a reused slot from it.
   struct Call {
+    uint64_t id = 0;
     ObjectId object;
     uint16_t component = 0;
     std::string name;
@@ -52,10 +54,14 @@ private:
     uint64_t scheduledFrame = 0;
     bool removal = false;
   };
+  struct CallRef {
+    uint32_t slot = 0;
+    uint64_t id = 0;
+  };
   struct DueEntry {
     double due;
-    uint64_t id;
-    bool operator>(const DueEntry& o) const { return due != o.due ? due > o.due : id > o.id; }
+    CallRef call;
+    bool operator>(const DueEntry& o) const { return due != o.due ? due > o.due : call.id > o.call.id; }
   };
   struct RoutineEntry {
     Component* owner = nullptr;
@@ -77,7 +83,11 @@ private:
   };
 
   static OwnerKey KeyOf(const Component& owner);
-  void Erase(std::map<uint64_t, Call>::iterator call);
+  CallRef Add(Call call);
+  Call* Find(CallRef ref);
+  const Call* Find(CallRef ref) const;
+  void Free(CallRef ref);
+  void Erase(CallRef ref);
   void RunCalls();
   void ResumeRoutines();
   bool WaitIsOver(const Routine::promise_type& promise) const;
@@ -88,12 +98,16 @@ private:
   World& world_;
   uint64_t nextCallId_ = 1;
   RoutineId nextRoutineId_ = 1;
-  std::map<uint64_t, Call> calls_;
+  std::vector<Call> calls_;
+  std::vector<uint32_t> freeCalls_;
+  size_t pending_ = 0;
   // The pending calls of each component, so that cancelling costs what the component has pending, not
   // what the whole scene has (removing an object cancels the calls of each of its components).
-  std::unordered_map<OwnerKey, std::vector<uint64_t>, OwnerKeyHash> byOwner_;
+  std::unordered_map<OwnerKey, std::vector<CallRef>, OwnerKeyHash> byOwner_;
   std::priority_queue<DueEntry, std::vector<DueEntry>, std::greater<>> dueOrder_;
+  std::vector<DueEntry> later_;  // kept for its capacity
   std::map<RoutineId, RoutineEntry> routines_;
+  std::vector<RoutineId> ready_;  // kept for its capacity
 };
 
 }  // namespace platform

@@ -402,7 +402,8 @@ void RenderSystem::DrawBillboards() {
   for (BillboardSource* source : billboardSources_) {
     source->Collect([&](const void*, std::span<const Billboard> billboards) {
       for (const Billboard& b : billboards) {
-        const glm::mat4 model = glm::scale(glm::translate(glm::mat4(1.0f), b.position) * facing, glm::vec3(b.size));
+        // The camera's turn scaled by the size, placed at the centre: what translate, turn and scale make.
+        glm::mat4 model(facing[0] * b.size, facing[1] * b.size, facing[2] * b.size, glm::vec4(b.position, 1.0f));
         quads.push_back({model, ToRender(b.color)});
       }
       stats_.billboards += int(billboards.size());
