@@ -40,12 +40,14 @@ inline void RegisterAllTypes() {
 
 class HeadlessGame {
 public:
-  /// A fresh engine over `assets` with random seed `seed`, fresh preferences and fresh kit fakes.
-  explicit HeadlessGame(uint32_t seed, const std::filesystem::path& assets = VELKARO_ASSETS_DIR)
+  /// A fresh engine over `assets` with random seed `seed`, fresh preferences and fresh kit fakes,
+  /// drawing with `renderer` (a window's, to time the drawing too).
+  explicit HeadlessGame(uint32_t seed, const std::filesystem::path& assets = VELKARO_ASSETS_DIR,
+                        std::unique_ptr<platform::render::Renderer> renderer = platform::render::MakeHeadlessRenderer())
       : audio_({platform::audio::AudioOutput::Silent, assets / "sounds"}),
         engine_(Settings(assets, seed)),
         physics_(engine_),
-        presenter_(engine_, platform::render::MakeHeadlessRenderer(), assets) {
+        presenter_(engine_, std::move(renderer), assets) {
     engine_.AddSystem(&physics_);
     engine_.AddSystem(&prefsCommit_);
   }
@@ -59,6 +61,7 @@ public:
   platform::Engine& engine() { return engine_; }
   platform::physics::PhysicsSystem& physics() { return physics_; }
   platform::kits::FakeKits& kits() { return kits_; }
+  platform::app::ScenePresenter& presenter() { return presenter_; }
 
 private:
   // Runs before any member that loads assets or reads preferences.
