@@ -23,7 +23,12 @@ glm::mat4 ProjectionMatrix(const Camera& camera, float aspect) {
     const float keepsAcross = 2.0f * std::atan(std::tan(glm::radians(camera.minHorizontalFovDegrees) * 0.5f) / aspect);
     vertical = std::max(vertical, std::min(keepsAcross, glm::radians(150.0f)));
   }
-  return glm::perspective(vertical, aspect, camera.nearClip, camera.farClip);
+  return glm::perspective(vertical, aspect, camera.nearClip, DrawDistance(camera));
+}
+
+float DrawDistance(const Camera& camera) {
+  if (!camera.sky.enabled) return camera.farClip;
+  return std::clamp(camera.sky.fogEnd, camera.nearClip + 1e-3f, camera.farClip);
 }
 
 std::optional<glm::vec2> WorldToScreen(const Camera& camera, glm::ivec2 viewportPixels, glm::vec3 worldPoint) {

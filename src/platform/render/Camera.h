@@ -37,7 +37,10 @@ struct Camera {
 
 /// World to OpenGL eye space (right-handed, looking along -Z).
 glm::mat4 ViewMatrix(const Camera& camera);
-/// Eye space to clip space; `aspect` = viewport width / height.
+/// How far the camera draws: its far clip, or nearer where fog hides everything beyond. The far plane
+/// is planar and fog radial, so whatever it cuts off was all fog: the sky there shows the same colour.
+float DrawDistance(const Camera& camera);
+/// Eye space to clip space, out to DrawDistance; `aspect` = viewport width / height.
 glm::mat4 ProjectionMatrix(const Camera& camera, float aspect);
 /// Pixel position (origin top-left, y down) of `worldPoint` in a viewport of `viewportPixels`;
 /// nothing when the point is behind the camera or outside the near/far range.

@@ -70,7 +70,9 @@ private:
 void SetSampling(const Sampling& sampling) {
   const GLint wrap = sampling.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   const GLint magnify = sampling.smooth ? GL_LINEAR : GL_NEAREST;
-  const GLint minify = sampling.mipmaps ? (sampling.smooth ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST) : magnify;
+  // Within the nearest mipmap level: blending two levels costs a software rasteriser about a sixth of a
+  // run's frame for the ground alone, and shows no difference on the soft textures the game draws.
+  const GLint minify = sampling.mipmaps ? (sampling.smooth ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST) : magnify;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
@@ -110,14 +112,10 @@ GlBackend::GlBackend(Window& window) : window_(window) {
     log::Error("renderer: the OpenGL context is older than 3.3");
     return;
   }
-  meshProgram_ = BuildMeshProgram();
+  UseMeshProgram({});  // the plainest variant: if it builds, the others do
   screenProgram_ = BuildScreenProgram();
   skyProgram_ = BuildSkyProgram();
   if (!Ready()) return;
-  auto at = [this](const char* name) { return glGetUniformLocation(meshProgram_, name); };
-  mesh_ = {at("uViewProjection"), at("uUvOffset"), at("uUvTiling"), at("uTexture"), at("uColor"), at("uEmission"),
-           at("uUnlit"), at("uDistanceField"), at("uToLight"), at("uLightColor"), at("uAmbient"),
-           at("uFog"), at("uEye"), at("uFogColor"), at("uFogRange")};
   auto atSky = [this](const char* name) { return glGetUniformLocation(skyProgram_, name); };
   sky_ = {atSky("uInverseViewProjection"), atSky("uEye"), atSky("uZenith"), atSky("uHorizon"), atSky("uHills")};
   glGenVertexArrays(1, &skyVao_);
@@ -143,7 +141,7 @@ GlBackend::~GlBackend() {
   glDeleteBuffers(1, &screenVertices_);
   glDeleteVertexArrays(1, &screenVao_);
   glDeleteVertexArrays(1, &skyVao_);
-  glDeleteProgram(meshProgram_);
+  for (const MeshProgram& mesh : meshPrograms_) glDeleteProgram(mesh.program);
   glDeleteProgram(screenProgram_);
   glDeleteProgram(skyProgram_);
 }
@@ -192,20 +190,43 @@ void GlBackend::BeginFrame(const FrameView& view) {
   transparentState_ = true;
   UseBlending(false);
   view_ = view;
-
-  glUseProgram(meshProgram_);
-  glUniformMatrix4fv(mesh_.viewProjection, 1, GL_FALSE, glm::value_ptr(view.projection * view.view));
-  const glm::vec3 toLight = -glm::normalize(view.lighting.direction);
-  glUniform3fv(mesh_.toLight, 1, glm::value_ptr(toLight));
-  const glm::vec3 light = glm::vec3(view.lighting.color) * view.lighting.intensity;
-  glUniform3fv(mesh_.lightColor, 1, glm::value_ptr(light));
-  glUniform3fv(mesh_.ambient, 1, glm::value_ptr(glm::vec3(view.lighting.ambient)));
-  glUniform1i(mesh_.texture, 0);
-  glUniform1i(mesh_.fog, view.sky.enabled);
-  glUniform3fv(mesh_.eye, 1, glm::value_ptr(view.eye));
-  glUniform3fv(mesh_.fogColor, 1, glm::value_ptr(glm::vec3(view.sky.horizon)));
-  glUniform2f(mesh_.fogRange, view.sky.fogStart, std::max(view.sky.fogEnd, view.sky.fogStart + 1e-3f));
+  ++frame_;
   glActiveTexture(GL_TEXTURE0);
+}
+
+const GlBackend::MeshUniforms* GlBackend::UseMeshProgram(MeshVariant variant) {
+  MeshProgram& mesh = meshPrograms_[size_t(variant.Index())];
+  if (!mesh.program) {
+    mesh.program = BuildMeshProgram(variant);
+    if (!mesh.program) return nullptr;
+    auto at = [&](const char* name) { return glGetUniformLocation(mesh.program, name); };
+    mesh.uniforms = {at("uViewProjection"), at("uUvOffset"), at("uUvTiling"), at("uTexture"), at("uColor"),
+                     at("uEmission"), at("uUnlit"), at("uToLight"), at("uLightColor"), at("uAmbient"),
+                     at("uEye"), at("uFogColor"), at("uFogRange")};
+  }
+  if (currentProgram_ != mesh.program) {
+    glUseProgram(mesh.program);
+    currentProgram_ = mesh.program;
+  }
+  if (mesh.viewFrame != frame_) {
+    mesh.viewFrame = frame_;
+    SetViewUniforms(mesh.uniforms);
+  }
+  return &mesh.uniforms;
+}
+
+void GlBackend::SetViewUniforms(const MeshUniforms& uniforms) const {
+  const FrameView& view = view_;
+  glUniformMatrix4fv(uniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(view.projection * view.view));
+  const glm::vec3 toLight = -glm::normalize(view.lighting.direction);
+  glUniform3fv(uniforms.toLight, 1, glm::value_ptr(toLight));
+  const glm::vec3 light = glm::vec3(view.lighting.color) * view.lighting.intensity;
+  glUniform3fv(uniforms.lightColor, 1, glm::value_ptr(light));
+  glUniform3fv(uniforms.ambient, 1, glm::value_ptr(glm::vec3(view.lighting.ambient)));
+  glUniform1i(uniforms.texture, 0);
+  glUniform3fv(uniforms.eye, 1, glm::value_ptr(view.eye));
+  glUniform3fv(uniforms.fogColor, 1, glm::value_ptr(glm::vec3(view.sky.horizon)));
+  glUniform2f(uniforms.fogRange, view.sky.fogStart, std::max(view.sky.fogEnd, view.sky.fogStart + 1e-3f));
 }
 
 void GlBackend::DrawBackdrop() {
@@ -226,7 +247,7 @@ void GlBackend::DrawBackdrop() {
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
-  glUseProgram(meshProgram_);
+  currentProgram_ = skyProgram_;
 }
 
 void GlBackend::UseBlending(bool transparent) {
@@ -247,16 +268,19 @@ void GlBackend::UseBlending(bool transparent) {
 void GlBackend::DrawInstances(const Mesh&, const Material& material, const InstanceBuffer& instances, size_t count) {
   UseBlending(material.Transparent());
   const TextureSlot* main = material.FindTexture(kMainTextureProperty);
-  const TextureSlot slot = main ? *main : TextureSlot{};
-  glBindTexture(GL_TEXTURE_2D, TextureName(slot.texture));
-  glUniform2fv(mesh_.uvOffset, 1, glm::value_ptr(slot.offset));
-  glUniform2fv(mesh_.uvTiling, 1, glm::value_ptr(slot.tiling));
+  const TextureSlot slot = main && main->texture ? *main : TextureSlot{};
+  const bool textured = slot.texture != nullptr;
+  const MeshUniforms* uniforms = UseMeshProgram(
+      {.textured = textured, .distanceField = textured && material.DistanceField(), .fog = view_.sky.enabled});
+  if (!uniforms) return;
+  if (textured) glBindTexture(GL_TEXTURE_2D, TextureName(slot.texture));
+  glUniform2fv(uniforms->uvOffset, 1, glm::value_ptr(slot.offset));
+  glUniform2fv(uniforms->uvTiling, 1, glm::value_ptr(slot.tiling));
   const Color colour = material.HasColor(kColorProperty) ? material.GetColor(kColorProperty) : Color(1.0f);
   const Color emission = material.HasColor(kEmissionProperty) ? material.GetColor(kEmissionProperty) : Color(0.0f);
-  glUniform4fv(mesh_.color, 1, glm::value_ptr(colour));
-  glUniform3fv(mesh_.emission, 1, glm::value_ptr(glm::vec3(emission)));
-  glUniform1i(mesh_.unlit, material.Unlit());
-  glUniform1i(mesh_.distanceField, material.DistanceField());
+  glUniform4fv(uniforms->color, 1, glm::value_ptr(colour));
+  glUniform3fv(uniforms->emission, 1, glm::value_ptr(glm::vec3(emission)));
+  glUniform1i(uniforms->unlit, material.Unlit());
   static_cast<const GlInstanceBuffer&>(instances).Draw(count);
 }
 
@@ -267,6 +291,7 @@ void GlBackend::DrawScreen(const ScreenGeometry& geometry) {
   UseBlending(true);
   glDisable(GL_CULL_FACE);
   glUseProgram(screenProgram_);
+  currentProgram_ = screenProgram_;
   glUniform2f(screenViewport_, float(viewport_.x), float(viewport_.y));
   glUniform1i(screenTexture_, 0);
   glBindVertexArray(screenVao_);

@@ -1,9 +1,11 @@
 #pragma once
 // The OpenGL 3.3 backend. Internal to the render folder: reach it through GlRenderer.h.
+#include <array>
 #include <memory>
 #include <unordered_map>
 
 #include "platform/render/gl/GlApi.h"
+#include "platform/render/gl/GlShaders.h"
 
 #include "platform/render/RenderBackend.h"
 #include "platform/render/Window.h"
@@ -23,7 +25,7 @@ public:
   /// Builds the shaders in `window`'s current context; check Ready() afterwards.
   explicit GlBackend(Window& window);
   ~GlBackend() override;
-  bool Ready() const { return meshProgram_ != 0 && screenProgram_ != 0 && skyProgram_ != 0; }
+  bool Ready() const { return meshPrograms_[0].program != 0 && screenProgram_ != 0 && skyProgram_ != 0; }
 
   glm::ivec2 ViewportSize() const override { return window_.SizePixels(); }
   std::unique_ptr<InstanceBuffer> MakeInstanceBuffer(const MeshRef& mesh) override;
@@ -36,8 +38,14 @@ public:
 
 private:
   struct MeshUniforms {
-    GLint viewProjection, uvOffset, uvTiling, texture, color, emission, unlit, distanceField, toLight, lightColor, ambient;
-    GLint fog, eye, fogColor, fogRange;
+    GLint viewProjection, uvOffset, uvTiling, texture, color, emission, unlit, toLight, lightColor, ambient;
+    GLint eye, fogColor, fogRange;
+  };
+  /// One variant of the mesh program, built when a material first needs it.
+  struct MeshProgram {
+    GLuint program = 0;
+    MeshUniforms uniforms{};
+    uint64_t viewFrame = 0;  ///< the frame whose view uniforms it holds
   };
   struct SkyUniforms {
     GLint inverseViewProjection, eye, zenith, horizon, hills;
@@ -50,13 +58,17 @@ private:
   std::shared_ptr<GpuMesh> MeshBuffers(const MeshRef& mesh);
   GLuint TextureName(const TextureRef& texture);
   void UseBlending(bool transparent);
+  /// Makes the variant current, building it and giving it this frame's view first when needed.
+  const MeshUniforms* UseMeshProgram(MeshVariant variant);
+  void SetViewUniforms(const MeshUniforms& uniforms) const;
 
   Window& window_;
-  GLuint meshProgram_ = 0;
+  std::array<MeshProgram, kMeshVariants> meshPrograms_{};
+  GLuint currentProgram_ = 0;
+  uint64_t frame_ = 0;
   GLuint screenProgram_ = 0;
   GLuint skyProgram_ = 0;
   GLuint skyVao_ = 0;
-  MeshUniforms mesh_{};
   SkyUniforms sky_{};
   GLint screenViewport_ = -1, screenTexture_ = -1;
   GLuint screenVao_ = 0, screenVertices_ = 0;

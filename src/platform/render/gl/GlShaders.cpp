@@ -7,6 +7,8 @@
 namespace platform::render::gl {
 namespace {
 
+// Light is worked out per vertex: the meshes are low-poly with flat faces, where that is exact, and
+// the rasteriser then pays for one colour per pixel instead of a normal and a light.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -17,17 +19,26 @@ layout(location = 8) in vec4 aUvRect;
 uniform mat4 uViewProjection;
 uniform vec2 uUvOffset;
 uniform vec2 uUvTiling;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform bool uUnlit;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uEye;
 out vec2 vUv;
-out vec4 vTint;
-out vec3 vWorld;
+out vec4 vShade;
+out vec3 vToEye;
 void main() {
   vec4 world = aModel * vec4(aPosition, 1.0);
   gl_Position = uViewProjection * world;
-  vWorld = world.xyz;
-  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+  vec3 light = vec3(1.0);
+  if (!uUnlit) {
+    vec3 normal = normalize(transpose(inverse(mat3(aModel))) * aNormal);
+    light = uAmbient + uLightColor * max(dot(normal, uToLight), 0.0);
+  }
+  vShade = vec4(uColor.rgb * aTint.rgb * light, uColor.a * aTint.a);
+  vToEye = world.xyz - uEye;
   vUv = (aUvRect.xy + aUv * aUvRect.zw) * uUvTiling + uUvOffset;
-  vTint = aTint;
 }
 )";
 
@@ -39,35 +50,28 @@ float DistanceAlpha(float distance) {
 }
 )";
 
+// Built in variants (TEXTURED, DISTANCE_FIELD, FOG) so that no pixel pays for a feature its material
+// or view does not use.
 constexpr const char* kMeshFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
-in vec4 vTint;
-in vec3 vWorld;
+in vec4 vShade;
+in vec3 vToEye;
 uniform sampler2D uTexture;
-uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform bool uUnlit;
-uniform bool uDistanceField;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform bool uFog;
-uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 void main() {
-  vec4 texel = texture(uTexture, vUv);
-  if (uDistanceField) texel = vec4(1.0, 1.0, 1.0, DistanceAlpha(texel.a));
-  vec4 base = texel * uColor * vTint;
-  vec3 rgb = base.rgb;
-  if (!uUnlit) {
-    float lambert = max(dot(normalize(vNormal), uToLight), 0.0);
-    rgb *= uAmbient + uLightColor * lambert;
-  }
-  rgb += uEmission;
-  if (uFog) rgb = mix(rgb, uFogColor, smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uEye)));
+  vec4 base = vShade;
+#if defined(DISTANCE_FIELD)
+  base.a *= DistanceAlpha(texture(uTexture, vUv).a);
+#elif defined(TEXTURED)
+  base *= texture(uTexture, vUv);
+#endif
+  vec3 rgb = base.rgb + uEmission;
+#ifdef FOG
+  rgb = mix(rgb, uFogColor, smoothstep(uFogRange.x, uFogRange.y, length(vToEye)));
+#endif
   fragColor = vec4(rgb, base.a);
 }
 )";
@@ -185,11 +189,23 @@ GLuint Link(const std::string& vertex, const std::string& fragment, const char* 
 }
 
 std::string VertexSource(const char* body) { return std::string(kShaderHeader) + body; }
-std::string FragmentSource(const char* body) { return std::string(kShaderHeader) + kDistanceField + body; }
+std::string FragmentSource(const char* body, const std::string& defines = {}) {
+  return std::string(kShaderHeader) + defines + kDistanceField + body;
+}
+
+std::string MeshDefines(MeshVariant variant) {
+  std::string defines;
+  if (variant.textured) defines += "#define TEXTURED\n";
+  if (variant.distanceField) defines += "#define DISTANCE_FIELD\n";
+  if (variant.fog) defines += "#define FOG\n";
+  return defines;
+}
 
 }  // namespace
 
-GLuint BuildMeshProgram() { return Link(VertexSource(kMeshVertex), FragmentSource(kMeshFragment), "mesh"); }
+GLuint BuildMeshProgram(MeshVariant variant) {
+  return Link(VertexSource(kMeshVertex), FragmentSource(kMeshFragment, MeshDefines(variant)), "mesh");
+}
 GLuint BuildScreenProgram() { return Link(VertexSource(kScreenVertex), FragmentSource(kScreenFragment), "screen"); }
 GLuint BuildSkyProgram() { return Link(VertexSource(kSkyVertex), FragmentSource(kSkyFragment), "sky"); }
 

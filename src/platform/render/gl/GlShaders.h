@@ -4,9 +4,17 @@
 
 namespace platform::render::gl {
 
-/// Instanced meshes: texture x colour x tint, Lambert light, emission; optional distance-field alpha and
-/// distance fog.
-GLuint BuildMeshProgram();
+/// What a mesh program draws besides colour x tint x Lambert light (per vertex) + emission.
+struct MeshVariant {
+  bool textured = false;       ///< x the main texture
+  bool distanceField = false;  ///< the texture's alpha is a distance field (text); its colour is not used
+  bool fog = false;            ///< distance fog into the horizon colour
+  int Index() const { return int(textured) | int(distanceField) << 1 | int(fog) << 2; }
+};
+inline constexpr int kMeshVariants = 8;
+
+/// Instanced meshes in one of their variants.
+GLuint BuildMeshProgram(MeshVariant variant);
 /// The screen layer: pixel-space quads, solid, textured or distance-field text.
 GLuint BuildScreenProgram();
 /// The sky behind the scene: one full-screen triangle (three vertices, no attributes).
