@@ -5,7 +5,7 @@
 //     template of each group among them (the live copies of each are printed as `built.<template>`): frame cost
 //     median and 99th percentile, the shares of physics, frame steps and scheduler, memory per live object,
 //     simulated seconds per CPU second (goal >= 2), heap allocations per frame (median, goal <= 100),
-//     components stepped per frame per active object (<= 1.05);
+//     components stepped per frame per active object (<= 1.05), collider boxes refreshed per car per frame (1.0);
 //     and the frame against the flat lower bound of the same load (bench/flat), interleaved: stress_over_flat
 //     (goal <= 1.3);
 //   - in a fresh run filled to an eighth of that: the cost of a unit of work (a moved object, a cast or a
@@ -248,16 +248,16 @@ struct Condition {
 };
 
 // Spawns from the scene's item group as the spawner does, timing each copy until its collider is in the
-// collision world (a cast brings the world up to date); the copies go at the end of the next frame.
+// collision world (as at the start of a frame's steps); the copies go at the end of the next frame.
 void TimeSpawns(velkaro_soak::HeadlessGame& game, VKSpawnAroundObject& spawner, Condition& into) {
   platform::physics::PhysicsSystem& physics = game.physics();
   platform::World& world = game.engine().world();
   const VKSpawnAroundObject::SpawnGroup& group = spawner.spawnGroups[1];
-  physics.Cast({}, {0, -1, 0}, 1, physics.DefaultMask());
+  physics.BeforeFrameSteps();
   for (int i = 0; i < kSpawnsPerRound; ++i) {
     double start = ThreadCpuSeconds();
     spawner.Spawn(group.spawnObjects, i % int(group.spawnObjects.size()), group.spawnObjectDistance);
-    physics.Cast({}, {0, -1, 0}, 1, physics.DefaultMask());
+    physics.BeforeFrameSteps();
     into.spawns.push_back(ThreadCpuSeconds() - start);
   }
   // Each spawn added one root, after every other.
@@ -313,7 +313,9 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game, double& fullLoadCostPer
   Print("live_objects", double(live));
   Print("bytes_per_live_object", double(ResidentBytes() - rssBefore) / double(live - liveBefore));
 
+  const platform::physics::PhysicsWork before = game.physics().work();
   fullLoadCostPerWork = CostPerWork(game, timer, kMeasuredFrames);
+  const uint64_t refreshed = game.physics().work().aabbUpdates - before.aabbUpdates;
   double total = Sum(timer.frames);
   Print("frame_ms_median", 1000 * Median(timer.frames));
   Print("frame_ms_p99", 1000 * Percentile(timer.frames, 0.99));
@@ -325,6 +327,8 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game, double& fullLoadCostPer
   Print("allocations_per_frame", Median(timer.allocationsPerFrame));
   Print("components_stepped_per_active_object",
         Median(timer.steppedPerFrame) / double(CountActive(engine.world())));
+  // Every car moves each frame and nothing else with a collider does.
+  Print("aabb_updates_per_car_per_frame", double(refreshed) / kMeasuredFrames / (Enemies(engine.world()) + 1));
   AgainstFlat(engine, timer);
 }
 

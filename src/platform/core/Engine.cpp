@@ -78,6 +78,7 @@ void Engine::RunFrame(float realSeconds) {
   PhaseEnded(FramePhase::Begin);
   RunPhysics();
   PhaseEnded(FramePhase::Physics);
+  for (EngineSystem* s : systems_) s->BeforeFrameSteps();
   world_.RunPendingStarts();
   world_.RunFrameSteps();
   PhaseEnded(FramePhase::FrameSteps);

@@ -2,8 +2,8 @@
 // The engine: owns the world, the clock, the scheduler, input, random numbers and scene loading,
 // and runs frames in a fixed order:
 //   systems' begin → main-thread queue → input → physics steps (0.02 s of scaled time each, as many as owed; each
-//   runs the components' physics steps, then the systems') → frame steps → due timed calls and
-//   routines → after-frame steps → render → end of frame (removals, scene switch, systems' end).
+//   runs the components' physics steps, then the systems') → systems' before-frame-steps → frame steps → due
+//   timed calls and routines → after-frame steps → render → end of frame (removals, scene switch, systems' end).
 // One engine is current at a time; game code reaches it through the free functions below.
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -28,6 +28,9 @@ public:
   virtual void InputRead() {}
   /// After the components' physics steps: move the collision world and report contacts.
   virtual void PhysicsStep() {}
+  /// After the frame's physics steps, before first activations and frame steps: bring what the frame's
+  /// queries read up to date, once.
+  virtual void BeforeFrameSteps() {}
   /// After the after-frame steps: draw.
   virtual void Render() {}
   /// Last in the frame, after removals and the scene switch.

@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/BulletShapes.h"
+#include "platform/physics/SolidOverlap.h"
 
 namespace platform::physics {
 namespace {
@@ -132,7 +133,9 @@ private:
 }  // namespace
 
 struct CollisionWorld::Impl final : btOverlapFilterCallback {
-  explicit Impl(int ignoreRaysLayer) : ignoreRaysLayer(ignoreRaysLayer) {
+  explicit Impl(int ignoreRaysLayer)
+      : defaultRayMask(ignoreRaysLayer >= 0 && ignoreRaysLayer < kLayerCount ? kAllLayers & ~(1u << ignoreRaysLayer)
+                                                                              : kAllLayers) {
     layerMasks.fill(kAllLayers);
     world.setForceUpdateAllAabbs(false);
     broadphase.setVelocityPrediction(kVelocityPrediction);
@@ -263,8 +266,8 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     staticLeavesAtRebuild = tree.m_leaves;
   }
 
-  // Runs the narrow phase on a broadphase pair. The manifold is emptied afterwards, so every step judges the
-  // pair from its current poses alone.
+  // Judges a broadphase pair from its current poses alone: boxes and spheres in closed form, other shapes by
+  // Bullet's narrow phase, whose manifold is emptied afterwards.
   bool Touching(btBroadphasePair& pair) {
     if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
                               pair.m_pProxy1->m_aabbMax))
@@ -272,6 +275,8 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     ++pairsTested;
     const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     const auto* second = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (HasExactOverlapTest(*first->getCollisionShape(), *second->getCollisionShape()))
+      return SolidsOverlap(*first, *second);
     const btCollisionObjectWrapper a(nullptr, first->getCollisionShape(), first, first->getWorldTransform(), -1, -1);
     const btCollisionObjectWrapper b(nullptr, second->getCollisionShape(), second, second->getWorldTransform(), -1,
                                      -1);
@@ -379,7 +384,7 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
   std::array<LayerBits, kLayerCount> layerMasks{};
   std::array<int, kLayerCount> broadphaseCount{};  // enabled colliders in the broadphase, per layer
   LayerBits broadphaseLayers = 0;                    // layers with at least one of them
-  int ignoreRaysLayer = kNoLayer;
+  LayerBits defaultRayMask = kAllLayers;
 
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
@@ -500,10 +505,9 @@ LayerBits CollisionWorld::LayerMaskOf(int layer) const {
   return layer >= 0 && layer < kLayerCount ? impl_->layerMasks[layer] : 0;
 }
 
-LayerBits CollisionWorld::DefaultRayMask() const {
-  const int ignored = impl_->ignoreRaysLayer;
-  return ignored >= 0 && ignored < kLayerCount ? kAllLayers & ~(1u << ignored) : kAllLayers;
-}
+LayerBits CollisionWorld::DefaultRayMask() const { return impl_->defaultRayMask; }
+
+void CollisionWorld::SetDefaultRayMask(LayerBits mask) { impl_->defaultRayMask = mask; }
 
 RayResult CollisionWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength) {
   return impl_->RayCast(origin, direction, maxLength, DefaultRayMask());
@@ -512,6 +516,8 @@ RayResult CollisionWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float m
 RayResult CollisionWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength, LayerBits mask) {
   return impl_->RayCast(origin, direction, maxLength, mask);
 }
+
+void CollisionWorld::RefreshMoved() { impl_->FlushMoved(); }
 
 const std::vector<Contact>& CollisionWorld::Step() { return impl_->Step(); }
 

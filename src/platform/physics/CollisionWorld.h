@@ -105,8 +105,9 @@ public:
   void SetLayerMask(int layer, LayerBits mask);
   /// The layers `layer` collides and overlaps with.
   LayerBits LayerMaskOf(int layer) const;
-  /// Every layer but the "ignore ray casts" one.
+  /// What casts without a mask see: at first every layer but the "ignore ray casts" one.
   LayerBits DefaultRayMask() const;
+  void SetDefaultRayMask(LayerBits mask);
 
   /// Casts a ray against the colliders on the layers in DefaultRayMask(); see the other overload.
   RayResult RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength);
@@ -116,6 +117,9 @@ public:
   /// Lengths above 100,000 units are cut to it; a zero direction or length misses.
   RayResult RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength, LayerBits mask);
 
+  /// Brings the bounding boxes of moved colliders up to date now rather than at the next cast or step, so that
+  /// the casts that follow only read the world.
+  void RefreshMoved();
   /// Brings moved bounding boxes up to date, finds the overlapping pairs and returns this step's reports, sorted
   /// by pair (Entered before Stayed for the same pair). Valid until the next Step(); a report may name a collider
   /// removed since, which Contains() tells.

@@ -11,8 +11,6 @@ namespace {
 PhysicsSystem* current = nullptr;
 uint64_t nextSerial = 1;
 
-uint64_t Key(ColliderId id) { return (uint64_t(id.generation) << 32) | id.slot; }
-
 Pose PoseOf(const Transform& t) { return {t.position(), t.rotation(), t.lossyScale()}; }
 
 // The object of the nearest physics body at or above `object`, or 0.
@@ -31,11 +29,13 @@ PhysicsSystem::PhysicsSystem(Engine& engine)
       movedChannel_(engine.world().OpenMovedChannel()),
       serial_(nextSerial++),
       previous_(current) {
+  world_.SetDefaultRayMask(layers().DefaultRayMask().bits);
   current = this;
 }
 
 PhysicsSystem::~PhysicsSystem() {
-  for (auto& [key, collider] : colliders_) {
+  for (Collider* collider : colliders_) {
+    if (!collider) continue;
     collider->id_ = {};
     collider->systemSerial_ = 0;
   }
@@ -69,21 +69,22 @@ void PhysicsSystem::Join(Collider& collider) {
   }
   collider.id_ = id;
   collider.systemSerial_ = serial_;
-  colliders_[Key(id)] = &collider;
+  if (id.slot >= colliders_.size()) colliders_.resize(id.slot + 1, nullptr);
+  colliders_[id.slot] = &collider;
 }
 
 void PhysicsSystem::Withdraw(Collider& collider) {
   std::erase(joining_, Ref<Collider>(collider));
   if (collider.systemSerial_ != serial_) return;
   world_.Remove(collider.id_);
-  colliders_.erase(Key(collider.id_));
+  colliders_[collider.id_.slot] = nullptr;
   collider.id_ = {};
   collider.systemSerial_ = 0;
 }
 
 Collider* PhysicsSystem::ComponentOf(ColliderId id) const {
-  auto found = colliders_.find(Key(id));
-  return found == colliders_.end() ? nullptr : found->second;
+  Collider* collider = id.slot < colliders_.size() ? colliders_[id.slot] : nullptr;
+  return collider && collider->id_ == id ? collider : nullptr;
 }
 
 void PhysicsSystem::SyncMoved() {
@@ -117,6 +118,7 @@ void PhysicsSystem::PhysicsStep() {
   contacts_ = world_.Step();
   ++work_.steps;
   work_.pairsTested += uint64_t(world_.LastStep().pairsTested);
+  work_.aabbUpdates += uint64_t(world_.LastStep().aabbUpdates);
   for (const Contact& contact : contacts_) {
     Report(contact.a, contact.b, contact.kind);
     Report(contact.b, contact.a, contact.kind);
@@ -142,8 +144,12 @@ void PhysicsSystem::Report(ColliderId self, ColliderId other, ContactKind kind) 
   }
 }
 
-RayResult PhysicsSystem::Cast(Vec3 origin, Vec3 direction, float maxDistance, LayerBits mask) {
+void PhysicsSystem::BeforeFrameSteps() {
   SyncMoved();
+  world_.RefreshMoved();
+}
+
+RayResult PhysicsSystem::Cast(Vec3 origin, Vec3 direction, float maxDistance, LayerBits mask) {
   ++work_.casts;
   return world_.RayCast(origin, direction, maxDistance, mask);
 }

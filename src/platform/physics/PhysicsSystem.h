@@ -7,7 +7,6 @@
 
 #include "platform/core/Ref.h"
 
-#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -22,6 +21,7 @@ struct PhysicsWork {
   uint64_t steps = 0;         // physics steps
   uint64_t pairsTested = 0;   // collider pairs given the narrow phase, over all steps
   uint64_t movedObjects = 0;  // moved objects taken from the world, over all syncs
+  uint64_t aabbUpdates = 0;   // collider bounding boxes refreshed, up to the last step
 };
 
 class PhysicsSystem : public EngineSystem {
@@ -36,8 +36,12 @@ public:
 
   /// Moves the world to the colliders' poses, steps it and reports its contacts.
   void PhysicsStep() override;
+  /// Moves the world to the colliders' poses once for the frame steps' casts.
+  void BeforeFrameSteps() override;
 
-  /// Ray cast against the colliders, after bringing moved ones up to date.
+  /// Ray cast against the colliders as they stood at the last physics step or the start of the frame steps,
+  /// whichever came later: what moves during the frame steps is seen from the next frame, so that every object
+  /// moved once a frame costs one refresh, however many casts come between its moves.
   RayResult Cast(Vec3 origin, Vec3 direction, float maxDistance, LayerBits mask);
   LayerBits DefaultMask() const { return world_.DefaultRayMask(); }
   /// The collider component behind a world collider, or null.
@@ -61,7 +65,7 @@ private:
   Engine& engine_;
   CollisionWorld world_;
   int movedChannel_;
-  std::unordered_map<uint64_t, Collider*> colliders_;  // by ColliderId packed
+  std::vector<Collider*> colliders_;  // by the slot of their ColliderId; null where none
   std::vector<Ref<Collider>> joining_;
   // Kept from call to call for their capacity.
   std::vector<Ref<Collider>> joiningNow_;

@@ -63,12 +63,14 @@ TEST_F(PhysicsSceneTest, RayCastsHitTheGroundAndReportTheBodysObject) {
   SceneObject& ground = world().Create("Ground");
   ground.transform().SetPosition({0, 0.5f, 0});
   ground.Add<GroundPlane>();
+  Frames(1);  // colliders join the casts at the frame's start
   physics::RayHit down = physics::RayCast({3, 10, 3}, {0, -1, 0}, 100);
   ASSERT_TRUE(down.hit);
   EXPECT_NEAR(down.point.y, 0.5f, 1e-4);
   EXPECT_EQ(down.object.get(), &ground);
 
   SceneObject& car = MakeCar({0, 2, 20});
+  Frames(1);
   physics::RayHit ahead = physics::RayCast({0, 2, 10}, {0, 0, 1}, 20);
   ASSERT_TRUE(ahead.hit);
   EXPECT_EQ(ahead.object.get(), &car);  // the child's collider reports as the body
@@ -79,8 +81,15 @@ TEST_F(PhysicsSceneTest, RayCastsHitTheGroundAndReportTheBodysObject) {
   EXPECT_EQ(miss.point, Vec3(0, 0, 0));
   EXPECT_FALSE(miss.object);
 
-  car.SetActive(false);
+  // A move shows from the next frame: each object's move costs one refresh, however many casts come between.
+  car.transform().SetPosition({0, 2, 40});
+  EXPECT_TRUE(physics::RayCast({0, 2, 10}, {0, 0, 1}, 20).hit);
+  Frames(1);
   EXPECT_FALSE(physics::RayCast({0, 2, 10}, {0, 0, 1}, 20).hit);
+  EXPECT_TRUE(physics::RayCast({0, 2, 10}, {0, 0, 1}, 40).hit);
+
+  car.SetActive(false);
+  EXPECT_FALSE(physics::RayCast({0, 2, 10}, {0, 0, 1}, 40).hit);
 }
 
 TEST_F(PhysicsSceneTest, TriggerEntryOnceThenStaysEveryStepToBothSides) {
