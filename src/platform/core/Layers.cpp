@@ -18,6 +18,15 @@ int Layers::Find(std::string_view name) const {
   return -1;
 }
 
+void Layers::SetSkippedByDefaultCasts(int layer, bool skipped) {
+  const uint32_t bit = LayerMask::Of(layer).bits;
+  skippedByDefaultCasts_ = skipped ? skippedByDefaultCasts_ | bit : skippedByDefaultCasts_ & ~bit;
+}
+
+LayerMask Layers::DefaultRayMask() const {
+  return {LayerMask::All().bits & ~LayerMask::Of(ignoreRayCasts()).bits & ~skippedByDefaultCasts_};
+}
+
 Layers& layers() {
   static Layers table;
   return table;

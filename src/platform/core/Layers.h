@@ -28,9 +28,14 @@ public:
   void SetName(int layer, std::string name) { names_.at(layer) = std::move(name); }
   /// The layer that casts without a mask do not see, or -1.
   int ignoreRayCasts() const { return Find("IgnoreRaycast"); }
+  /// Leaves `layer` out of (or puts it back into) what casts without a mask see.
+  void SetSkippedByDefaultCasts(int layer, bool skipped);
+  /// What casts without a mask see: every layer but the "ignore ray casts" one and the skipped ones.
+  LayerMask DefaultRayMask() const;
 
 private:
   std::array<std::string, kCount> names_;
+  uint32_t skippedByDefaultCasts_ = 0;
 };
 
 /// The process-wide layer table.

@@ -20,6 +20,9 @@ std::string ChainTooLong(std::string_view name) {
          std::to_string(kMaxTemplateChain) + " templates that each need the next one";
 }
 
+// Layers that casts without a mask pass through.
+constexpr const char* kSkippedByDefaultCasts = "skippedByDefaultCasts";
+
 }  // namespace
 
 SceneDirector::SceneDirector(World& world, std::filesystem::path assets) : world_(world), assets_(std::move(assets)) {
@@ -35,7 +38,12 @@ void SceneDirector::LoadLayerNames() {
     log::Error("layers.json:" + std::to_string(parsed.errorLine) + " is not valid data: " + parsed.error);
     return;
   }
+  const DataNode* skipped = nullptr;
   for (const auto& [key, value] : parsed.root.members) {
+    if (key == kSkippedByDefaultCasts) {
+      skipped = &value;
+      continue;
+    }
     int index = -1;
     try {
       index = std::stoi(key);
@@ -47,6 +55,23 @@ void SceneDirector::LoadLayerNames() {
       continue;
     }
     layers().SetName(index, value.text);
+  }
+  if (skipped) SkipLayersInDefaultCasts(*skipped);
+}
+
+void SceneDirector::SkipLayersInDefaultCasts(const DataNode& names) {
+  const std::string where = "layers.json:" + std::to_string(names.line) + " `" + kSkippedByDefaultCasts + "`";
+  if (names.kind != DataNode::Kind::Array) {
+    log::Error(where + " expects a list of layer names, got " + names.Describe());
+    return;
+  }
+  for (const DataNode& name : names.items) {
+    const int layer = name.kind == DataNode::Kind::String ? layers().Find(name.text) : -1;
+    if (layer < 0) {
+      log::Error(where + " names no layer: " + name.Describe());
+      continue;
+    }
+    layers().SetSkippedByDefaultCasts(layer, true);
   }
 }
 

@@ -72,8 +72,9 @@ private:
     double startedAt = -1;
   };
 
-  /// Names layers from "<assets>/layers.json": {"8": "Ground", "9": "Car"}.
+  /// Names layers from "<assets>/layers.json": {"8": "Ground", "9": "Car", "skippedByDefaultCasts": ["Item"]}.
   void LoadLayerNames();
+  void SkipLayersInDefaultCasts(const DataNode& names);
   bool Switch(std::string_view name, std::string_view text);
   ObjectId LoadTemplate(std::string_view name, LoadContext& from, int line);
   void Prepare(LoadContext& ctx);
