@@ -1,5 +1,6 @@
 // One physics step of a busy chase: car triggers that move every step, each casting two 3-unit sensor rays ahead
-// and two ground rays down, among idle item triggers on flat ground. Prints `name: value` lines from one run, the
+// and two ground rays down, among idle item triggers on flat ground. As in the game, the sensors' casts pass
+// through the items' layer. Prints `name: value` lines from one run, the
 // conditions interleaved (A B C D E, then E D C B A, ...) and timed in thread CPU time.
 //
 // Goals: ours_vs_bullet <= 1.3 (our step against the same queries written straight against Bullet),
@@ -107,6 +108,7 @@ void CastCarRays(const CarPath::Pose& pose, Cast&& cast) {
 class OurScene {
 public:
   OurScene(const Layout& layout, int cars, int items) : world_(kIgnoreRaysLayer) {
+    world_.SetDefaultRayMask(world_.DefaultRayMask() & ~(1u << kItemLayer));
     phys::ColliderDesc ground;
     ground.shape = phys::Plane{0.0f};
     ground.layer = kGroundLayer;
@@ -198,7 +200,7 @@ public:
       CastCarRays(paths_[i].At(step_), [&](glm::vec3 from, glm::vec3 direction, float length, bool ground) {
         const btVector3 start = ToBullet(from);
         const btVector3 end = ToBullet(from + direction * length);
-        SkipSelfRay ray(start, end, cars_[i], ground ? kGroundBit : -1);
+        SkipSelfRay ray(start, end, cars_[i], ground ? kGroundBit : ~(kItemBit | kStaticFilter));
         world_.rayTest(start, end, ray);
         tally.rayHits += ray.hasHit();
       });

@@ -23,6 +23,9 @@ constexpr float kVelocityPrediction = 1.0f;
 // Scenery sits in the broadphase's static tree, built one insertion at a time; once it has grown by a quarter
 // (and is big enough for its shape to matter) it is rebuilt top-down, which keeps casts through it shallow.
 constexpr int kRebuildMinLeaves = 1024;
+// A moving collider's leaf in its ray tree is this much larger than its box, so that it is re-inserted only
+// every few moves.
+constexpr btScalar kRayLeafMargin = 0.5f;
 
 btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -47,6 +50,7 @@ struct Collider {
   bool plane = false;
   bool moved = false;  // pose changed since its bounding box was last refreshed
   int bodyIndex = -1;  // place in the list of body colliders, -1 for scenery and planes
+  btDbvtNode* rayLeaf = nullptr;  // in the ray tree of its layer while it is in the broadphase
 };
 
 struct Slot {
@@ -75,24 +79,29 @@ bool PlaneTouches(const Collider& plane, const Collider& other) {
   return (lowest - plane.object.getWorldTransform().getOrigin()).dot(down) >= 0;
 }
 
-// Closest hit on the layers in a mask, from a walk of the broadphase trees. Boxes and spheres are hit in closed
-// form; other shapes go through Bullet's own test of one object. Solids that hold the origin are skipped (Bullet's
-// casts from inside a convex shape are erratic). A proxy's filter group carries its layer bit.
-class ClosestMaskedRay final : public btBroadphaseRayCallback {
+// Closest hit among the leaves of the ray trees it is walked through. Boxes and spheres are hit in closed form;
+// other shapes go through Bullet's own test of one object. Solids that hold the origin are skipped (Bullet's
+// casts from inside a convex shape are erratic).
+class ClosestRay final : public btDbvt::ICollide {
 public:
-  ClosestMaskedRay(const btVector3& from, const btVector3& unit, btScalar length, LayerBits mask)
-      : from_(from), unit_(unit), length_(length), mask_(mask) {
+  ClosestRay(const btVector3& from, const btVector3& unit, btScalar length)
+      : from_(from), unit_(unit), length_(length) {
     for (int axis = 0; axis < 3; ++axis) {
-      m_rayDirectionInverse[axis] = unit[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit[axis];
-      m_signs[axis] = m_rayDirectionInverse[axis] < 0;
+      directionInverse_[axis] = unit[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit[axis];
+      signs_[axis] = directionInverse_[axis] < 0;
     }
-    m_lambda_max = length;
   }
 
-  bool process(const btBroadphaseProxy* proxy) override {
-    if ((static_cast<LayerBits>(proxy->m_collisionFilterGroup) & mask_) == 0) return true;
-    const auto& object = *static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (InsideSolid(object, from_)) return true;
+  /// Walks `tree` with `stack` as its scratch space.
+  void Walk(const btDbvt& tree, btAlignedObjectArray<const btDbvtNode*>& stack) {
+    const btVector3 none(0, 0, 0);
+    tree.rayTestInternal(tree.m_root, from_, from_ + unit_ * length_, directionInverse_, signs_, length_, none,
+                         none, stack, *this);
+  }
+
+  void Process(const btDbvtNode* leaf) override {
+    const auto& object = *static_cast<const btCollisionObject*>(leaf->data);
+    if (InsideSolid(object, from_)) return;
     const btScalar reach = hit_ ? nearest_.distance : length_;
     const std::optional<RayEntry> entry = HasExactRayTest(*object.getCollisionShape())
                                               ? ExactRayEntry(object, from_, unit_, reach)
@@ -101,7 +110,6 @@ public:
       nearest_ = *entry;
       hit_ = &object;
     }
-    return true;
   }
 
   /// The object hit first, or null.
@@ -125,7 +133,8 @@ private:
   btVector3 from_;
   btVector3 unit_;
   btScalar length_;
-  LayerBits mask_;
+  btVector3 directionInverse_;
+  unsigned int signs_[3];
   const btCollisionObject* hit_ = nullptr;
   RayEntry nearest_;
 };
@@ -216,14 +225,22 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     }
   }
 
+  static btDbvtVolume BoundsOf(const Collider& collider) {
+    const btBroadphaseProxy& proxy = *collider.object.getBroadphaseHandle();
+    return btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
+  }
+
   void Enter(Collider& collider) {
     if (collider.plane) return;
     world.addCollisionObject(&collider.object, static_cast<int>(1u << collider.layer), static_cast<int>(kAllLayers));
+    collider.rayLeaf = rayTrees[collider.layer].insert(BoundsOf(collider), &collider.object);
     if (broadphaseCount[collider.layer]++ == 0) broadphaseLayers |= 1u << collider.layer;
   }
 
   void Leave(Collider& collider) {
     if (collider.plane) return;
+    rayTrees[collider.layer].remove(collider.rayLeaf);
+    collider.rayLeaf = nullptr;
     world.removeCollisionObject(&collider.object);
     if (--broadphaseCount[collider.layer] == 0) broadphaseLayers &= ~(1u << collider.layer);
   }
@@ -253,17 +270,23 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
       collider->moved = false;
       if (!collider->enabled || collider->plane) continue;
       world.updateSingleAabb(&collider->object);
+      btDbvtVolume bounds = BoundsOf(*collider);
+      rayTrees[collider->layer].update(collider->rayLeaf, bounds, kRayLeafMargin);
       ++aabbUpdates;
     }
     moved.clear();
   }
 
-  void RebuildStaticTreeIfGrown() {
-    btDbvt& tree = broadphase.m_sets[1];  // the broadphase's tree of boxes that stopped moving
-    staticLeavesAtRebuild = std::min(staticLeavesAtRebuild, tree.m_leaves);
-    if (tree.m_leaves < kRebuildMinLeaves || 4 * tree.m_leaves < 5 * staticLeavesAtRebuild) return;
+  static void RebuildIfGrown(btDbvt& tree, int& leavesAtRebuild) {
+    leavesAtRebuild = std::min(leavesAtRebuild, tree.m_leaves);
+    if (tree.m_leaves < kRebuildMinLeaves || 4 * tree.m_leaves < 5 * leavesAtRebuild) return;
     tree.optimizeTopDown();
-    staticLeavesAtRebuild = tree.m_leaves;
+    leavesAtRebuild = tree.m_leaves;
+  }
+
+  void RebuildTreesIfGrown() {
+    RebuildIfGrown(broadphase.m_sets[1], staticLeavesAtRebuild);  // the broadphase's boxes that stopped moving
+    for (int layer = 0; layer < kLayerCount; ++layer) RebuildIfGrown(rayTrees[layer], rayLeavesAtRebuild[layer]);
   }
 
   // Judges a broadphase pair from its current poses alone: boxes and spheres in closed form, other shapes by
@@ -314,7 +337,7 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
   const std::vector<Contact>& Step() {
     FlushMoved();
     broadphase.calculateOverlappingPairs(&dispatcher);
-    RebuildStaticTreeIfGrown();
+    RebuildTreesIfGrown();
     pairsTested = 0;
     overlapping.clear();
     FindBroadphaseOverlaps();
@@ -352,10 +375,11 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     btVector3 normal;
     // Ground rays often see only a plane's layer; then the broadphase trees have nothing for them, and
     // their moved boxes can wait.
-    if ((mask & broadphaseLayers) != 0) {
+    if (const LayerBits walked = mask & broadphaseLayers; walked != 0) {
       FlushMoved();
-      ClosestMaskedRay ray(from, unit, length, mask);
-      broadphase.rayTest(from, from + unit * length, ray);
+      ClosestRay ray(from, unit, length);
+      for (int layer = 0; layer < kLayerCount; ++layer)
+        if ((walked >> layer & 1u) != 0) ray.Walk(rayTrees[layer], rayStack);
       if (ray.hit()) {
         nearest = &ColliderOf(*ray.hit());
         normal = ray.entry().normal.normalized();
@@ -390,6 +414,12 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+
+  // The casts' own trees, one per layer, so that a cast walks only the layers it asks for; the broadphase
+  // serves the pairs.
+  std::array<btDbvt, kLayerCount> rayTrees;
+  std::array<int, kLayerCount> rayLeavesAtRebuild{};
+  btAlignedObjectArray<const btDbvtNode*> rayStack;
 
   ContactTracker contacts;
   std::vector<ColliderPair> overlapping;
