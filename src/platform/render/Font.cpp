@@ -8,6 +8,7 @@
 #include <stb_truetype.h>
 
 #include "platform/core/Log.h"
+#include "platform/render/FontCheck.h"
 #include "platform/render/ResourceId.h"
 
 namespace platform::render {
@@ -25,76 +26,6 @@ struct AtlasCell {
   Rect box;  // offset from pen and baseline and size, baked pixels
   Rect uv;
 };
-
-uint32_t Read32(const std::vector<unsigned char>& d, size_t at) {
-  return uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | d[at + 3];
-}
-
-uint32_t Read16(const std::vector<unsigned char>& d, size_t at) { return uint32_t(d[at]) << 8 | d[at + 1]; }
-
-struct TableSpan {
-  bool found = false;
-  uint64_t offset = 0, length = 0;
-};
-
-TableSpan FindTable(const std::vector<unsigned char>& data, uint64_t tables, uint32_t tag) {
-  for (uint64_t i = 0; i < tables; ++i) {
-    const size_t entry = 12 + 16 * i;
-    if (Read32(data, entry) == tag) return {true, Read32(data, entry + 8), Read32(data, entry + 12)};
-  }
-  return {};
-}
-
-// Why the glyph index does not fit the glyph data ("" when it does): the reader takes a glyph's place
-// from the location table and its advance from the metrics table without checking either. Called
-// once the table directory is known to fit.
-std::string CheckGlyphIndex(const std::vector<unsigned char>& data, uint64_t tables) {
-  const TableSpan head = FindTable(data, tables, 0x68656164), hhea = FindTable(data, tables, 0x68686561);
-  const TableSpan maxp = FindTable(data, tables, 0x6d617870), hmtx = FindTable(data, tables, 0x686d7478);
-  const uint64_t glyphs = Read16(data, maxp.offset + 4), metrics = Read16(data, hhea.offset + 34);
-  if ((glyphs > 0 && metrics == 0) || metrics > glyphs || hmtx.length < 4 * metrics + 2 * (glyphs - metrics)) {
-    return "metrics for fewer glyphs than it has";
-  }
-  const TableSpan loca = FindTable(data, tables, 0x6c6f6361), glyf = FindTable(data, tables, 0x676c7966);
-  if (!glyf.found) return "";  // outlines in another form, which the reader checks itself
-  const uint32_t longOffsets = Read16(data, head.offset + 50);
-  if (longOffsets > 1) return "an unknown glyph location format";
-  const uint64_t entry = longOffsets ? 4 : 2;
-  if (loca.length < entry * (glyphs + 1)) return "glyph locations for fewer glyphs than it has";
-  for (uint64_t i = 0; i <= glyphs; ++i) {
-    const size_t at = loca.offset + entry * i;
-    const uint64_t place = longOffsets ? Read32(data, at) : 2 * Read16(data, at);
-    if (place > glyf.length) return "a glyph located past the end of its glyph table";
-  }
-  return "";
-}
-
-// Why the font's table directory does not fit its bytes ("" when it does). The font reader trusts every
-// offset it finds, so a cut or edited file must be caught here. Tables it reads fields of at fixed
-// places must also be long enough to hold them.
-std::string CheckTables(const std::vector<unsigned char>& data) {
-  const uint64_t size = data.size();
-  if (size < 12) return "shorter than its header";
-  if (Read32(data, 0) == 0x74746366) return "a font collection, not a single font";  // "ttcf"
-  const uint64_t tables = uint64_t(data[4]) << 8 | data[5];
-  if (12 + 16 * tables > size) return "cut short inside its table directory";
-  constexpr std::pair<uint32_t, uint32_t> kRequired[] = {
-      {0x636d6170, 4}, {0x68656164, 54}, {0x68686561, 36}, {0x6d617870, 6}};  // cmap, head, hhea, maxp
-  for (const auto& required : kRequired) {
-    bool found = false;
-    for (uint64_t i = 0; i < tables && !found; ++i) found = Read32(data, 12 + 16 * i) == required.first;
-    if (!found) return "missing a table it needs";
-  }
-  for (uint64_t i = 0; i < tables; ++i) {
-    const size_t entry = 12 + 16 * i;
-    const uint64_t offset = Read32(data, entry + 8), length = Read32(data, entry + 12);
-    if (offset + length > size) return "cut short: a table runs past the end of the file";
-    for (const auto& [tag, least] : kRequired) {
-      if (Read32(data, entry) == tag && length < least) return "has a table too short to read";
-    }
-  }
-  return CheckGlyphIndex(data, tables);
-}
 
 }  // namespace
 
@@ -202,20 +133,25 @@ FontRef Font::Load(const std::filesystem::path& file) {
     return nullptr;
   }
   std::vector<unsigned char> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return FromData(std::move(data), file.stem().string());
+  return Parse(std::move(data), file.stem().string(), file.string());
 }
 
 FontRef Font::FromData(std::vector<unsigned char> data, std::string name) {
+  const std::string source = name;
+  return Parse(std::move(data), std::move(name), source);
+}
+
+FontRef Font::Parse(std::vector<unsigned char> data, std::string name, const std::string& source) {
   auto impl = std::make_unique<Impl>();
   impl->name = std::move(name);
   impl->data = std::move(data);
-  if (std::string problem = CheckTables(impl->data); !problem.empty()) {
-    log::Error("font " + impl->name + ": not a usable TrueType font (" + problem + ")");
+  if (std::string problem = FontTablesProblem(impl->data); !problem.empty()) {
+    log::Error("font " + source + ": not a usable TrueType font (" + problem + ")");
     return nullptr;
   }
-  const int offset = impl->data.empty() ? -1 : stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
+  const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
-    log::Error("font " + impl->name + ": not a TrueType font");
+    log::Error("font " + source + ": not a TrueType font");
     return nullptr;
   }
   impl->scalePerPixel = stbtt_ScaleForPixelHeight(&impl->info, 1.0f);

@@ -58,6 +58,8 @@ public:
 
 private:
   struct Impl;
+  /// `source` names the font in error lines: its file, or its name when it came from memory.
+  static FontRef Parse(std::vector<unsigned char> data, std::string name, const std::string& source);
   explicit Font(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };

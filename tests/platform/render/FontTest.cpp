@@ -119,9 +119,12 @@ size_t TableEntry(const std::vector<unsigned char>& font, std::string_view tag) 
   return 0;
 }
 
+uint32_t Read32(const std::vector<unsigned char>& font, size_t at) {
+  return uint32_t(font[at]) << 24 | uint32_t(font[at + 1]) << 16 | uint32_t(font[at + 2]) << 8 | font[at + 3];
+}
+
 uint32_t TableOffset(const std::vector<unsigned char>& font, std::string_view tag) {
-  const size_t entry = TableEntry(font, tag) + 8;
-  return uint32_t(font[entry]) << 24 | uint32_t(font[entry + 1]) << 16 | uint32_t(font[entry + 2]) << 8 | font[entry + 3];
+  return Read32(font, TableEntry(font, tag) + 8);
 }
 
 void Write16(std::vector<unsigned char>& font, size_t at, unsigned value) {
@@ -129,16 +132,40 @@ void Write16(std::vector<unsigned char>& font, size_t at, unsigned value) {
   font[at + 1] = static_cast<unsigned char>(value);
 }
 
+void Write32(std::vector<unsigned char>& font, size_t at, uint32_t value) {
+  Write16(font, at, value >> 16);
+  Write16(font, at + 2, value & 0xffff);
+}
+
+std::vector<unsigned char> ShippedFont() {
+  std::ifstream in(kFonts / "DejaVuSans.ttf", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// An edit of a font's bytes, and what the error line refusing the edited font must say.
+struct FontEdit {
+  const char* name;
+  std::function<void(std::vector<unsigned char>&)> edit;
+  const char* reason;
+};
+
+template <size_t N>
+void ExpectEachRefused(const std::vector<unsigned char>& whole, const FontEdit (&edits)[N]) {
+  for (const FontEdit& e : edits) {
+    SCOPED_TRACE(e.name);
+    std::vector<unsigned char> font = whole;
+    e.edit(font);
+    testing::LogCapture errors("error");
+    EXPECT_EQ(Font::FromData(font, "edited"), nullptr);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find(e.reason), std::string::npos) << errors.lines[0];
+  }
+}
+
 // Glyph places and advances the reader takes on trust: a glyph table cut short crashed the layout.
 TEST(FontLoad, GlyphsOutsideTheirTablesAreRefused) {
-  std::ifstream in(kFonts / "DejaVuSans.ttf", std::ios::binary);
-  const std::vector<unsigned char> whole{std::istreambuf_iterator<char>(in), {}};
-  struct Case {
-    const char* name;
-    std::function<void(std::vector<unsigned char>&)> edit;
-    const char* reason;
-  };
-  const Case cases[] = {
+  const std::vector<unsigned char> whole = ShippedFont();
+  const FontEdit cases[] = {
       {"glyph table cut short", [](auto& f) { Write16(f, TableEntry(f, "glyf") + 12, 0), Write16(f, TableEntry(f, "glyf") + 14, 4096); },
        "a glyph located past the end of its glyph table"},
       {"no advances", [](auto& f) { Write16(f, TableOffset(f, "hhea") + 34, 0); }, "metrics for fewer glyphs"},
@@ -146,15 +173,79 @@ TEST(FontLoad, GlyphsOutsideTheirTablesAreRefused) {
        "metrics for fewer glyphs"},
       {"unknown location format", [](auto& f) { Write16(f, TableOffset(f, "head") + 50, 2); },
        "unknown glyph location format"},
+      {"no glyphs", [](auto& f) { Write16(f, TableOffset(f, "maxp") + 4, 0), Write16(f, TableOffset(f, "hhea") + 34, 0); },
+       "no glyphs"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  ExpectEachRefused(whole, cases);
+}
+
+// The shipped font's character map: five encoding records, the last (Unicode, full range) being the one
+// the reader takes, a format 12 map; the first points at a format 4 map, the third at a format 6 one.
+struct CharacterMap {
+  size_t table, chosenRecord, segmentMap, trimmedMap;
+  explicit CharacterMap(const std::vector<unsigned char>& font)
+      : table(TableOffset(font, "cmap")), chosenRecord(table + 4 + 8 * 4),
+        segmentMap(table + Read32(font, table + 4 + 4)), trimmedMap(table + Read32(font, table + 4 + 8 * 2 + 4)) {}
+  size_t Chosen(const std::vector<unsigned char>& font) const { return table + Read32(font, chosenRecord + 4); }
+  // Makes the reader take the map at `map` instead.
+  void Choose(std::vector<unsigned char>& font, size_t map) const { Write32(font, chosenRecord + 4, uint32_t(map - table)); }
+};
+
+// The reader follows the chosen map's counts and offsets unchecked, and asserted on a format it lacks.
+TEST(FontLoad, CharacterMapsTheReaderCannotFollowAreRefused) {
+  const std::vector<unsigned char> whole = ShippedFont();
+  const CharacterMap cmap(whole);
+  ASSERT_EQ(Read32(whole, cmap.Chosen(whole)) >> 16, 12u);
+  ASSERT_EQ(Read32(whole, cmap.segmentMap) >> 16, 4u);
+  ASSERT_EQ(Read32(whole, cmap.trimmedMap) >> 16, 6u);
+  // The format 4 map's first segment maps by a delta; its range offset sits 6 segments' words on.
+  const size_t segments = (Read32(whole, cmap.segmentMap + 4) & 0xffff) / 2;
+  const size_t firstDelta = cmap.segmentMap + 16 + 4 * segments, firstRange = firstDelta + 2 * segments;
+  ASSERT_EQ(Read32(whole, firstRange) >> 16, 0u);
+  const FontEdit cases[] = {
+      {"format the reader lacks", [&](auto& f) { Write16(f, cmap.Chosen(f), 2); }, "character map format 2"},
+      {"records past the table", [&](auto& f) { Write16(f, cmap.table + 2, 0xffff); }, "records past the end"},
+      {"no Unicode map",
+       [&](auto& f) {
+         for (size_t record = 0; record < 5; ++record) Write16(f, cmap.table + 4 + 8 * record, 2);
+       },
+       "no Unicode character map"},
+      {"map past its table", [&](auto& f) { Write32(f, cmap.chosenRecord + 4, 0x7ffffff0); }, "past the end of its table"},
+      {"groups past the map", [&](auto& f) { Write32(f, cmap.Chosen(f) + 12, 0x10000000); }, "groups past the end"},
+      {"group to a missing glyph", [&](auto& f) { Write32(f, cmap.Chosen(f) + 16 + 8, 0xfffff); },
+       "a glyph it does not have"},
+      {"segments past the map", [&](auto& f) { cmap.Choose(f, cmap.segmentMap), Write16(f, cmap.segmentMap + 6, 0xfffe); },
+       "segments past the end"},
+      {"search past the segments", [&](auto& f) { cmap.Choose(f, cmap.segmentMap), Write16(f, cmap.segmentMap + 12, 0xfffe); },
+       "search runs past"},
+      {"delta to a missing glyph", [&](auto& f) { cmap.Choose(f, cmap.segmentMap), Write16(f, firstDelta, 0x8000); },
+       "a glyph it does not have"},
+      {"glyph ids past the map", [&](auto& f) { cmap.Choose(f, cmap.segmentMap), Write16(f, firstRange, 0xfff0); },
+       "glyph ids past the end"},
+      {"glyph id to a missing glyph",
+       [&](auto& f) {
+         cmap.Choose(f, cmap.segmentMap);
+         Write16(f, firstRange, unsigned(2 * segments));  // to the first glyph id after the range offsets
+         Write16(f, firstRange + 2 * segments, 0xffff);
+       },
+       "a glyph it does not have"},
+      {"run past the map", [&](auto& f) { cmap.Choose(f, cmap.trimmedMap), Write16(f, cmap.trimmedMap + 8, 0x1000); },
+       "entries past the end"},
+  };
+  ExpectEachRefused(whole, cases);
+}
+
+TEST(FontLoad, EveryMapFormatOfTheShippedFontReadsAlike) {
+  const std::vector<unsigned char> whole = ShippedFont();
+  const CharacterMap cmap(whole);
+  const FontRef reference = Font::FromData(whole, "whole");
+  ASSERT_TRUE(reference);
+  for (size_t map : {cmap.segmentMap, cmap.trimmedMap}) {
     std::vector<unsigned char> font = whole;
-    c.edit(font);
-    testing::LogCapture errors("error");
-    EXPECT_EQ(Font::FromData(font, "edited"), nullptr);
-    ASSERT_EQ(errors.lines.size(), 1u);
-    EXPECT_NE(errors.lines[0].find(c.reason), std::string::npos) << errors.lines[0];
+    cmap.Choose(font, map);
+    const FontRef other = Font::FromData(font, "other map");
+    ASSERT_TRUE(other) << map;
+    EXPECT_EQ(other->Measure("Velkaro 42 ?!", 20), reference->Measure("Velkaro 42 ?!", 20)) << map;
   }
 }
 
