@@ -18,6 +18,11 @@ constexpr float kAtlasSize = 40.0f;     // pixel size glyphs are baked at
 constexpr int kAtlasPadding = 5;        // distance-field reach around each glyph, baked pixels
 constexpr int kAtlasWidth = 1024;       // pixels; rows are added as needed
 constexpr unsigned char kOnEdge = 128;  // field value on the outline
+// A glyph's box at most this many baked pixels on a side (tall accented capitals reach about 1.2 times
+// the size), and the whole atlas at most this much distance-field work, in pixels times outline
+// vertices: the shipped fonts need 6e6, a few milliseconds.
+constexpr double kLargestCell = 4 * kAtlasSize;
+constexpr double kMostAtlasWork = 1e8;
 
 // Code points with glyphs in the atlas: printable ASCII and Latin-1. Others draw as '?'.
 bool InAtlasRange(char32_t c) { return (c >= 32 && c <= 126) || (c >= 160 && c <= 255); }
@@ -62,6 +67,15 @@ struct Font::Impl {
     return pen;
   }
 
+  // The glyph of each code point the atlas holds, in code point order.
+  std::vector<int> AtlasGlyphs() const {
+    std::vector<int> glyphs;
+    for (char32_t c = 32; c <= 255; ++c) {
+      if (InAtlasRange(c)) glyphs.push_back(GlyphFor(c));
+    }
+    return glyphs;
+  }
+
   void BuildAtlas();
 };
 
@@ -87,9 +101,8 @@ void Font::Impl::BuildAtlas() {
     int x = 0, y = 0;
   };
   std::vector<Baked> baked;
-  for (char32_t c = 32; c <= 255; ++c) {
-    const int glyph = GlyphFor(c);
-    if (!InAtlasRange(c) || cells.contains(glyph)) continue;
+  for (const int glyph : AtlasGlyphs()) {
+    if (cells.contains(glyph)) continue;
     Baked b{glyph, nullptr, 0, 0, 0, 0};
     b.pixels = stbtt_GetGlyphSDF(&info, scale, glyph, kAtlasPadding, kOnEdge, float(kOnEdge) / kAtlasPadding, &b.width,
                                  &b.height, &b.xoff, &b.yoff);
@@ -157,6 +170,14 @@ FontRef Font::Parse(std::vector<unsigned char> data, std::string name, const std
   impl->scalePerPixel = stbtt_ScaleForPixelHeight(&impl->info, 1.0f);
   stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->lineGap);
   impl->fallbackGlyph = stbtt_FindGlyphIndex(&impl->info, '?');
+  const OutlineLimits limits{.scale = impl->scalePerPixel * kAtlasSize,
+                             .largestCell = kLargestCell,
+                             .margin = 2 * kAtlasPadding,
+                             .work = kMostAtlasWork};
+  if (std::string problem = GlyphOutlinesProblem(impl->data, impl->AtlasGlyphs(), limits); !problem.empty()) {
+    log::Error("font " + source + ": not a usable TrueType font (" + problem + ")");
+    return nullptr;
+  }
   return FontRef(new Font(std::move(impl)));
 }
 

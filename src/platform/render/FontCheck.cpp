@@ -1,34 +1,16 @@
 #include "platform/render/FontCheck.h"
 
-#include <cstdint>
 #include <utility>
+
+#include "platform/render/FontBytes.h"
 
 namespace platform::render {
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using namespace font_bytes;
 
-uint32_t Read32(const Bytes& d, uint64_t at) {
-  return uint32_t(d[at]) << 24 | uint32_t(d[at + 1]) << 16 | uint32_t(d[at + 2]) << 8 | d[at + 3];
-}
-
-uint32_t Read16(const Bytes& d, uint64_t at) { return uint32_t(d[at]) << 8 | d[at + 1]; }
-
-constexpr uint32_t kCmap = 0x636d6170, kHead = 0x68656164, kHhea = 0x68686561, kMaxp = 0x6d617870;
-constexpr uint32_t kHmtx = 0x686d7478, kLoca = 0x6c6f6361, kGlyf = 0x676c7966;
-
-struct TableSpan {
-  bool found = false;
-  uint64_t offset = 0, length = 0;
-};
-
-TableSpan FindTable(const Bytes& data, uint64_t tables, uint32_t tag) {
-  for (uint64_t i = 0; i < tables; ++i) {
-    const uint64_t entry = 12 + 16 * i;
-    if (Read32(data, entry) == tag) return {true, Read32(data, entry + 8), Read32(data, entry + 12)};
-  }
-  return {};
-}
+constexpr uint32_t kCmap = Tag("cmap"), kHead = Tag("head"), kHhea = Tag("hhea"), kMaxp = Tag("maxp");
+constexpr uint32_t kHmtx = Tag("hmtx"), kLoca = Tag("loca"), kGlyf = Tag("glyf");
 
 // A character map subtable as the reader takes it: `at` is its place in the file, `room` the bytes
 // left in the cmap table from there, `glyphs` the glyph count every mapped glyph must stay under.
@@ -150,6 +132,7 @@ std::string CheckGlyphIndex(const Bytes& data, uint64_t tables) {
   const TableSpan maxp = FindTable(data, tables, kMaxp), hmtx = FindTable(data, tables, kHmtx);
   const uint64_t glyphs = Read16(data, maxp.offset + 4), metrics = Read16(data, hhea.offset + 34);
   if (glyphs == 0) return "no glyphs";
+  if (ReadSigned16(data, hhea.offset + 4) <= ReadSigned16(data, hhea.offset + 6)) return "a line height of zero or less";
   if (metrics == 0 || metrics > glyphs || hmtx.length < 4 * metrics + 2 * (glyphs - metrics)) {
     return "metrics for fewer glyphs than it has";
   }
@@ -157,7 +140,6 @@ std::string CheckGlyphIndex(const Bytes& data, uint64_t tables) {
     return problem;
   }
   const TableSpan loca = FindTable(data, tables, kLoca), glyf = FindTable(data, tables, kGlyf);
-  if (!glyf.found) return "";  // outlines in another form, which the reader checks itself
   const uint32_t longOffsets = Read16(data, head.offset + 50);
   if (longOffsets > 1) return "an unknown glyph location format";
   const uint64_t entry = longOffsets ? 4 : 2;
@@ -167,7 +149,7 @@ std::string CheckGlyphIndex(const Bytes& data, uint64_t tables) {
     const uint64_t place = longOffsets ? Read32(data, at) : 2 * Read16(data, at);
     if (place > glyf.length) return "a glyph located past the end of its glyph table";
   }
-  return "";
+  return KerningProblem(data);
 }
 
 }  // namespace
@@ -177,9 +159,11 @@ std::string FontTablesProblem(const Bytes& data) {
   const uint64_t size = data.size();
   if (size < 12) return "shorter than its header";
   if (Read32(data, 0) == 0x74746366) return "a font collection, not a single font";  // "ttcf"
-  const uint64_t tables = uint64_t(data[4]) << 8 | data[5];
+  const uint64_t tables = TableCount(data);
   if (12 + 16 * tables > size) return "cut short inside its table directory";
-  constexpr std::pair<uint32_t, uint32_t> kRequired[] = {{kCmap, 4}, {kHead, 54}, {kHhea, 36}, {kMaxp, 6}};
+  // Outlines only as quadratic contours: the reader takes the other kind's offsets wholly on trust.
+  constexpr std::pair<uint32_t, uint32_t> kRequired[] = {{kCmap, 4}, {kHead, 54}, {kHhea, 36}, {kMaxp, 6},
+                                                         {kHmtx, 0}, {kLoca, 0}, {kGlyf, 0}};
   for (const auto& required : kRequired) {
     if (!FindTable(data, tables, required.first).found) return "missing a table it needs";
   }

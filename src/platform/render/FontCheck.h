@@ -10,4 +10,17 @@ namespace platform::render {
 /// error line; empty when its tables, character map and metrics fit its bytes.
 std::string FontTablesProblem(const std::vector<unsigned char>& font);
 
+/// How large and costly the glyphs drawn into an atlas may be.
+struct OutlineLimits {
+  float scale = 0;        ///< pixels per font unit at the size glyphs are drawn
+  double largestCell = 0;  ///< pixels a glyph's box may span on each side
+  double margin = 0;       ///< pixels the distance field adds to each side's span
+  double work = 0;         ///< pixels times outline vertices, summed over the glyphs
+};
+
+/// Why the outlines of `glyphs` cannot be drawn within `limits`, in a few words for an error line;
+/// empty when the reader can decode and draw each of them. For a font FontTablesProblem accepts.
+std::string GlyphOutlinesProblem(const std::vector<unsigned char>& font, const std::vector<int>& glyphs,
+                                 const OutlineLimits& limits);
+
 }  // namespace platform::render

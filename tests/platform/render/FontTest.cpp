@@ -249,6 +249,81 @@ TEST(FontLoad, EveryMapFormatOfTheShippedFontReadsAlike) {
   }
 }
 
+uint32_t Read16(const std::vector<unsigned char>& font, size_t at) { return Read32(font, at) >> 16; }
+
+// Where glyph outlines and kerning lie in the shipped font: glyphs found through its format 12 map,
+// long glyph locations, and pair positioning whose first pair lookup is by classes.
+struct GlyphData {
+  const std::vector<unsigned char>& font;
+
+  int GlyphOf(char32_t c) const {
+    const size_t map = CharacterMap(font).Chosen(font);
+    for (size_t group = map + 16; group < map + 16 + 12 * Read32(font, map + 12); group += 12) {
+      if (c >= Read32(font, group) && c <= Read32(font, group + 4)) return int(Read32(font, group + 8) + c - Read32(font, group));
+    }
+    ADD_FAILURE() << "no glyph for " << uint32_t(c);
+    return 0;
+  }
+  size_t Outline(int glyph) const { return TableOffset(font, "glyf") + Read32(font, TableOffset(font, "loca") + 4 * size_t(glyph)); }
+  size_t Outline(char32_t c) const { return Outline(GlyphOf(c)); }
+  bool Compound(char32_t c) const { return Read16(font, Outline(c)) >= 0x8000; }
+  size_t FirstPairSubtable() const {
+    const size_t gpos = TableOffset(font, "GPOS"), lookups = gpos + Read16(font, gpos + 8);
+    for (size_t i = 0; i < Read16(font, lookups); ++i) {
+      const size_t lookup = lookups + Read16(font, lookups + 2 + 2 * i);
+      if (Read16(font, lookup) == 2) return lookup + Read16(font, lookup + 6);
+    }
+    ADD_FAILURE() << "no pair positioning";
+    return 0;
+  }
+};
+
+void Rename(std::vector<unsigned char>& font, std::string_view tag, std::string_view to) {
+  std::copy(to.begin(), to.end(), font.begin() + std::ptrdiff_t(TableEntry(font, tag)));
+}
+
+// Outlines the reader decodes unchecked: it asserted on a component placed by points and recursed
+// without end into a glyph made of itself.
+TEST(FontLoad, OutlinesAndKerningTheReaderCannotFollowAreRefused) {
+  const std::vector<unsigned char> whole = ShippedFont();
+  const GlyphData glyphs{whole};
+  ASSERT_EQ(Read16(whole, TableOffset(whole, "head") + 50), 1u);
+  ASSERT_TRUE(glyphs.Compound(U'\u00c0') && !glyphs.Compound(U'A'));
+  ASSERT_EQ(Read16(whole, glyphs.FirstPairSubtable()), 2u);
+  const FontEdit cases[] = {
+      {"component placed by points", [&](auto& f) { f[glyphs.Outline(U'\u00c0') + 11] &= ~2; }, "matching points"},
+      {"glyph made of itself", [&](auto& f) { Write16(f, glyphs.Outline(U'\u00c0') + 12, unsigned(glyphs.GlyphOf(U'\u00c0'))); },
+       "made of itself"},
+      {"components nested too deep",
+       [&](auto& f) {
+         // Each accented capital's first component becomes the next one.
+         std::vector<int> chain;
+         for (char32_t c = 0xc0; c <= 0xdd; ++c) {
+           if (glyphs.Compound(c) && std::ranges::find(chain, glyphs.GlyphOf(c)) == chain.end()) chain.push_back(glyphs.GlyphOf(c));
+         }
+         ASSERT_GT(chain.size(), 9u);
+         for (size_t i = 0; i + 1 < chain.size(); ++i) Write16(f, glyphs.Outline(chain[i]) + 12, unsigned(chain[i + 1]));
+       },
+       "nested too deep"},
+      {"contours past the glyph", [&](auto& f) { Write16(f, glyphs.Outline(U'A'), 0x7fff); }, "a glyph cut short"},
+      {"box inside out", [&](auto& f) { Write16(f, glyphs.Outline(U'A') + 2, 0x7000); }, "inside out"},
+      {"box too large", [&](auto& f) { Write16(f, glyphs.Outline(U'A') + 2, 0x8000), Write16(f, glyphs.Outline(U'A') + 6, 0x7fff); },
+       "too large to draw"},
+      {"no line height", [&](auto& f) { Write16(f, TableOffset(f, "hhea") + 4, Read16(f, TableOffset(f, "hhea") + 6)); },
+       "line height of zero"},
+      {"outlines of the other kind", [&](auto& f) { Rename(f, "glyf", "CFF "); }, "missing a table"},
+      {"lookups past the table", [&](auto& f) { Write16(f, TableOffset(f, "GPOS") + 8, 0xfff0); }, "kerning past the end"},
+      {"pair classes past the table", [&](auto& f) { Write16(f, glyphs.FirstPairSubtable() + 12, 0xffff); },
+       "kerning past the end"},
+      {"kern pairs past the table", [&](auto& f) { Rename(f, "GPOS", "GPOZ"), Write16(f, TableOffset(f, "kern") + 10, 0xffff); },
+       "kerning past the end"},
+  };
+  ExpectEachRefused(whole, cases);
+  std::vector<unsigned char> kernTableOnly = whole;
+  Rename(kernTableOnly, "GPOS", "GPOZ");
+  EXPECT_TRUE(Font::FromData(kernTableOnly, "kern table only"));
+}
+
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {
   struct Case {
     std::string text;
