@@ -121,4 +121,12 @@ TEST_F(LayoutTest, ShopRunPauseAndGameOverFitEveryShape) {
   ExpectLaidOut("game over");
 }
 
+TEST_F(LayoutTest, AdDemoAndTouchTestFitEveryShape) {
+  for (const char* scene : {"AdDemo", "TouchTest"}) {
+    Launch(scene);
+    Seconds(1);
+    ExpectLaidOut(scene);
+  }
+}
+
 }  // namespace
