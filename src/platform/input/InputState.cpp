@@ -56,6 +56,7 @@ void InputState::Apply(const InputEvent& e) {
     case InputEventKind::ButtonRelease: Release(buttons_[e.name]); break;
     case InputEventKind::Axis: axes_[e.name] = std::clamp(e.value, -1.0f, 1.0f); break;
     case InputEventKind::KeyPress:
+      keyboardLikely_ = true;
       if (keys_[size_t(e.key)].held) break;  // key repeat
       Press(keys_[size_t(e.key)]);
       for (auto [it, end] = keyButtons_.equal_range(e.key); it != end; ++it) Press(buttons_[it->second]);

@@ -98,6 +98,11 @@ public:
   bool Claimed(std::string_view name) const;
   /// The button went down this frame and no one claimed it yet; claims it.
   bool TakeButtonDown(std::string_view button);
+  /// Whether the player likely has a keyboard, for hints that name keys: from the start on a desktop
+  /// build; in the browser, often on a phone, once a key was pressed.
+  bool KeyboardLikely() const { return keyboardLikely_; }
+  /// Overrides the build's guess (tests play a phone).
+  void SetKeyboardLikely(bool likely) { keyboardLikely_ = likely; }
   bool PointerDown() const { return pointerState_.down; }
   bool PointerHeld() const { return pointerState_.held; }
   bool PointerUp() const { return pointerState_.up; }
@@ -128,6 +133,11 @@ private:
   State pointerState_;
   std::vector<std::string> claimed_;
   InputObserver* observer_ = nullptr;
+#ifdef __EMSCRIPTEN__
+  bool keyboardLikely_ = false;
+#else
+  bool keyboardLikely_ = true;
+#endif
 };
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/ui/UiFade.h"
 #include "platform/ui/UiFocus.h"
 #include "platform/ui/UiImage.h"
+#include "platform/ui/UiKeyboardHint.h"
 #include "platform/ui/UiPanelSwitch.h"
 #include "platform/ui/UiRect.h"
 #include "platform/ui/UiText.h"
@@ -77,6 +78,7 @@ void RegisterUiTypes() {
       .Field("firstSelected", &UiFocus::firstSelected)
       .Field("highlightColor", &UiFocus::highlightColor)
       .Field("highlightWidth", &UiFocus::highlightWidth);
+  types().Add<UiKeyboardHint>("UiKeyboardHint");
   types()
       .Add<UiPanelSwitch>("UiPanelSwitch")
       .Field("show", &UiPanelSwitch::show)
