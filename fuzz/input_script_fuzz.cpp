@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -59,6 +60,15 @@ std::vector<ScriptCommand> Packed(std::vector<ScriptCommand> commands) {
   return commands;
 }
 
+// A dump appends to the file the script names, so only scripts dumping to plain names are played: those
+// land in the folder the run started in.
+bool DumpsStayInTheRunFolder(const ParsedScript& script) {
+  for (const ScriptCommand& c : script.commands) {
+    if (c.verb == "dump" && std::filesystem::path(c.args.at(0)).has_parent_path()) return false;
+  }
+  return true;
+}
+
 void Play(const std::vector<ScriptCommand>& commands) {
   Engine engine({"", 1});
   SceneObject& canvas = engine.world().Create("Canvas");
@@ -85,6 +95,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   CheckCommands(script);
-  Play(script.commands);
+  if (DumpsStayInTheRunFolder(script)) Play(script.commands);
   return 0;
 }

@@ -18,8 +18,9 @@ cmake --preset "$preset" -G Ninja >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 
 # The scene target also starts from every scene and template file of the repository.
-mapfile -t scene_seeds < <(find assets/scenes assets/templates tests -type d \
-  \( -path assets/scenes -o -path assets/templates -o -path '*/fixtures/scenes' -o -path '*/fixtures/templates' \) | sort)
+mapfile -t scene_seeds < <(find "$root/assets/scenes" "$root/assets/templates" "$root/tests" -type d \
+  \( -path "$root/assets/scenes" -o -path "$root/assets/templates" -o -path '*/fixtures/scenes' \
+  -o -path '*/fixtures/templates' \) | sort)
 
 # The targets' files (the store, the settings file) go to a folder of this run, on a memory disk when
 # there is one: the store syncs every commit.
@@ -34,15 +35,17 @@ mkdir -p "$out/logs"
 pids=()
 for target in "${targets[@]}"; do
   # New inputs gather in build/fuzz/corpus, so each run goes on from where the last one stopped.
-  corpus=("$out/corpus/$target" "fuzz/corpus/$target")
+  corpus=("$out/corpus/$target" "$root/fuzz/corpus/$target")
   if [ "$target" = scene ]; then corpus+=("${scene_seeds[@]}"); fi
   options=(-max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1
            -artifact_prefix="$out/findings/$target/")
-  if [ -f "fuzz/$target.dict" ]; then options+=(-dict="fuzz/$target.dict"); fi
+  if [ -f "fuzz/$target.dict" ]; then options+=(-dict="$root/fuzz/$target.dict"); fi
   # Scenes nested to the parser's depth limit, with children and templates, run to a few hundred KB.
   if [ "$target" = scene ]; then options+=(-max_len=262144); fi
   mkdir -p "$out/corpus/$target" "$out/findings/$target"
-  "$bin/fuzz_$target" "${options[@]}" "${corpus[@]}" >"$out/logs/$target.log" 2>&1 &
+  # Each runs in a folder of its own: files an input names (an input script's dumps) land there.
+  mkdir -p "$TMPDIR/$target"
+  (cd "$TMPDIR/$target" && exec "$bin/fuzz_$target" "${options[@]}" "${corpus[@]}") >"$out/logs/$target.log" 2>&1 &
   pids+=($!)
 done
 
