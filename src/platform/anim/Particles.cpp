@@ -11,17 +11,16 @@ namespace platform::anim {
 namespace {
 
 // The keys on either side of `t` (the nearest one twice outside the keys' range) and how far
-// `t` lies between them.
+// `t` lies between them: the last key at or before `t` and the first at or after it, in list order.
 template <class Key>
 std::tuple<const Key&, const Key&, float> Bracket(const std::vector<Key>& keys, float t) {
   const Key* before = &keys.front();
-  const Key* after = &keys.back();
+  const Key* after = nullptr;
   for (const Key& key : keys) {
     if (key.time <= t) before = &key;
+    if (!after && key.time >= t) after = &key;
   }
-  for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-    if (it->time >= t) after = &*it;
-  }
+  if (!after) after = &keys.back();
   float span = after->time - before->time;
   return {*before, *after, span > 0 ? (t - before->time) / span : 0};
 }
@@ -79,13 +78,16 @@ void ParticleEmitter::OnFrame() {
     emitDebt_ -= float(whole);
     Emit(whole);
   }
+  // One pass ages, moves and drops particles, keeping the survivors in order.
+  size_t kept = 0;
   for (Particle& p : particles_) {
     p.age += dt;
     p.position += p.velocity * dt;
     float t = p.lifetime > 0 ? std::min(p.age / p.lifetime, 1.0f) : 1;
     p.size = startSize + (endSize - startSize) * t;
+    if (p.age < p.lifetime) particles_[kept++] = p;
   }
-  std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+  particles_.resize(kept);
 }
 
 }  // namespace platform::anim

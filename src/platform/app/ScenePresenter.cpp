@@ -5,11 +5,27 @@
 
 namespace platform::app {
 
+namespace {
+// Emitters and their particles are scattered over the heap and too many for the cache at full load, so
+// each emitter is fetched a few places ahead of its turn and its particles a little later.
+constexpr size_t kFetchEmitterAhead = 8;
+constexpr size_t kFetchParticlesAhead = 4;
+}  // namespace
+
 void ParticleBillboards::Collect(const Sink& sink) {
   const TypeInfo* type = types().Of<anim::ParticleEmitter>();
   if (!type) return;
-  for (Component* component : world_.ComponentsOf(*type)) {
-    auto* emitter = static_cast<anim::ParticleEmitter*>(component);
+  std::span<Component* const> emitters = world_.ComponentsOf(*type);
+  for (size_t i = 0; i < emitters.size(); ++i) {
+    if (i + kFetchEmitterAhead < emitters.size()) {
+      const auto* ahead = static_cast<const anim::ParticleEmitter*>(emitters[i + kFetchEmitterAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(&ahead->particles());
+    }
+    if (i + kFetchParticlesAhead < emitters.size()) {
+      __builtin_prefetch(static_cast<const anim::ParticleEmitter*>(emitters[i + kFetchParticlesAhead])->particles().data());
+    }
+    auto* emitter = static_cast<anim::ParticleEmitter*>(emitters[i]);
     if (!emitter->isRunning() || emitter->particles().empty()) continue;
     scratch_.clear();
     for (const anim::Particle& p : emitter->particles())

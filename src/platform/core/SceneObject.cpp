@@ -19,7 +19,7 @@ void SceneObject::SetLayer(int layer) {
 
 void SceneObject::SetActive(bool active) { world_.SetObjectActive(*this, active); }
 
-SceneObject* SceneObject::parent() const { return world_.Resolve(parent_); }
+SceneObject* SceneObject::parent() const { return parent_; }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) { world_.SetParent(*this, parent, keepWorldPose); }
 

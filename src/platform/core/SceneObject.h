@@ -90,7 +90,7 @@ private:
   int scene_ = 0;
   uint8_t movedMarks_ = 0;  // one bit per moved-objects channel
   uint64_t rootOrder_ = 0;  // as a root: when it joined its scene's roots, which keeps them in order
-  ObjectId parent_;
+  SceneObject* parent_ = nullptr;  // a child never outlives its parent: removals take whole subtrees
   std::vector<ObjectId> children_;
   std::vector<std::unique_ptr<Component>> components_;
   Transform transform_{*this};

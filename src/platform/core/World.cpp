@@ -118,7 +118,7 @@ SceneObject& World::CreateStaged(std::string name, SceneObject* parent, int scen
 void World::LinkStaged(SceneObject& object, SceneObject* parent, int scene) {
   object.scene_ = scene;
   if (parent) {
-    object.parent_ = parent->id();
+    object.parent_ = parent;
     parent->children_.push_back(object.id());
   } else {
     AddRoot(object, scene);
@@ -126,7 +126,7 @@ void World::LinkStaged(SceneObject& object, SceneObject* parent, int scene) {
 }
 
 void World::MakeLive(SceneObject& root, int scene) {
-  if (!root.parent_.empty()) {
+  if (root.parent_) {
     root.scene_ = scene;
   } else if (root.scene_ != scene) {
     RemoveRoot(root);
@@ -246,7 +246,7 @@ void World::ResetForReuse(SceneObject& node, const SceneObject& source) {
   node.scene_ = 0;
   node.movedMarks_ = 0;
   node.rootOrder_ = 0;
-  node.parent_ = {};
+  node.parent_ = nullptr;
   node.children_.clear();
   node.copiedFrom_ = {};
   Vec3 position = node.transform_.localPosition_;
@@ -298,7 +298,7 @@ SceneObject& World::Copy(const SceneObject& source, std::optional<Vec3> position
   SceneObject& root = CopyStaged(source, kStaging);
   if (parent) {
     RemoveRoot(root);
-    root.parent_ = parent->id();
+    root.parent_ = parent;
     parent->children_.push_back(root.id());
   }
   root.transform_.SetPosition(worldPosition);
@@ -394,7 +394,7 @@ void World::DestroyScene(int scene) {
 }
 
 void World::KeepAcrossLoads(SceneObject& object) {
-  if (!object.parent_.empty()) {
+  if (object.parent_) {
     log::Warn("only a root object can be kept across scene loads: " + object.path());
     return;
   }
@@ -637,11 +637,11 @@ void World::SetParent(SceneObject& object, SceneObject* parent, bool keepWorldPo
     RemoveRoot(object);
   }
   if (parent) {
-    object.parent_ = parent->id();
+    object.parent_ = parent;
     parent->children_.push_back(object.id());
     ForSubtree(object, [scene = parent->scene_](SceneObject& o) { o.scene_ = scene; });
   } else {
-    object.parent_ = {};
+    object.parent_ = nullptr;
     AddRoot(object, object.scene_);
   }
   if (keepWorldPose) {
@@ -669,9 +669,12 @@ void World::RunPendingStarts() {
 }
 
 void World::RunSteps(StepList& list, void (Component::*step)()) {
-  // Components that join during the pass take their first step next time.
+  // Components that join during the pass take their first step next time. Each is fetched a few turns
+  // ahead: a full scene's components are scattered over far more memory than the cache holds.
+  constexpr size_t kFetchAhead = 4;
   size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
+    if (i + kFetchAhead < count && list[i + kFetchAhead]) __builtin_prefetch(list[i + kFetchAhead]);
     if (Component* c = list[i]) {
       (c->*step)();
       ++stepped_;
