@@ -5,6 +5,9 @@
 #include "platform/anim/Animation.h"
 #include "platform/render/scene/CameraComponent.h"
 
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 using namespace platform;
 using namespace platform::render;
 using render_scene_test::PositionOf;
@@ -260,6 +263,10 @@ TEST_F(RenderSystemTest, TheMainCameraAndTheFirstRunningLightAreUsed) {
 }
 
 TEST_F(RenderSystemTest, EveryLiveParticleIsOneTintedQuad) {
+  SceneObject& eye = world().Create("eye");
+  eye.SetTag("MainCamera");
+  eye.Add<CameraComponent>();
+  eye.transform().SetEulerAngles({20, 35, 0});
   SceneObject& sparks = world().Create("sparks");
   auto& emitter = sparks.Add<anim::ParticleEmitter>();
   emitter.burst = 6;
@@ -271,7 +278,10 @@ TEST_F(RenderSystemTest, EveryLiveParticleIsOneTintedQuad) {
   ASSERT_EQ(quads->instances.size(), 6u);
   const anim::Particle& first = emitter.particles().front();
   EXPECT_EQ(quads->instances.front().tint, ToRender(emitter.ColorOf(first))) << "the gradient's colour at the particle's age";
-  EXPECT_TRUE(Near(PositionOf(quads->instances.front().model), first.position));
+  const glm::mat4 facing = glm::mat4_cast(renderer().GetCamera().rotation);
+  EXPECT_EQ(quads->instances.front().model,
+            glm::scale(glm::translate(glm::mat4(1.0f), first.position) * facing, glm::vec3(first.size)))
+      << "a quad faces the camera, at the particle's place and size";
 
   emitter.Emit(2);
   Frames(1);
