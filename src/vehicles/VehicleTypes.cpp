@@ -3,6 +3,7 @@
 #include "vehicles/BossController.h"
 #include "vehicles/Car.h"
 #include "vehicles/InfoTouches.h"
+#include "vehicles/PadSide.h"
 #include "vehicles/PlayerMoveController.h"
 #include "vehicles/SimpleTouchController.h"
 
@@ -14,6 +15,7 @@ void RegisterVehicleTypes() {
   SimpleTouchController::Register();
   PlayerMoveController::Register();
   InfoTouches::Register();
+  PadSide::Register();
 }
 
 }  // namespace Velkaro

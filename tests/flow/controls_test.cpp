@@ -13,12 +13,15 @@ struct Device {
   int touchControls;     // the stored steering mode: 1 touch pad, 0 buttons
   const char* right;     // script lines that steer right, then let go
   const char* left;
+  bool padOnLeft = false;  // the pad mirrored to the bottom left (the left-hand setting)
 };
 
 // Each script steers for 40 frames (0.8 s) from its first line, then lets go.
 const Device kDevices[] = {
     {"pad drag", 1, "1 drag CanvasGame/LeftRight/TouchPad 0.9 0.5\n41 enddrag CanvasGame/LeftRight/TouchPad",
      "1 drag CanvasGame/LeftRight/TouchPad 0.1 0.5\n41 enddrag CanvasGame/LeftRight/TouchPad"},
+    {"pad drag, pad on the left", 1, "1 drag CanvasGame/LeftRight/TouchPad 0.9 0.5\n41 enddrag CanvasGame/LeftRight/TouchPad",
+     "1 drag CanvasGame/LeftRight/TouchPad 0.1 0.5\n41 enddrag CanvasGame/LeftRight/TouchPad", true},
     {"held buttons", 0, "1 hold CanvasGame/LeftRight/TapControls/RightButton\n41 unhold CanvasGame/LeftRight/TapControls/RightButton",
      "1 hold CanvasGame/LeftRight/TapControls/LeftButton\n41 unhold CanvasGame/LeftRight/TapControls/LeftButton"},
     {"arrow keys, pad mode", 1, "1 keydown Right\n41 keyup Right", "1 keydown Left\n41 keyup Left"},
@@ -38,6 +41,7 @@ protected:
   // Starts a run from the shop and waits out the start delay.
   void StartRunFromTheShop() {
     platform::Prefs().SetInt("TouchControls", GetParam().touchControls);
+    platform::Prefs().SetInt("PadOnLeft", GetParam().padOnLeft ? 1 : 0);
     Launch("GamePlay");
     ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
     ASSERT_NE(world().FindByTag("Player"), nullptr);
