@@ -71,6 +71,9 @@ void PhysicsSystem::Join(Collider& collider) {
   collider.systemSerial_ = serial_;
   if (id.slot >= colliders_.size()) colliders_.resize(id.slot + 1, nullptr);
   colliders_[id.slot] = &collider;
+  const uint32_t slot = object.id().index;
+  if (slot >= collidersOnObject_.size()) collidersOnObject_.resize(slot + 1, 0);
+  ++collidersOnObject_[slot];
 }
 
 void PhysicsSystem::Withdraw(Collider& collider) {
@@ -78,6 +81,7 @@ void PhysicsSystem::Withdraw(Collider& collider) {
   if (collider.systemSerial_ != serial_) return;
   world_.Remove(collider.id_);
   colliders_[collider.id_.slot] = nullptr;
+  --collidersOnObject_[collider.object().id().index];
   collider.id_ = {};
   collider.systemSerial_ = 0;
 }
@@ -101,6 +105,8 @@ void PhysicsSystem::SyncMoved() {
   world.TakeMoved(movedChannel_, moved_);
   work_.movedObjects += moved_.size();
   for (ObjectId id : moved_) {
+    // Most moved objects (car parts, effects) carry no collider.
+    if (id.index >= collidersOnObject_.size() || collidersOnObject_[id.index] == 0) continue;
     SceneObject* object = world.Resolve(id);
     if (!object) continue;
     for (const auto& component : object->components()) {

@@ -66,6 +66,7 @@ private:
   CollisionWorld world_;
   int movedChannel_;
   std::vector<Collider*> colliders_;  // by the slot of their ColliderId; null where none
+  std::vector<uint32_t> collidersOnObject_;  // by object slot: how many of the object's colliders are joined
   std::vector<Ref<Collider>> joining_;
   // Kept from call to call for their capacity.
   std::vector<Ref<Collider>> joiningNow_;
