@@ -11,6 +11,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/physics/BulletShapes.h"
+#include "platform/physics/RayGrid.h"
 #include "platform/physics/SolidOverlap.h"
 
 namespace platform::physics {
@@ -23,9 +24,8 @@ constexpr float kVelocityPrediction = 1.0f;
 // Scenery sits in the broadphase's static tree, built one insertion at a time; once it has grown by a quarter
 // (and is big enough for its shape to matter) it is rebuilt top-down, which keeps casts through it shallow.
 constexpr int kRebuildMinLeaves = 1024;
-// A moving collider's leaf in its ray tree is this much larger than its box, so that it is re-inserted only
-// every few moves.
-constexpr btScalar kRayLeafMargin = 0.5f;
+// Cells of the casts' grids, in units: a sensor's ray crosses one or two, a car overlaps a few.
+constexpr float kRayCellSize = 8.0f;
 
 btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -50,7 +50,6 @@ struct Collider {
   bool plane = false;
   bool moved = false;  // pose changed since its bounding box was last refreshed
   int bodyIndex = -1;  // place in the list of body colliders, -1 for scenery and planes
-  btDbvtNode* rayLeaf = nullptr;  // in the ray tree of its layer while it is in the broadphase
 };
 
 struct Slot {
@@ -79,28 +78,15 @@ bool PlaneTouches(const Collider& plane, const Collider& other) {
   return (lowest - plane.object.getWorldTransform().getOrigin()).dot(down) >= 0;
 }
 
-// Closest hit among the leaves of the ray trees it is walked through. Boxes and spheres are hit in closed form;
-// other shapes go through Bullet's own test of one object. Solids that hold the origin are skipped (Bullet's
-// casts from inside a convex shape are erratic).
-class ClosestRay final : public btDbvt::ICollide {
+// Closest hit among the objects offered. Boxes and spheres are hit in closed form; other shapes go through
+// Bullet's own test of one object. Solids that hold the origin are skipped (Bullet's casts from inside a convex
+// shape are erratic).
+class ClosestRay {
 public:
   ClosestRay(const btVector3& from, const btVector3& unit, btScalar length)
-      : from_(from), unit_(unit), length_(length) {
-    for (int axis = 0; axis < 3; ++axis) {
-      directionInverse_[axis] = unit[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / unit[axis];
-      signs_[axis] = directionInverse_[axis] < 0;
-    }
-  }
+      : from_(from), unit_(unit), length_(length) {}
 
-  /// Walks `tree` with `stack` as its scratch space.
-  void Walk(const btDbvt& tree, btAlignedObjectArray<const btDbvtNode*>& stack) {
-    const btVector3 none(0, 0, 0);
-    tree.rayTestInternal(tree.m_root, from_, from_ + unit_ * length_, directionInverse_, signs_, length_, none,
-                         none, stack, *this);
-  }
-
-  void Process(const btDbvtNode* leaf) override {
-    const auto& object = *static_cast<const btCollisionObject*>(leaf->data);
+  void Offer(const btCollisionObject& object) {
     if (InsideSolid(object, from_)) return;
     const btScalar reach = hit_ ? nearest_.distance : length_;
     const std::optional<RayEntry> entry = HasExactRayTest(*object.getCollisionShape())
@@ -133,8 +119,6 @@ private:
   btVector3 from_;
   btVector3 unit_;
   btScalar length_;
-  btVector3 directionInverse_;
-  unsigned int signs_[3];
   const btCollisionObject* hit_ = nullptr;
   RayEntry nearest_;
 };
@@ -225,22 +209,18 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     }
   }
 
-  static btDbvtVolume BoundsOf(const Collider& collider) {
-    const btBroadphaseProxy& proxy = *collider.object.getBroadphaseHandle();
-    return btDbvtVolume::FromMM(proxy.m_aabbMin, proxy.m_aabbMax);
-  }
+  static const btBroadphaseProxy& ProxyOf(const Collider& collider) { return *collider.object.getBroadphaseHandle(); }
 
   void Enter(Collider& collider) {
     if (collider.plane) return;
     world.addCollisionObject(&collider.object, static_cast<int>(1u << collider.layer), static_cast<int>(kAllLayers));
-    collider.rayLeaf = rayTrees[collider.layer].insert(BoundsOf(collider), &collider.object);
+    rayGrids[collider.layer].Insert(collider.id.slot, ProxyOf(collider).m_aabbMin, ProxyOf(collider).m_aabbMax);
     if (broadphaseCount[collider.layer]++ == 0) broadphaseLayers |= 1u << collider.layer;
   }
 
   void Leave(Collider& collider) {
     if (collider.plane) return;
-    rayTrees[collider.layer].remove(collider.rayLeaf);
-    collider.rayLeaf = nullptr;
+    rayGrids[collider.layer].Remove(collider.id.slot);
     world.removeCollisionObject(&collider.object);
     if (--broadphaseCount[collider.layer] == 0) broadphaseLayers &= ~(1u << collider.layer);
   }
@@ -270,23 +250,19 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
       collider->moved = false;
       if (!collider->enabled || collider->plane) continue;
       world.updateSingleAabb(&collider->object);
-      btDbvtVolume bounds = BoundsOf(*collider);
-      rayTrees[collider->layer].update(collider->rayLeaf, bounds, kRayLeafMargin);
+      const btBroadphaseProxy& proxy = ProxyOf(*collider);
+      rayGrids[collider->layer].Update(collider->id.slot, proxy.m_aabbMin, proxy.m_aabbMax);
       ++aabbUpdates;
     }
     moved.clear();
   }
 
-  static void RebuildIfGrown(btDbvt& tree, int& leavesAtRebuild) {
-    leavesAtRebuild = std::min(leavesAtRebuild, tree.m_leaves);
-    if (tree.m_leaves < kRebuildMinLeaves || 4 * tree.m_leaves < 5 * leavesAtRebuild) return;
+  void RebuildStaticTreeIfGrown() {
+    btDbvt& tree = broadphase.m_sets[1];  // the broadphase's tree of boxes that stopped moving
+    staticLeavesAtRebuild = std::min(staticLeavesAtRebuild, tree.m_leaves);
+    if (tree.m_leaves < kRebuildMinLeaves || 4 * tree.m_leaves < 5 * staticLeavesAtRebuild) return;
     tree.optimizeTopDown();
-    leavesAtRebuild = tree.m_leaves;
-  }
-
-  void RebuildTreesIfGrown() {
-    RebuildIfGrown(broadphase.m_sets[1], staticLeavesAtRebuild);  // the broadphase's boxes that stopped moving
-    for (int layer = 0; layer < kLayerCount; ++layer) RebuildIfGrown(rayTrees[layer], rayLeavesAtRebuild[layer]);
+    staticLeavesAtRebuild = tree.m_leaves;
   }
 
   // Judges a broadphase pair from its current poses alone: boxes and spheres in closed form, other shapes by
@@ -337,7 +313,7 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
   const std::vector<Contact>& Step() {
     FlushMoved();
     broadphase.calculateOverlappingPairs(&dispatcher);
-    RebuildTreesIfGrown();
+    RebuildStaticTreeIfGrown();
     pairsTested = 0;
     overlapping.clear();
     FindBroadphaseOverlaps();
@@ -378,8 +354,9 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     if (const LayerBits walked = mask & broadphaseLayers; walked != 0) {
       FlushMoved();
       ClosestRay ray(from, unit, length);
+      auto offer = [&](std::uint32_t slot) { ray.Offer(slots[slot].collider->object); };
       for (int layer = 0; layer < kLayerCount; ++layer)
-        if ((walked >> layer & 1u) != 0) ray.Walk(rayTrees[layer], rayStack);
+        if ((walked >> layer & 1u) != 0) rayGrids[layer].Cast(from, unit, length, offer);
       if (ray.hit()) {
         nearest = &ColliderOf(*ray.hit());
         normal = ray.entry().normal.normalized();
@@ -415,11 +392,9 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
-  // The casts' own trees, one per layer, so that a cast walks only the layers it asks for; the broadphase
-  // serves the pairs.
-  std::array<btDbvt, kLayerCount> rayTrees;
-  std::array<int, kLayerCount> rayLeavesAtRebuild{};
-  btAlignedObjectArray<const btDbvtNode*> rayStack;
+  // The casts' own grids, one per layer (by collider slot), so that a cast visits only the layers it asks for;
+  // the broadphase serves the pairs.
+  std::vector<RayGrid> rayGrids{kLayerCount, RayGrid(kRayCellSize)};
 
   ContactTracker contacts;
   std::vector<ColliderPair> overlapping;

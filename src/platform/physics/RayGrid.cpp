@@ -1,0 +1,128 @@
+#include "platform/physics/RayGrid.h"
+
+#include <algorithm>
+
+namespace platform::physics {
+namespace {
+
+// A box over more cells than this goes to the list that every ray visits.
+constexpr long kMaxCellsPerBox = 64;
+// Cell numbers along an axis fit in 21 bits of a key.
+constexpr int kCellLimit = 1 << 20;
+
+// Where the segment runs through the entry's box (the slab test), its ends included; false when nowhere.
+bool Span(const RayGrid::Entry& box, const btVector3& from, const btVector3& inverse, float length, float& enter,
+          float& leave) {
+  enter = 0;
+  leave = length;
+  for (int axis = 0; axis < 3; ++axis) {
+    float near = (box.min[axis] - from[axis]) * inverse[axis];
+    float far = (box.max[axis] - from[axis]) * inverse[axis];
+    if (near > far) std::swap(near, far);
+    enter = std::max(enter, near);
+    leave = std::min(leave, far);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+RayGrid::RayGrid(float cellSize) : cellSize_(cellSize) {}
+
+RayGrid::Entry RayGrid::MakeEntry(std::uint32_t id, const btVector3& min, const btVector3& max) {
+  return {id, {min.x(), min.y(), min.z()}, {max.x(), max.y(), max.z()}};
+}
+
+bool RayGrid::Crosses(const Entry& entry, const btVector3& from, const btVector3& inverse, float length) {
+  float enter = 0, leave = 0;
+  return Span(entry, from, inverse, length, enter, leave);
+}
+
+bool RayGrid::CellsOf(const btVector3& min, const btVector3& max, Cells& cells) const {
+  long count = 1;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float lo = std::floor(min[axis] / cellSize_), hi = std::floor(max[axis] / cellSize_);
+    if (!(lo >= -kCellLimit && hi < kCellLimit)) return false;  // NaN lands here too
+    cells.lo[axis] = static_cast<int>(lo);
+    cells.hi[axis] = static_cast<int>(hi);
+    count *= cells.hi[axis] - cells.lo[axis] + 1;
+  }
+  return count <= kMaxCellsPerBox;
+}
+
+std::uint64_t RayGrid::Key(int x, int y, int z) {
+  auto field = [](int n) { return static_cast<std::uint64_t>(n + kCellLimit) & ((std::uint64_t(1) << 21) - 1); };
+  return field(x) << 42 | field(y) << 21 | field(z);
+}
+
+void RayGrid::Place(std::uint32_t id, const Entry& entry) {
+  Placement& placement = placements_[id];
+  placement.listed = true;
+  const btVector3 min(entry.min[0], entry.min[1], entry.min[2]), max(entry.max[0], entry.max[1], entry.max[2]);
+  placement.large = !CellsOf(min, max, placement.cells);
+  if (placement.large) {
+    large_.push_back(entry);
+    return;
+  }
+  boundsMin_.setMin(min);
+  boundsMax_.setMax(max);
+  const Cells& c = placement.cells;
+  for (int x = c.lo[0]; x <= c.hi[0]; ++x)
+    for (int y = c.lo[1]; y <= c.hi[1]; ++y)
+      for (int z = c.lo[2]; z <= c.hi[2]; ++z) cells_[Key(x, y, z)].push_back(entry);
+}
+
+void RayGrid::Unplace(std::uint32_t id) {
+  Placement& placement = placements_[id];
+  auto drop = [id](std::vector<Entry>& entries) {
+    auto found = std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
+    if (found == entries.end()) return;
+    *found = entries.back();
+    entries.pop_back();
+  };
+  if (placement.large) {
+    drop(large_);
+  } else {
+    const Cells& c = placement.cells;
+    for (int x = c.lo[0]; x <= c.hi[0]; ++x)
+      for (int y = c.lo[1]; y <= c.hi[1]; ++y)
+        for (int z = c.lo[2]; z <= c.hi[2]; ++z) drop(cells_[Key(x, y, z)]);
+  }
+  placement.listed = false;
+}
+
+void RayGrid::Insert(std::uint32_t id, const btVector3& min, const btVector3& max) {
+  if (id >= placements_.size()) placements_.resize(id + 1);
+  Place(id, MakeEntry(id, min, max));
+}
+
+void RayGrid::Update(std::uint32_t id, const btVector3& min, const btVector3& max) {
+  Placement& placement = placements_[id];
+  Cells cells;
+  const Entry entry = MakeEntry(id, min, max);
+  if (placement.large || !CellsOf(min, max, cells) || !std::equal(cells.lo, cells.lo + 3, placement.cells.lo) ||
+      !std::equal(cells.hi, cells.hi + 3, placement.cells.hi)) {
+    Unplace(id);
+    Place(id, entry);
+    return;
+  }
+  // Same cells: rewrite the entry in each of them.
+  boundsMin_.setMin(min);
+  boundsMax_.setMax(max);
+  for (int x = cells.lo[0]; x <= cells.hi[0]; ++x)
+    for (int y = cells.lo[1]; y <= cells.hi[1]; ++y)
+      for (int z = cells.lo[2]; z <= cells.hi[2]; ++z)
+        for (Entry& e : cells_[Key(x, y, z)])
+          if (e.id == id) e = entry;
+}
+
+void RayGrid::Remove(std::uint32_t id) {
+  if (id < placements_.size() && placements_[id].listed) Unplace(id);
+}
+
+bool RayGrid::Clip(const btVector3& from, const btVector3& inverse, float length, float& enter, float& leave) const {
+  return Span(MakeEntry(0, boundsMin_, boundsMax_), from, inverse, length, enter, leave);
+}
+
+}  // namespace platform::physics
