@@ -127,7 +127,7 @@ std::optional<RayEntry> RayEntersSphere(const btVector3& centre, btScalar radius
   const btVector3 fromCentre = origin - centre;
   const btScalar along = fromCentre.dot(direction);
   const btScalar beyond = fromCentre.length2() - radius * radius;
-  if (beyond > 0 && along > 0) return std::nullopt;  // outside and heading away
+  if (beyond <= 0 || along > 0) return std::nullopt;  // from inside or on it, or heading away
   const btScalar discriminant = along * along - beyond;
   if (discriminant < 0) return std::nullopt;
   const btScalar distance = -along - std::sqrt(discriminant);
@@ -157,7 +157,7 @@ std::optional<RayEntry> RayEntersBox(const btTransform& pose, const btVector3& h
     leave = std::min(leave, exit);
     if (enter > leave) return std::nullopt;
   }
-  if (enterAxis < 0 || enter < 0) return std::nullopt;  // no direction, or the origin is inside
+  if (enterAxis < 0 || enter <= 0) return std::nullopt;  // no direction, or the origin is inside or on it
   btVector3 normal(0, 0, 0);
   normal[enterAxis] = along[enterAxis] > 0 ? -1 : 1;
   return RayEntry{enter, pose.getBasis() * normal};

@@ -40,7 +40,7 @@ struct RayEntry {
 /// True for the shapes that ExactRayEntry computes in closed form (boxes and spheres).
 bool HasExactRayTest(const btCollisionShape& shape);
 /// Where the ray from `origin` along the unit `direction`, `length` units long, enters the object's box or sphere,
-/// or nothing when it misses it. The origin must lie outside the solid (InsideSolid tells).
+/// or nothing when it misses it or starts inside or on it.
 std::optional<RayEntry> ExactRayEntry(const btCollisionObject& object, const btVector3& origin,
                                       const btVector3& direction, btScalar length);
 

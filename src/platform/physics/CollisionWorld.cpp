@@ -87,11 +87,13 @@ public:
       : from_(from), unit_(unit), length_(length) {}
 
   void Offer(const btCollisionObject& object) {
-    if (InsideSolid(object, from_)) return;
     const btScalar reach = hit_ ? nearest_.distance : length_;
-    const std::optional<RayEntry> entry = HasExactRayTest(*object.getCollisionShape())
-                                              ? ExactRayEntry(object, from_, unit_, reach)
-                                              : BulletEntry(object);
+    std::optional<RayEntry> entry;
+    if (HasExactRayTest(*object.getCollisionShape())) {
+      entry = ExactRayEntry(object, from_, unit_, reach);
+    } else if (!InsideSolid(object, from_)) {
+      entry = BulletEntry(object);
+    }
     if (entry && (!hit_ || entry->distance < nearest_.distance)) {
       nearest_ = *entry;
       hit_ = &object;

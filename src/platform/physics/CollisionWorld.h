@@ -12,10 +12,10 @@
 // Cost. Only colliders moved since the last step get their bounding boxes updated; the others sit in the static
 // part of the broadphase and cost nothing. The narrow phase runs only for broadphase pairs, which exist only for
 // pairs that could be reported, so a step costs in proportion to what moves and what it touches. Boxes and spheres
-// are judged in closed form. Casts walk a tree per layer, only those of the layers they ask for; the depth of
-// a tree grows with the log of its collider count. Planes stay out of the broadphase (an endless box would spoil
-// its trees): each step tests every plane against every collider that belongs to a body, and each cast tests
-// every plane, so keep them few.
+// are judged in closed form. Casts visit a grid per layer, only those of the layers they ask for, and in each
+// only the cells they cross, so a short cast costs the same however many colliders there are. Planes stay out of
+// the broadphase (an endless box would spoil its trees): each step tests every plane against every collider that
+// belongs to a body, and each cast tests every plane, so keep them few.
 //
 // Main thread only.
 #include <cstdint>

@@ -84,10 +84,16 @@ void RayGrid::Unplace(std::uint32_t id) {
   if (placement.large) {
     drop(large_);
   } else {
+    // Emptied cells go, so that the ground a long run has left behind holds no memory.
     const Cells& c = placement.cells;
     for (int x = c.lo[0]; x <= c.hi[0]; ++x)
       for (int y = c.lo[1]; y <= c.hi[1]; ++y)
-        for (int z = c.lo[2]; z <= c.hi[2]; ++z) drop(cells_[Key(x, y, z)]);
+        for (int z = c.lo[2]; z <= c.hi[2]; ++z) {
+          auto cell = cells_.find(Key(x, y, z));
+          if (cell == cells_.end()) continue;
+          drop(cell->second);
+          if (cell->second.empty()) cells_.erase(cell);
+        }
   }
   placement.listed = false;
 }
