@@ -40,7 +40,7 @@ public:
   void SetColorOverLifetime(const Gradient& gradient) { colorOverLifetime = gradient; }
   const std::vector<Particle>& particles() const { return particles_; }
   /// The colour a particle shows now.
-  Color ColorOf(const Particle& p) const;
+  Color ColorOf(const Particle& p) const { return colorOverLifetime.Evaluate(p.lifetime > 0 ? p.age / p.lifetime : 1); }
   void Emit(int count);
   /// A reused copy keeps its particle buffer.
   void ClearForReuse();
