@@ -86,6 +86,16 @@ TEST_F(DataTest, SceneFileSetsEveryKindOfField) {
 
 TEST_F(DataTest, LayerNamesComeFromTheAssetsFolder) { EXPECT_EQ(layers().Find("Car"), 9); }
 
+TEST_F(DataTest, TheLayersFileNamesTheLayersThatCastsWithoutAMaskPassThrough) {
+  SceneDirector skipping(GetWorld(), std::filesystem::path(VELKARO_TEST_FIXTURES) / "skipping");
+  const LayerMask seen = layers().DefaultRayMask();
+  layers().SetSkippedByDefaultCasts(10, false);  // the table is the process's
+  EXPECT_FALSE(seen.Contains(10));
+  EXPECT_TRUE(seen.Contains(9));
+  EXPECT_FALSE(seen.Contains(layers().ignoreRayCasts()));
+  EXPECT_TRUE(log_.Contains("layers.json:2 `skippedByDefaultCasts` names no layer")) << log_.lines.size();
+}
+
 TEST_F(DataTest, CopyRemapsHandlesIntoTheCopyAndKeepsOthers) {
   ASSERT_TRUE(engine().scenes().LoadNow("Fields"));
   SceneObject& source = *GetWorld().FindPath("Car");
