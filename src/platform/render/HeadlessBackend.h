@@ -21,6 +21,7 @@ public:
   explicit HeadlessBackend(glm::ivec2 viewport) : viewport_(viewport) {}
 
   glm::ivec2 ViewportSize() const override { return viewport_; }
+  DeviceState CheckDevice() override;
   std::unique_ptr<InstanceBuffer> MakeInstanceBuffer(const MeshRef& mesh) override;
   void BeginFrame(const FrameView& view) override;
   void DrawInstances(const Mesh& mesh, const Material& material, const InstanceBuffer& instances, size_t count) override;
@@ -34,9 +35,16 @@ public:
   const ScreenGeometry& Screen() const { return screen_; }
   /// Camera and light of the last frame.
   const FrameView& View() const { return view_; }
+  /// Acts out a browser's context loss and restore: while lost no frame is drawn; after a restore the
+  /// buffers made before stop keeping what is written to them.
+  void LoseDevice() { lost_ = true; }
+  void RestoreDevice();
 
 private:
   glm::ivec2 viewport_;
+  bool lost_ = false;
+  bool restored_ = false;
+  std::shared_ptr<int> generation_ = std::make_shared<int>(0);
   FrameView view_;
   std::vector<DrawRecord> draws_;
   ScreenGeometry screen_;

@@ -130,6 +130,15 @@ UploadTotals InstanceBatches::Upload(RenderBackend& backend) {
   return totals;
 }
 
+void InstanceBatches::ForgetGpuBuffers() {
+  for (auto* group : {&batches_, &streams_}) {
+    for (auto& [key, batch] : *group) {
+      batch->gpu.reset();
+      batch->dirty.clear();
+    }
+  }
+}
+
 UploadTotals InstanceBatches::UploadStream(Batch& stream, RenderBackend& backend) {
   if (!stream.gpu) stream.gpu = backend.MakeInstanceBuffer(stream.mesh);
   const size_t count = stream.slots.size();

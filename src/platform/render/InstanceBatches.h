@@ -49,6 +49,9 @@ public:
 
   /// Writes every changed slot to its batch's GPU buffer (growing buffers that became too small).
   UploadTotals Upload(RenderBackend& backend);
+  /// Drops every GPU buffer without touching it (its device is gone): the next Upload makes each batch's
+  /// and stream's buffer again and fills it whole.
+  void ForgetGpuBuffers();
   /// Batches ordered by (material, mesh); each has at least one member.
   const std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<Batch>>& Batches() const { return batches_; }
 

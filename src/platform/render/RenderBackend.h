@@ -47,9 +47,20 @@ struct FrameView {
   glm::vec3 eye{0.0f};          ///< camera position, world frame (fog distances)
 };
 
+/// Whether the GPU kept what the backend made: a browser may take the context away and later give a
+/// fresh, empty one back.
+enum class DeviceState {
+  Ready,    ///< as before
+  Lost,     ///< nothing can be drawn now
+  Rebuilt,  ///< a new context: the backend made its own objects again; every instance buffer it made
+            ///< before is dead and must be made again and filled
+};
+
 class RenderBackend {
 public:
   virtual ~RenderBackend() = default;
+  /// Asked at the start of each frame, before anything is uploaded.
+  virtual DeviceState CheckDevice() { return DeviceState::Ready; }
   /// Size of the frame in pixels.
   virtual glm::ivec2 ViewportSize() const = 0;
   /// A new, empty instance buffer for instances of `mesh`.

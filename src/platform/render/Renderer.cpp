@@ -22,6 +22,16 @@ bool Renderer::RemoveInstance(InstanceId id) { return instances_.Remove(id); }
 
 void Renderer::RenderFrame() {
   stats_ = {};
+  switch (backend_->CheckDevice()) {
+    case DeviceState::Lost:
+      screen_.Clear();
+      return;
+    case DeviceState::Rebuilt:
+      instances_.ForgetGpuBuffers();
+      break;
+    case DeviceState::Ready:
+      break;
+  }
   const UploadTotals uploaded = instances_.Upload(*backend_);
   stats_.instanceBytesUploaded = uploaded.bytes;
   stats_.instanceWrites = uploaded.writes;

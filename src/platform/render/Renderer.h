@@ -62,7 +62,8 @@ public:
   ScreenLayer& Screen() { return screen_; }
 
   /// Uploads what changed and draws the frame: opaque batches, the sky, transparent batches, then the
-  /// screen layer.
+  /// screen layer. Draws nothing while the device is lost; after the backend rebuilt itself every batch
+  /// goes up again whole.
   void RenderFrame();
   const FrameStats& LastFrame() const { return stats_; }
   /// Frame size in pixels.

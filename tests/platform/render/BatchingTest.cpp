@@ -165,5 +165,47 @@ TEST(Batching, GpuCopyMatchesTheSceneAfterRandomEdits) {
   }
 }
 
+// What the last frame drew: each material's instances as (x, tint), sorted.
+std::map<std::string, std::vector<std::pair<float, float>>> DrawnByMaterial(const HeadlessBackend& backend) {
+  std::map<std::string, std::vector<std::pair<float, float>>> drawn;
+  for (const DrawRecord& draw : backend.Draws())
+    for (const InstanceData& data : draw.instances) drawn[draw.material].push_back({data.model[3].x, data.tint.r});
+  for (auto& [name, list] : drawn) std::ranges::sort(list);
+  return drawn;
+}
+
+TEST(Batching, ALostDeviceDrawsNothingAndARestoredOneGetsEveryBatchAndStreamWhole) {
+  HeadlessRig rig;
+  const std::vector<Kind> kinds = ThreeKinds();
+  std::vector<InstanceId> ids;
+  for (int i = 0; i < 300; ++i) {
+    ids.push_back(rig.renderer->AddInstance(kinds[i % 3].mesh, kinds[i % 3].material, At({float(i), 0, 0})));
+  }
+  MaterialRef smoke = Material::Make("Smoke");
+  smoke->SetTransparent(true);
+  std::vector<InstanceData>& particles = rig.renderer->StreamInstances(PrimitiveMesh(PrimitiveShape::Quad), smoke);
+  particles.assign(40, InstanceData{At({-1, 0, 0}), Color(0.25f)});
+  rig.renderer->RenderFrame();
+
+  rig.backend->LoseDevice();
+  rig.renderer->SetInstanceTint(ids[7], Color(0.5f));  // changed while lost: must still reach the new device
+  rig.renderer->RenderFrame();
+  EXPECT_EQ(rig.renderer->LastFrame().drawCalls, 0);
+  EXPECT_EQ(rig.renderer->LastFrame().instanceBytesUploaded, 0u);
+
+  rig.backend->RestoreDevice();
+  rig.renderer->RenderFrame();
+  EXPECT_EQ(rig.renderer->LastFrame().instanceBytesUploaded, (300 + 40) * sizeof(InstanceData));
+  auto drawn = DrawnByMaterial(*rig.backend);
+  ASSERT_EQ(drawn["Smoke"].size(), 40u);
+  EXPECT_EQ(drawn["Smoke"].front(), std::make_pair(-1.0f, 0.25f));
+  ASSERT_EQ(drawn["Tyre"].size(), 100u);
+  EXPECT_EQ(drawn["Tyre"][2], std::make_pair(7.0f, 0.5f));
+  for (int i = 0; i < 300; i += 3) EXPECT_EQ(drawn["Paint"][size_t(i / 3)], std::make_pair(float(i), 1.0f));
+
+  rig.renderer->RenderFrame();
+  EXPECT_EQ(rig.renderer->LastFrame().instanceBytesUploaded, 40 * sizeof(InstanceData)) << "only the stream, as before";
+}
+
 }  // namespace
 }  // namespace platform::render

@@ -16,6 +16,8 @@
 namespace platform::render::gl {
 namespace {
 
+constexpr GLenum kContextLost = 0x9242;  // WebGL's CONTEXT_LOST_WEBGL
+
 void FloatAttribute(GLuint location, GLint components, GLsizei stride, size_t offset, GLuint divisor = 0) {
   glEnableVertexAttribArray(location);
   glVertexAttribPointer(location, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
@@ -24,7 +26,8 @@ void FloatAttribute(GLuint location, GLint components, GLsizei stride, size_t of
 
 class GlInstanceBuffer final : public InstanceBuffer {
 public:
-  explicit GlInstanceBuffer(std::shared_ptr<GpuMesh> mesh) : mesh_(std::move(mesh)) {
+  GlInstanceBuffer(std::shared_ptr<GpuMesh> mesh, ContextGeneration::Birth birth)
+      : mesh_(std::move(mesh)), birth_(std::move(birth)) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &buffer_);
     glBindVertexArray(vao_);
@@ -41,6 +44,7 @@ public:
     glBindVertexArray(0);
   }
   ~GlInstanceBuffer() override {
+    if (!birth_.Alive()) return;
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &buffer_);
   }
@@ -62,6 +66,7 @@ public:
 
 private:
   std::shared_ptr<GpuMesh> mesh_;
+  ContextGeneration::Birth birth_;
   GLuint vao_ = 0;
   GLuint buffer_ = 0;
   size_t capacity_ = 0;
@@ -103,15 +108,26 @@ GLuint UploadTexture(const Image& image, const Sampling& sampling) {
 }  // namespace
 
 GpuMesh::~GpuMesh() {
+  if (!birth.Alive()) return;
   glDeleteBuffers(1, &vertices);
   glDeleteBuffers(1, &indices);
 }
 
-GlBackend::GlBackend(Window& window) : window_(window) {
+GlBackend::GlBackend(Window& window) : window_(window), restoresSeen_(window.ContextRestores()) {
   if (!ContextSupported()) {
     log::Error("renderer: the OpenGL context is older than 3.3");
     return;
   }
+  MakeObjects();
+}
+
+GlBackend::~GlBackend() {
+  if (!window_.ContextLost()) DeleteObjects();
+}
+
+// Everything the backend owns in the context: the programs, the sky's and the screen layer's arrays,
+// the white texture; textures, meshes and the other mesh program variants follow on first use.
+void GlBackend::MakeObjects() {
   UseMeshProgram({});  // the plainest variant: if it builds, the others do
   screenProgram_ = BuildScreenProgram();
   skyProgram_ = BuildSkyProgram();
@@ -135,7 +151,7 @@ GlBackend::GlBackend(Window& window) : window_(window) {
   white_ = UploadTexture(Image::Filled(1, 1, 4, Color(1.0f)), Sampling{.smooth = false, .repeat = true, .mipmaps = false});
 }
 
-GlBackend::~GlBackend() {
+void GlBackend::DeleteObjects() {
   for (auto& [id, texture] : textures_) glDeleteTextures(1, &texture.name);
   glDeleteTextures(1, &white_);
   glDeleteBuffers(1, &screenVertices_);
@@ -146,9 +162,28 @@ GlBackend::~GlBackend() {
   glDeleteProgram(skyProgram_);
 }
 
+DeviceState GlBackend::CheckDevice() {
+  if (window_.ContextLost()) return DeviceState::Lost;
+  if (window_.ContextRestores() == restoresSeen_) return DeviceState::Ready;
+  // A fresh context: the old names mean nothing in it, so they are forgotten, not deleted.
+  restoresSeen_ = window_.ContextRestores();
+  generation_.Next();
+  meshPrograms_ = {};
+  currentProgram_ = 0;
+  textures_.clear();
+  meshes_.clear();
+  screenCapacity_ = 0;
+  transparentState_ = false;
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  MakeObjects();
+  if (!Ready()) log::Error("renderer: the shaders could not be built again in the restored context");
+  return DeviceState::Rebuilt;
+}
+
 std::shared_ptr<GpuMesh> GlBackend::MeshBuffers(const MeshRef& mesh) {
   if (auto existing = meshes_[mesh->Id()].lock()) return existing;
-  auto gpu = std::make_shared<GpuMesh>();
+  auto gpu = std::make_shared<GpuMesh>(generation_.Now());
   glGenBuffers(1, &gpu->vertices);
   glGenBuffers(1, &gpu->indices);
   glBindVertexArray(0);
@@ -173,7 +208,7 @@ GLuint GlBackend::TextureName(const TextureRef& texture) {
 }
 
 std::unique_ptr<InstanceBuffer> GlBackend::MakeInstanceBuffer(const MeshRef& mesh) {
-  return std::make_unique<GlInstanceBuffer>(MeshBuffers(mesh));
+  return std::make_unique<GlInstanceBuffer>(MeshBuffers(mesh), generation_.Now());
 }
 
 void GlBackend::BeginFrame(const FrameView& view) {
@@ -317,7 +352,8 @@ void GlBackend::EndFrame() {
     return true;
   });
   std::erase_if(meshes_, [](const auto& entry) { return entry.second.expired(); });
-  if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedError_) {
+  // A context lost during the frame says so here before the page hears of it: that is no fault.
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR && error != kContextLost && !reportedError_) {
     reportedError_ = true;
     log::Error("renderer: OpenGL reported error " + std::to_string(error) + " during a frame (reported once)");
   }

@@ -12,8 +12,28 @@
 
 namespace platform::render::gl {
 
+/// Counts the contexts the backend has drawn in. An object made in an earlier one is gone with it and is
+/// never deleted: the names may already belong to objects of the new context.
+class ContextGeneration {
+public:
+  ContextGeneration() : current_(std::make_shared<int>(0)) {}
+  /// A token for an object made now.
+  struct Birth {
+    std::shared_ptr<const int> current;
+    int born;
+    bool Alive() const { return *current == born; }
+  };
+  Birth Now() const { return {current_, *current_}; }
+  void Next() { ++*current_; }
+
+private:
+  std::shared_ptr<int> current_;
+};
+
 /// A mesh's vertex and index buffers, shared by every batch drawing the mesh.
 struct GpuMesh {
+  explicit GpuMesh(ContextGeneration::Birth made) : birth(std::move(made)) {}
+  ContextGeneration::Birth birth;
   GLuint vertices = 0;
   GLuint indices = 0;
   GLsizei indexCount = 0;
@@ -28,6 +48,7 @@ public:
   bool Ready() const { return meshPrograms_[0].program != 0 && screenProgram_ != 0 && skyProgram_ != 0; }
 
   glm::ivec2 ViewportSize() const override { return window_.SizePixels(); }
+  DeviceState CheckDevice() override;
   std::unique_ptr<InstanceBuffer> MakeInstanceBuffer(const MeshRef& mesh) override;
   void BeginFrame(const FrameView& view) override;
   void DrawInstances(const Mesh& mesh, const Material& material, const InstanceBuffer& instances, size_t count) override;
@@ -55,6 +76,8 @@ private:
     GLuint name = 0;
   };
 
+  void MakeObjects();
+  void DeleteObjects();
   std::shared_ptr<GpuMesh> MeshBuffers(const MeshRef& mesh);
   GLuint TextureName(const TextureRef& texture);
   void UseBlending(bool transparent);
@@ -63,6 +86,8 @@ private:
   void SetViewUniforms(const MeshUniforms& uniforms) const;
 
   Window& window_;
+  ContextGeneration generation_;
+  int restoresSeen_ = 0;
   std::array<MeshProgram, kMeshVariants> meshPrograms_{};
   GLuint currentProgram_ = 0;
   uint64_t frame_ = 0;
