@@ -219,6 +219,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   if (replay) replayer.emplace(engine, std::move(*replay), &screen);
   const DumpSources dumpSources{&screen, &kits.ads(), hooks.describePlayer};
   if (player) player->SetDumpSources(dumpSources);
+  ShowDumpToPage(engine, dumpSources);
   std::optional<DumpEvery> dumpEvery;
   if (options.dumpEvery > 0) {
     dumpEvery.emplace(engine, options.dumpEvery, options.dumpFile, dumpSources);

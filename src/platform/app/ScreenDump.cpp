@@ -26,12 +26,13 @@ const T* Enabled(const SceneObject& object) {
 }
 
 // The object's widget, or nothing when it carries none.
-std::optional<json> Widget(const SceneObject& object, const ui::UiButton* focused) {
+std::optional<json> Widget(const ui::UiNode& node, const ui::UiButton* focused) {
+  const SceneObject& object = *node.object;
   const auto* text = Enabled<ui::UiText>(object);
   const auto* image = Enabled<ui::UiImage>(object);
   const auto* button = Enabled<ui::UiButton>(object);
   if (!text && !image && !button) return std::nullopt;
-  json widget = {{"path", object.path()}};
+  json widget = {{"path", object.path()}, {"rect", {node.rect.x, node.rect.y, node.rect.width, node.rect.height}}};
   if (text) widget["text"] = text->text;
   if (image && image->type == "filled") widget["fill"] = image->fillAmount();
   widget["button"] = button != nullptr;
@@ -51,7 +52,7 @@ json Canvases(Vec2 window) {
       const std::string path = canvas ? canvas->object().path() : std::string();
       canvases.push_back(json{{"path", path}, {"widgets", json::array()}});
     }
-    if (std::optional<json> widget = Widget(*node.object, focused)) canvases.back()["widgets"].push_back(*widget);
+    if (std::optional<json> widget = Widget(node, focused)) canvases.back()["widgets"].push_back(*widget);
   });
   return canvases;
 }

@@ -8,7 +8,8 @@
 //   gameTime    seconds of scaled game time;  realTime: seconds of real time;  timeScale: the global scale
 //   canvases    every active canvas in drawing order: {"path", "widgets": [...]}; a widget is each
 //               active object below it with an enabled text, image or button, in drawing order:
-//               {"path", "text" (its text, if it has one), "fill" (a filled image's amount, 0 to 1),
+//               {"path", "rect" ([x, y, width, height] in window pixels from the top left),
+//                "text" (its text, if it has one), "fill" (a filled image's amount, 0 to 1),
 //                "button" (true/false), "focused" (true for the keyboard focus's button)}
 //   ads         the ads simulator's overlays on show: {"kind": "banner" | "interstitial" |
 //               "rewardedVideo", "adUnitId", ...}; banners carry "rect" [x, y, width, height]
@@ -44,6 +45,14 @@ struct DumpSources {
 std::string DumpLine(Engine& engine, const DumpSources& sources);
 /// Appends `line` and a line break to `file`; false (logged once per file) when it cannot be written.
 bool AppendDumpLine(const std::filesystem::path& file, const std::string& line);
+
+/// In the browser the page can read the dump line of the moment (`Module.velkaroScreen()`, parsed), for
+/// scripted sessions in a real browser; elsewhere nothing.
+#ifdef __EMSCRIPTEN__
+void ShowDumpToPage(Engine& engine, DumpSources sources);
+#else
+inline void ShowDumpToPage(Engine&, const DumpSources&) {}
+#endif
 
 /// Appends a dump line to a file every `every` frames (frames every, 2 × every, ...), at the end of the
 /// frame's updates, before it is drawn.
