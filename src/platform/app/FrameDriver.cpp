@@ -15,11 +15,22 @@ namespace {
 struct Loop {
   std::function<bool()> step;
   std::function<int()> finish;
+  bool stepping = false;
 };
+
+Loop& TheLoop() {
+  static Loop loop;
+  return loop;
+}
 
 void StepOnce(void* data) {
   auto* loop = static_cast<Loop*>(data);
-  if (loop->step()) return;
+  if (loop->stepping || !loop->step) return;
+  loop->stepping = true;
+  const bool goOn = loop->step();
+  loop->stepping = false;
+  if (goOn) return;
+  loop->step = nullptr;
   emscripten_cancel_main_loop();
   emscripten_force_exit(loop->finish());
 }
@@ -27,7 +38,7 @@ void StepOnce(void* data) {
 }  // namespace
 
 int RunSteps(std::function<bool()> step, std::function<int()> finish) {
-  static Loop loop;
+  Loop& loop = TheLoop();
   loop = {std::move(step), std::move(finish)};
   // 0 frames per second: the browser's animation frames. No simulated infinite loop: the exception
   // it throws would run the destructors on the way out, since the program catches exceptions.
@@ -35,7 +46,11 @@ int RunSteps(std::function<bool()> step, std::function<int()> finish) {
   return kFramesGoOnInBrowser;
 }
 
+void StepNow() { StepOnce(&TheLoop()); }
+
 #else
+
+void StepNow() {}
 
 int RunSteps(std::function<bool()> step, std::function<int()> finish) {
   while (step()) {

@@ -14,4 +14,9 @@ inline constexpr int kFramesGoOnInBrowser = -1000;
 /// the loop ends and its result is the program's exit code.
 int RunSteps(std::function<bool()> step, std::function<int()> finish);
 
+/// In the browser, runs the next step at once, outside the animation frames (inside an input event, so
+/// that the step acts within the player's gesture); nothing while a step runs or when no loop does.
+/// Elsewhere nothing.
+void StepNow();
+
 }  // namespace platform::app

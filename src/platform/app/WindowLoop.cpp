@@ -38,6 +38,7 @@ WindowLoop::WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_
     });
   }
   ReportScreen(window_->SizePixels());
+  window_->SetGestureHook(StepNow);
 }
 
 WindowLoop::~WindowLoop() = default;

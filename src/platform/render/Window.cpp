@@ -185,6 +185,12 @@ void Window::ToggleFullscreen() {
   SDL_SetWindowFullscreen(impl_->window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
+void Window::SetGestureHook(std::function<void()>) {}
+
+bool Window::ContextLost() const { return false; }
+
+int Window::ContextRestores() const { return 0; }
+
 bool Window::Fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 
 void Window::Present() { SDL_GL_SwapWindow(impl_->window); }

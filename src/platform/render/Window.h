@@ -1,6 +1,7 @@
 #pragma once
 // The game window with its OpenGL 3.3 core context, and the events it receives. F11 toggles desktop
 // full screen. Only the render folder touches the windowing library.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,14 @@ public:
   bool Fullscreen() const;
   /// Shows the frame just drawn.
   void Present();
+  /// In the browser, runs inside the page's event when a finger lifts or a mouse button goes up, after
+  /// the release is queued: what it does counts as the player's gesture, which browsers require to
+  /// open a page or go full screen. The desktop never calls it.
+  void SetGestureHook(std::function<void()> hook);
+  /// The browser has taken the GL context away (its objects are gone); it may give a fresh one back.
+  bool ContextLost() const;
+  /// How many times a lost context was given back: each time, everything made in it before is gone.
+  int ContextRestores() const;
 
 private:
   struct Impl;

@@ -1,4 +1,8 @@
 // In the browser the page itself is the opener: the address (the last argument) opens in a new tab.
+// Browsers open a tab only within the player's gesture. A release steps the game's frame inside its own
+// event (see Window::SetGestureHook), so a button that opens at once is inside it; an address asked
+// for later (a button that waits for its click sound) opens while the browser still counts the tap as
+// recent, or else waits for the next release and opens inside that event.
 #include "platform/kits/UrlOpener.h"
 
 #include <emscripten.h>
@@ -8,7 +12,19 @@ namespace {
 
 EM_JS(bool, OpenInNewTab, (const char* url), {
   if (typeof window === "undefined") return false;
-  window.open(UTF8ToString(url), "_blank", "noopener");  // says nothing of a blocked pop-up under noopener
+  if (!Module["velkaroLinks"]) {
+    const waiting = [];
+    const openWaiting = () => {
+      while (waiting.length) window.open(waiting.shift(), "_blank", "noopener");
+    };
+    // After the game's own listeners, which run the frame that may ask for an address.
+    for (const release of ["touchend", "mouseup", "keyup"]) window.addEventListener(release, openWaiting);
+    Module["velkaroLinks"] = {waiting, openWaiting};
+  }
+  const links = Module["velkaroLinks"];
+  links.waiting.push(UTF8ToString(url));
+  const activation = navigator.userActivation;
+  if (!activation || activation.isActive) links.openWaiting();
   return true;
 });
 

@@ -3,10 +3,12 @@
 // browser's callbacks and wait in a queue until the frame polls them.
 #include "platform/render/Window.h"
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -16,7 +18,25 @@ namespace platform::render {
 
 namespace {
 
+EM_JS(void, RequestPageFullscreen, (), {
+  const page = document.documentElement;
+  const request = page.requestFullscreen || page.webkitRequestFullscreen;
+  if (!request) return;
+  const asked = request.call(page);
+  if (asked && asked.catch) asked.catch(() => {});  // refused: the game plays in the page as it is
+});
+
+EM_JS(void, ExitPageFullscreen, (), {
+  const exit = document.exitFullscreen || document.webkitExitFullscreen;
+  if (exit && (document.fullscreenElement || document.webkitFullscreenElement)) exit.call(document);
+});
+
+EM_JS(bool, PageIsFullscreen, (), { return !!(document.fullscreenElement || document.webkitFullscreenElement); });
+
 constexpr const char* kCanvas = "#canvas";
+// Mouse events this soon after a touch are the browser's copies of it (sent when the touch could not be
+// cancelled), not a mouse.
+constexpr double kEmulatedMouseMs = 800;
 constexpr int kStandardButtons = 17;
 
 Key KeyFromCode(std::string_view code) {
@@ -57,7 +77,10 @@ struct Window::Impl {
   std::vector<InputEvent> queue;
   std::unordered_map<int, PadState> pads;
   bool contextLost = false;
+  int contextRestores = 0;
   bool askedFullscreen = false;
+  double lastTouchMs = -kEmulatedMouseMs;
+  std::function<void()> gesture;
 
   // Canvas pixels per CSS pixel: the page sizes the canvas in CSS pixels, the drawable follows the
   // device's pixel ratio.
@@ -85,15 +108,19 @@ struct Window::Impl {
     queue.push_back(ResizeEvent{wanted});
   }
 
-  // Browsers grant full screen only inside a user's gesture: the first tap or click asks once.
+  // Browsers grant full screen only inside a user's gesture: the first tap or click asks once. The
+  // whole page goes full screen, so the canvas keeps its CSS size and the resize that follows fits the
+  // drawable; full screen on the canvas itself would leave its drawable at the old size.
   void AskFullscreenOnce() {
     if (askedFullscreen) return;
     askedFullscreen = true;
-    EmscriptenFullscreenStrategy strategy{};
-    strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_STRETCH;
-    strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_HIDEF;
-    strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
-    emscripten_request_fullscreen_strategy(kCanvas, EM_TRUE, &strategy);
+    RequestPageFullscreen();
+  }
+
+  // After a release: the frame runs now, inside the browser's event.
+  void Released() {
+    AskFullscreenOnce();
+    if (gesture) gesture();
   }
 
   void SampleGamepads();
@@ -110,6 +137,7 @@ struct Window::Impl {
 
   static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* event, void* data) {
     auto& impl = *static_cast<Impl*>(data);
+    if (emscripten_get_now() - impl.lastTouchMs < kEmulatedMouseMs) return EM_FALSE;
     const glm::vec2 at = impl.ToPixels(event->targetX, event->targetY);
     if (type == EMSCRIPTEN_EVENT_MOUSEMOVE) {
       impl.queue.push_back(MouseMoveEvent{at});
@@ -120,12 +148,13 @@ struct Window::Impl {
                                : event->button == 2 ? MouseButton::Right
                                                     : MouseButton::Other;
     impl.queue.push_back(MouseButtonEvent{button, type == EMSCRIPTEN_EVENT_MOUSEDOWN, at});
-    if (type == EMSCRIPTEN_EVENT_MOUSEUP) impl.AskFullscreenOnce();
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) impl.Released();
     return EM_TRUE;
   }
 
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
     auto& impl = *static_cast<Impl*>(data);
+    impl.lastTouchMs = emscripten_get_now();
     const TouchPhase phase = type == EMSCRIPTEN_EVENT_TOUCHSTART ? TouchPhase::Down
                              : type == EMSCRIPTEN_EVENT_TOUCHMOVE ? TouchPhase::Move
                                                                   : TouchPhase::Up;
@@ -134,8 +163,10 @@ struct Window::Impl {
       if (!touch.isChanged) continue;
       impl.queue.push_back(TouchEvent{touch.identifier, phase, impl.ToPixels(touch.targetX, touch.targetY)});
     }
-    if (phase == TouchPhase::Up) impl.AskFullscreenOnce();
-    return EM_TRUE;  // no synthesised mouse events, no page zoom or scroll
+    if (phase == TouchPhase::Up) impl.Released();
+    // The page cancels touches itself, and only those the browser lets it cancel (web/index.html): a
+    // touch that arrives while a long frame runs cannot be cancelled, and trying is an error there.
+    return EM_FALSE;
   }
 
   static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* data) {
@@ -156,8 +187,9 @@ struct Window::Impl {
   static EM_BOOL OnContext(int type, const void*, void* data) {
     auto& impl = *static_cast<Impl*>(data);
     impl.contextLost = type == EMSCRIPTEN_EVENT_WEBGLCONTEXTLOST;
+    if (!impl.contextLost) ++impl.contextRestores;
     log::Warn(impl.contextLost ? "window: the WebGL context was lost; drawing stops until it is restored"
-                               : "window: the WebGL context was restored");
+                               : "window: the WebGL context was restored; the renderer builds its objects again");
     return EM_TRUE;  // lets the browser restore it
   }
 };
@@ -268,17 +300,19 @@ float Window::DisplayDpi() const { return float(96.0 * emscripten_get_device_pix
 
 void Window::ToggleFullscreen() {
   if (Fullscreen()) {
-    emscripten_exit_fullscreen();
+    ExitPageFullscreen();
   } else {
-    impl_->askedFullscreen = false;
-    impl_->AskFullscreenOnce();
+    RequestPageFullscreen();
   }
 }
 
-bool Window::Fullscreen() const {
-  EmscriptenFullscreenChangeEvent status{};
-  return emscripten_get_fullscreen_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.isFullscreen;
-}
+bool Window::Fullscreen() const { return PageIsFullscreen(); }
+
+void Window::SetGestureHook(std::function<void()> hook) { impl_->gesture = std::move(hook); }
+
+bool Window::ContextLost() const { return impl_->contextLost; }
+
+int Window::ContextRestores() const { return impl_->contextRestores; }
 
 // The browser shows the frame when the animation-frame callback returns.
 void Window::Present() {}
