@@ -1,7 +1,19 @@
 #!/usr/bin/env python3
-"""The browser build in headless Chromium, driven over its DevTools protocol (a pipe, no port): the page
-loads, the game draws its launch screen (the screenshot is not one flat colour), a finger's tap on
-YES, I AGREE takes the consent dialog away, and the console shows no error.
+"""The browser build in headless Chromium, driven over its DevTools protocol (a pipe, no port), as a player
+on a phone would use it: every tap and drag is a real touch event at the place the game's own screen dump
+(Module.velkaroScreen) says the widget is.
+
+1. first visit: the consent dialog shows; its privacy-policy link opens a new tab from inside the tap's
+   event; a tap on YES answers it and starts the sound; the menu's PLAY, the shop's PLAY! (nothing bought)
+   start a run;
+2. the run: a finger drags the touch pad (bottom right) to the right and the car turns right, the knob
+   follows; a gamepad's stick to the left turns it back; the screenshot shows sky and ground;
+3. the WebGL context is lost and restored: the run draws again;
+4. reload: the answer, the coins and the car are still there; with 5,000 coins stored, a car bought in the
+   shop is still bought, paid and chosen after a reload;
+5. offline: with the network gone and the server stopped, a reload starts the game from the service
+   worker's cache;
+and no console error anywhere.
 Usage: browser_session.py build/web [--shot FILE] [--size WxH]."""
 import argparse
 import base64
@@ -104,9 +116,24 @@ def png_pixels(data):
     return width, height, channels, rows
 
 
-def pixel(data, x, y):
-    width, height, channels, rows = png_pixels(data)
-    return tuple(rows[y][x * channels:x * channels + 3])
+class Picture:
+    """A screenshot's pixels."""
+
+    def __init__(self, data):
+        self.data = data
+        self.width, self.height, self.channels, self.rows = png_pixels(data)
+
+    def at(self, x, y):
+        x, y = min(max(int(x), 0), self.width - 1), min(max(int(y), 0), self.height - 1)
+        return tuple(self.rows[y][x * self.channels:x * self.channels + 3])
+
+    def band(self, top, bottom, step=8):
+        """Pixels of the rows from top to bottom (fractions of the height), every `step` pixels."""
+        return [self.at(x, y) for y in range(int(top * self.height), int(bottom * self.height), step)
+                for x in range(0, self.width, step)]
+
+    def distinct_colours(self):
+        return len(set(self.band(0, 1, 4)))
 
 
 def is_consent_green(rgb):
@@ -114,113 +141,406 @@ def is_consent_green(rgb):
     return g > 150 and r < 90 and b < 110
 
 
-def tap(tools, session, x, y):
-    point = [{"x": x, "y": y, "id": 1}]
-    tools.call("Input.dispatchTouchEvent", session, type="touchStart", touchPoints=point)
-    tools.call("Input.dispatchTouchEvent", session, type="touchEnd", touchPoints=[])
+def is_sky(rgb):
+    r, g, b = rgb
+    return b > 150 and b > r + 30
 
 
-def distinct_colours(data):
-    width, height, channels, rows = png_pixels(data)
-    seen = set()
-    for row in rows[::4]:
-        for x in range(0, width * channels, channels * 4):
-            seen.add(row[x:x + 3])
-    return len(seen)
+def is_grass(rgb):
+    r, g, b = rgb
+    return g > r + 15 and g > b + 15
+
+
+def share(pixels, test):
+    return sum(1 for p in pixels if test(p)) / max(len(pixels), 1)
+
+
+# A stand-in for the browser's gamepad list: one standard pad whose stick the test sets.
+FAKE_GAMEPAD = """
+window.velkaroTestPad = {axes: [0, 0, 0, 0], connected: false};
+navigator.getGamepads = () => {
+  const pad = window.velkaroTestPad;
+  if (!pad.connected) return [null, null, null, null];
+  const buttons = Array.from({length: 17}, () => ({pressed: false, touched: false, value: 0}));
+  return [{id: "test pad", index: 0, connected: true, mapping: "standard", timestamp: performance.now(),
+           axes: pad.axes.slice(), buttons}, null, null, null];
+};
+"""
+
+# Records the event being dispatched when the page opens a tab.
+WATCH_OPENS = """
+window.velkaroOpened = [];
+const open = window.open;
+window.open = function (url, ...rest) {
+  window.velkaroOpened.push({url: String(url), during: window.event ? window.event.type : null});
+  return open.call(this, url, ...rest);
+};
+"""
+
+
+class Session:
+    """One browser, one page, the site served on 127.0.0.1, and the failures found so far."""
+
+    def __init__(self, site, width, height):
+        self.site, self.width, self.height = site, width, height
+        self.failures = []
+        self.profile = tempfile.mkdtemp(prefix="velkaro-chromium-")
+        to_browser_r, to_browser_w = os.pipe()
+        from_browser_r, from_browser_w = os.pipe()
+        flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--remote-debugging-pipe",
+                 f"--user-data-dir={self.profile}", f"--window-size={width},{height}", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync", "--mute-audio",
+                 "--autoplay-policy=user-gesture-required"]
+        if hasattr(os, "geteuid") and os.geteuid() == 0:
+            flags.append("--no-sandbox")  # Chromium refuses to start as root otherwise
+        # The browser's ends, moved above 4 first so that placing them at 3 and 4 in the child never clobbers one.
+        to_browser_r = os.dup(to_browser_r) if to_browser_r < 5 else to_browser_r
+        from_browser_w = os.dup(from_browser_w) if from_browser_w < 5 else from_browser_w
+
+        def pipe_fds():  # in the child: the pipe ends where the browser expects them
+            os.dup2(to_browser_r, 3)
+            os.dup2(from_browser_w, 4)
+
+        self.browser = subprocess.Popen([chromium_binary(), *flags, "about:blank"], preexec_fn=pipe_fds,
+                                        close_fds=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_browser_r)
+        os.close(from_browser_w)
+        self.server = serve(site)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/index.html"
+        self.tools = DevTools(to_browser_w, from_browser_r)
+        self.tools.call("Target.setDiscoverTargets", discover=True)
+        self.target = self.tools.call("Target.createTarget", url="about:blank")["targetId"]
+        self.session = self.tools.call("Target.attachToTarget", targetId=self.target, flatten=True)["sessionId"]
+        for domain in ("Runtime", "Log", "Page", "Network"):
+            self.call(f"{domain}.enable")
+        # The screen as big as the page, so full screen keeps the page's size.
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False,
+                  screenWidth=width, screenHeight=height)
+        self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        for script in (FAKE_GAMEPAD, WATCH_OPENS):
+            self.call("Page.addScriptToEvaluateOnNewDocument", source=script)
+
+    def close(self):
+        self.browser.kill()
+        self.browser.wait()
+        self.server.shutdown()
+        shutil.rmtree(self.profile, ignore_errors=True)
+
+    def call(self, method, **params):
+        return self.tools.call(method, self.session, **params)
+
+    def check(self, ok, message):
+        if not ok:
+            self.failures.append(message)
+        return ok
+
+    def evaluate(self, expression, wait=False):
+        result = self.call("Runtime.evaluate", expression=expression, returnByValue=True, awaitPromise=wait)
+        return result.get("result", {}).get("value")
+
+    def screen(self):
+        """The game's dump of what its screen shows (ScreenDump.h), or None before it runs."""
+        return self.evaluate("typeof Module === 'object' && Module.velkaroScreen ? Module.velkaroScreen() : null")
+
+    def picture(self):
+        return Picture(base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"]))
+
+    def wait_for(self, what, condition, seconds=15):
+        """The first screen dump for which condition holds, or None (a failure) after `seconds`."""
+        deadline = time.time() + seconds
+        while time.time() < deadline:
+            screen = self.screen()
+            if screen and condition(screen):
+                return screen
+            time.sleep(0.1)
+        self.failures.append(f"timed out waiting for {what}")
+        return None
+
+    def open_page(self, reload=False):
+        if reload:
+            self.call("Page.reload", ignoreCache=False)
+        else:
+            self.call("Page.navigate", url=self.url)
+        return self.wait_for("the game's frames", lambda s: s["frame"] > 30, 30)
+
+    def touch(self, kind, x=None, y=None):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
+    def tap(self, widget):
+        x, y, width, height = widget["rect"]
+        self.touch("touchStart", x + width / 2, y + height / 2)
+        time.sleep(0.05)
+        self.touch("touchEnd")
+
+    def tap_path(self, path, seconds=10):
+        """Taps the widget at `path` once it is on screen and at rest (it may still be sliding in)."""
+        last = {}
+
+        def settled(screen):
+            found = widget(screen, path)
+            still = found is not None and found["rect"] == last.get("rect")
+            last["rect"] = found and found["rect"]
+            return still
+
+        screen = self.wait_for(f"{path} on screen", settled, seconds)
+        if screen:
+            self.tap(widget(screen, path))
+        return screen
+
+    def console_errors(self):
+        errors = []
+        for event in self.tools.events:
+            if event.get("sessionId") != self.session:
+                continue
+            method, params = event.get("method"), event.get("params", {})
+            if method == "Runtime.exceptionThrown":
+                errors.append(params["exceptionDetails"].get("exception", {}).get("description", "exception"))
+            elif method == "Runtime.consoleAPICalled" and params["type"] == "error":
+                errors.append(" ".join(str(a.get("value", a.get("description", ""))) for a in params["args"]))
+            elif method == "Log.entryAdded" and params["entry"]["level"] == "error":
+                errors.append(params["entry"]["text"])
+        return errors
+
+    def console_lines(self):
+        return [" ".join(str(a.get("value", "")) for a in e["params"]["args"]) for e in self.tools.events
+                if e.get("method") == "Runtime.consoleAPICalled" and e.get("sessionId") == self.session]
+
+
+def widget(screen, path):
+    for canvas in screen["canvases"]:
+        for item in canvas["widgets"]:
+            if item["path"] == path:
+                return item
+    return None
+
+
+def text_of(screen, path):
+    found = widget(screen, path) if screen else None
+    return found.get("text") if found else None
+
+
+def centre(rect):
+    return rect[0] + rect[2] / 2, rect[1] + rect[3] / 2
+
+
+CONSENT_YES = "Consent/Dialog/Base/Yes"
+CONSENT_POLICY = "Consent/Dialog/Base/PrivacyPolicy"
+TITLE_START = "CanvasTitle/Start"
+MENU_PLAY = "CanvasMenu/Center/Play"
+MENU_COINS = "CanvasMenu/Top/CoinPanel/Text"
+SHOP_SELECT = "CanvasShop/Base/Select"
+SHOP_NEXT = "CanvasShop/Base/Next"
+SHOP_NAME = "CanvasShop/Base/Name"
+SHOP_PRICE = "CanvasShop/Base/Select/Text"
+SHOP_MONEY = "CanvasShop/Base/Money/Text"
+PAD = "CanvasGame/LeftRight/TouchPad"
+KNOB = "CanvasGame/LeftRight/TouchPad/Knob"
+
+
+def first_visit(page):
+    """Consent (a link, then YES), the menu, the shop without buying, a run."""
+    screen = page.open_page()
+    if not page.check(screen is not None, "the game's frame loop did not run"):
+        return False
+    yes = page.tap_path(CONSENT_POLICY) and widget(page.screen(), CONSENT_YES)
+    if not page.check(yes is not None, "no consent dialog on the first visit"):
+        return False
+    time.sleep(0.3)
+    opened = page.evaluate("window.velkaroOpened") or []
+    page.check(len(opened) == 1 and "privacy" in opened[0]["url"] and opened[0]["during"] == "touchend",
+               f"the privacy link did not open inside the tap's own event: {opened}")
+    tabs = [e["params"]["targetInfo"] for e in page.tools.events if e.get("method") == "Target.targetCreated"
+            and e["params"]["targetInfo"]["type"] == "page" and e["params"]["targetInfo"]["targetId"] != page.target]
+    if page.check(len(tabs) == 1, f"the privacy link opened {len(tabs)} tabs, not one"):
+        page.tools.call("Target.closeTarget", targetId=tabs[0]["targetId"])
+    page.check(is_consent_green(page.picture().at(*centre(yes["rect"]))), "the consent dialog's YES is not drawn")
+
+    page.tap_path(CONSENT_YES)
+    menu = page.wait_for("the menu after YES", lambda s: widget(s, MENU_PLAY) and not widget(s, CONSENT_YES))
+    page.check(page.evaluate("Module.velkaroAudio && Module.velkaroAudio.context.state") == "running",
+               "the first tap did not start the sound")
+    coins = text_of(menu, MENU_COINS)
+    page.tap_path(MENU_PLAY)
+    shop = page.wait_for("the shop", lambda s: text_of(s, SHOP_PRICE) == "PLAY!")
+    page.check(text_of(shop, SHOP_MONEY) == f"{coins}$", f"the shop shows {text_of(shop, SHOP_MONEY)}, menu {coins}")
+    car = text_of(shop, SHOP_NAME)
+    page.tap_path(SHOP_SELECT)
+    run = page.wait_for("a run", lambda s: "player" in s and widget(s, PAD))
+    time.sleep(1)  # the run's first frames load it
+    return run is not None and {"coins": coins, "car": car}
+
+
+def sound_is_playing(page):
+    """The mixer's output through the page's Web Audio graph is not silence."""
+    level = page.evaluate("""new Promise((done) => {
+      const audio = Module.velkaroAudio, probe = audio.context.createAnalyser();
+      audio.node.connect(probe);
+      setTimeout(() => { const samples = new Float32Array(probe.fftSize); probe.getFloatTimeDomainData(samples);
+        audio.node.disconnect(probe); done(Math.max(...samples.map(Math.abs))); }, 400);
+    })""", wait=True)
+    page.check(isinstance(level, (int, float)) and level > 1e-3, f"the run is silent (peak {level})")
+
+
+def steer(page, shot):
+    """A finger drags the pad right: the knob follows, the car turns and moves to the screen's right."""
+    start = page.screen()
+    pad, player = widget(start, PAD)["rect"], start["player"]
+    x, y = centre(pad)
+    page.touch("touchStart", x, y)
+    for step in range(1, 6):
+        page.touch("touchMove", x + step * pad[2] * 0.09, y)
+        time.sleep(0.03)
+    time.sleep(0.5)
+    held = page.screen()
+    picture = page.picture()
+    page.touch("touchEnd")
+    knob_x = centre(widget(held, KNOB)["rect"])[0]
+    page.check(knob_x > x + pad[2] * 0.3, f"the knob did not follow the finger right ({knob_x:.0f} vs pad {x:.0f})")
+    turned = held["player"]["yaw"] - player["yaw"]
+    moved = held["player"]["position"][0] - player["position"][0]
+    page.check(10 < turned < 180 and moved > 0.3, f"dragging right turned the car {turned:.1f} degrees and moved it {moved:.2f}")
+    if shot:
+        with open(shot, "wb") as out:
+            out.write(picture.data)
+    shows_run(page, picture, "the run")
+    released = page.wait_for("the knob back", lambda s: abs(centre(widget(s, KNOB)["rect"])[0] - x) < 2, 3)
+    page.check(released is not None, "the knob did not spring back when the finger lifted")
+
+    # A gamepad's stick to the left turns the car back the other way.
+    before = page.screen()["player"]["yaw"]
+    page.evaluate("velkaroTestPad.connected = true; velkaroTestPad.axes = [-1, 0, 0, 0]; 0")
+    time.sleep(0.8)
+    after = page.screen()["player"]["yaw"]
+    page.evaluate("velkaroTestPad.axes = [0, 0, 0, 0]; 0")
+    page.check(after < before - 10, f"the gamepad's stick to the left turned the car from {before:.1f} to {after:.1f}")
+
+
+def shows_run(page, picture, what):
+    sky, grass = share(picture.band(0.05, 0.25), is_sky), share(picture.band(0.55, 0.95), is_grass)
+    colours = picture.distinct_colours()
+    page.check(sky > 0.3 and grass > 0.3 and colours > 200,
+               f"{what} is not drawn: sky {sky:.2f}, ground {grass:.2f} of their bands, {colours} colours")
+
+
+def lose_and_restore_context(page):
+    """WEBGL_lose_context takes the context away and gives it back: the run draws again."""
+    lose = "document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context')"
+    frame = page.screen()["frame"]
+    page.evaluate(f"window.velkaroLose = {lose}; velkaroLose.loseContext(); 0")
+    time.sleep(0.5)
+    page.evaluate("velkaroLose.restoreContext(); 0")
+    time.sleep(1.0)
+    page.check(page.screen()["frame"] > frame + 20, "the game's frames stopped with the context")
+    page.check(any("context was restored" in line for line in page.console_lines()), "no restore was reported")
+    shows_run(page, page.picture(), "the run after the context was restored")
+
+
+def reload_keeps(page, kept):
+    """After a reload: no consent dialog, the same coins in the menu, the same car in the shop."""
+    screen = page.open_page(reload=True)
+    title = screen and page.tap_path(TITLE_START)
+    if not title:
+        return
+    page.check(widget(title, CONSENT_YES) is None, "the consent dialog asked again after a reload")
+    menu = page.wait_for("the menu after a reload", lambda s: widget(s, MENU_PLAY) is not None)
+    if not menu:
+        return
+    page.check(text_of(menu, MENU_COINS) == kept["coins"], f"coins after a reload: {text_of(menu, MENU_COINS)}, "
+               f"were {kept['coins']}")
+    page.tap_path(MENU_PLAY)
+    shop = page.wait_for("the shop after a reload", lambda s: text_of(s, SHOP_NAME) is not None)
+    page.check(text_of(shop, SHOP_NAME) == kept["car"], f"car after a reload: {text_of(shop, SHOP_NAME)}, "
+               f"was {kept['car']}")
+
+
+def stored_fixture(site, work):
+    """A data folder with 5,000 coins and the consent answered, written by the build's own prefs command."""
+    folder = os.path.join(work, "velkaro")
+    for key, value in (("Money", "5000"), ("ConsentValue", "2"), ("ConsentAccepted", "1")):
+        subprocess.run(["node", os.path.join(site, "velkaro.js"), "prefs", "--data-dir", folder, "set", key, value],
+                       check=True, stdout=subprocess.DEVNULL)
+    with open(os.path.join(folder, "prefs.sqlite"), "rb") as store:
+        return base64.b64encode(store.read()).decode()
+
+
+def purchase_survives_reload(page, fixture):
+    """With 5,000 coins stored, the second car is bought; after a reload it is bought, paid and chosen."""
+    page.evaluate(f"""new Promise((done) => {{
+      Browser.mainLoop.pause();
+      const file = "/storage/velkaro/prefs.sqlite";
+      for (const extra of ["-wal", "-shm"]) try {{ FS.unlink(file + extra); }} catch (e) {{}}
+      FS.writeFile(file, Uint8Array.from(atob("{fixture}"), (c) => c.charCodeAt(0)));
+      FS.syncfs(false, done);
+    }})""", wait=True)
+    page.open_page(reload=True)
+    page.tap_path(TITLE_START)
+    menu = page.wait_for("the menu with stored coins", lambda s: text_of(s, MENU_COINS) == "5000")
+    if not menu:
+        return
+    page.tap_path(MENU_PLAY)
+    page.wait_for("the shop", lambda s: text_of(s, SHOP_NAME) is not None)
+    page.tap_path(SHOP_NEXT)
+    shop = page.wait_for("the second car's price", lambda s: text_of(s, SHOP_PRICE) not in (None, "PLAY!"))
+    car, price = text_of(shop, SHOP_NAME), text_of(shop, SHOP_PRICE)
+    page.tap_path(SHOP_SELECT)
+    bought = page.wait_for("the purchase", lambda s: text_of(s, SHOP_PRICE) == "PLAY!")
+    money = text_of(bought, SHOP_MONEY)
+    page.check(price and money == f"{5000 - int(price.rstrip('$'))}$", f"paid {price}, {money} left")
+    time.sleep(0.5)
+    reload_keeps(page, {"coins": money.rstrip("$") if money else None, "car": car})
+    shop = page.screen()
+    page.check(text_of(shop, SHOP_PRICE) == "PLAY!" and text_of(shop, SHOP_MONEY) == money,
+               f"after a reload the bought car shows {text_of(shop, SHOP_PRICE)} with {text_of(shop, SHOP_MONEY)}")
+
+
+def starts_offline(page):
+    """The service worker's copy starts the game with no network and no server."""
+    controlled = page.evaluate("navigator.serviceWorker.ready.then(() => !!navigator.serviceWorker.controller)",
+                               wait=True)
+    if not page.check(controlled, "no service worker controls the page"):
+        return
+    page.call("Network.emulateNetworkConditions", offline=True, latency=0, downloadThroughput=-1,
+              uploadThroughput=-1)
+    page.server.shutdown()
+    page.check(page.open_page(reload=True) is not None, "the game did not start offline")
+    page.check(page.picture().distinct_colours() > 50, "the offline start drew nothing")
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
-    parser.add_argument("--shot", default=None)
+    parser.add_argument("--shot", default=None, help="save the run's screenshot here")
     parser.add_argument("--size", default="1280x720")
     args = parser.parse_args()
     width, height = (int(v) for v in args.size.split("x"))
-    profile = tempfile.mkdtemp(prefix="velkaro-chromium-")
-    to_browser_r, to_browser_w = os.pipe()
-    from_browser_r, from_browser_w = os.pipe()
-    flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--remote-debugging-pipe",
-             f"--user-data-dir={profile}", f"--window-size={width},{height}", "--no-first-run",
-             "--disable-background-networking", "--disable-component-update", "--disable-sync", "--mute-audio"]
-    if hasattr(os, "geteuid") and os.geteuid() == 0:
-        flags.append("--no-sandbox")  # Chromium refuses to start as root otherwise
-
-    # The browser's ends, moved above 4 first so that placing them at 3 and 4 in the child never clobbers one.
-    to_browser_r, from_browser_w = os.dup(to_browser_r) if to_browser_r < 5 else to_browser_r, os.dup(
-        from_browser_w) if from_browser_w < 5 else from_browser_w
-
-    def pipe_fds():  # in the child: the pipe ends where the browser expects them
-        os.dup2(to_browser_r, 3)
-        os.dup2(from_browser_w, 4)
-
-    browser = subprocess.Popen([chromium_binary(), *flags, "about:blank"], preexec_fn=pipe_fds, close_fds=False,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(to_browser_r)
-    os.close(from_browser_w)
-    server = serve(args.site)
-    url = f"http://127.0.0.1:{server.server_address[1]}/index.html"
-    failures = []
+    work = tempfile.mkdtemp(prefix="velkaro-browser-")
+    page = Session(args.site, width, height)
+    started = time.time()
     try:
-        tools = DevTools(to_browser_w, from_browser_r)
-        target = tools.call("Target.createTarget", url="about:blank")["targetId"]
-        session = tools.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
-        for domain in ("Runtime", "Log", "Page"):
-            tools.call(f"{domain}.enable", session)
-        tools.call("Emulation.setDeviceMetricsOverride", session, width=width, height=height, deviceScaleFactor=1,
-                   mobile=False)
-        tools.call("Page.navigate", session, url=url)
-        deadline = time.time() + 60
-        frames = 0
-        while time.time() < deadline:
-            value = tools.call("Runtime.evaluate", session, expression="typeof Browser === 'object' && Browser.mainLoop"
-                               " ? Browser.mainLoop.currentFrameNumber : -1", returnByValue=True)
-            frames = value.get("result", {}).get("value", -1)
-            if isinstance(frames, int) and frames > 90:
-                break
-            time.sleep(0.25)
-        if not isinstance(frames, int) or frames <= 90:
-            failures.append(f"the game's frame loop did not run (frame {frames})")
-        shot = base64.b64decode(tools.call("Page.captureScreenshot", session, format="png")["data"])
-        if args.size == "1280x720":  # the consent dialog's layout at this size: YES, I AGREE at (440, 460)
-            if not is_consent_green(pixel(shot, 440, 460)):
-                failures.append(f"no consent dialog on the launch screen (pixel {pixel(shot, 440, 460)})")
-            tap(tools, session, 440, 460)
-            time.sleep(1.5)
-            after = base64.b64decode(tools.call("Page.captureScreenshot", session, format="png")["data"])
-            if is_consent_green(pixel(after, 440, 460)):
-                failures.append("a tap on YES, I AGREE did not answer the consent dialog")
-        if args.shot:
-            with open(args.shot, "wb") as out:
-                out.write(shot)
-        colours = distinct_colours(shot)
-        if colours < 50:
-            failures.append(f"the screenshot is nearly flat ({colours} colours): nothing drawn")
-        errors = []
-        for event in tools.events:
-            if event.get("method") == "Runtime.exceptionThrown":
-                errors.append(event["params"]["exceptionDetails"].get("exception", {}).get("description", "exception"))
-            elif event.get("method") == "Runtime.consoleAPICalled" and event["params"]["type"] == "error":
-                errors.append(" ".join(str(a.get("value", a.get("description", ""))) for a in event["params"]["args"]))
-            elif event.get("method") == "Log.entryAdded" and event["params"]["entry"]["level"] == "error":
-                errors.append(event["params"]["entry"]["text"])
-        failures += [f"console error: {text}" for text in errors]
-        if failures and os.environ.get("VELKARO_BROWSER_DEBUG"):
-            probe = os.environ["VELKARO_BROWSER_DEBUG"]
-            print("probe:", tools.call("Runtime.evaluate", session, expression=probe, returnByValue=True))
-        if failures:  # what the page said, to tell why
-            for event in tools.events:
-                if event.get("method") == "Runtime.consoleAPICalled":
-                    print("console:", " ".join(str(a.get("value", "")) for a in event["params"]["args"])[:300])
+        fixture = stored_fixture(args.site, work)
+        kept = first_visit(page)
+        if kept:
+            sound_is_playing(page)
+            steer(page, args.shot)
+            lose_and_restore_context(page)
+            reload_keeps(page, kept)
+            purchase_survives_reload(page, fixture)
+            starts_offline(page)
+        page.failures += [f"console error: {text}" for text in page.console_errors()]
+        if page.failures:  # what the page said, to tell why
+            for line in page.console_lines():
+                print("console:", line[:300])
     finally:
-        browser.kill()
-        browser.wait()
-        server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
-    for failure in failures:
+        page.close()
+        shutil.rmtree(work, ignore_errors=True)
+    for failure in page.failures:
         print("FAIL " + failure)
-    if not failures:
-        print(f"ok the page runs the game and draws it ({args.size}), a tap answers the consent dialog, no console errors")
-    return 1 if failures else 0
+    if not page.failures:
+        print(f"ok the browser session ({args.size}, {time.time() - started:.0f} s): consent, link, menu, shop, "
+              "a run steered by finger and gamepad with sound, context restored, store kept over reloads, offline "
+              "start, no console errors")
+    return 1 if page.failures else 0
 
 
 if __name__ == "__main__":

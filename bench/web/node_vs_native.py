@@ -1,0 +1,66 @@
+#!/usr/bin/env python3
+"""CPU time (user + system) of the same seeded headless autoplay natively and under node, runs interleaved
+in one session, best of each. "with start-up" is the whole process; "without" subtracts each program's own
+cost of a run of a tenth of a second (node's start-up and wasm compile, the scene loads), so it is the run.
+The run and digest lines must be the same on both, or the figures mean nothing (exit 1).
+Usage: node_vs_native.py NATIVE_PROGRAM build/web/velkaro.js [--seconds 60] [--seed 7] [--rounds 3]"""
+import argparse
+import os
+import re
+import resource
+import subprocess
+import sys
+import tempfile
+
+
+def cpu_of(command):
+    """(user + system seconds of the child, its run/digest lines)."""
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    with tempfile.TemporaryDirectory() as data:
+        done = subprocess.run(command + ["--data-dir", data], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              text=True, check=True)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    seconds = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return seconds, [line for line in done.stdout.splitlines() if re.match(r"^(run|digest):", line)]
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("native")
+    parser.add_argument("web")
+    parser.add_argument("--seconds", type=float, default=60)
+    parser.add_argument("--seed", type=int, default=7)
+    parser.add_argument("--rounds", type=int, default=3)
+    args = parser.parse_args()
+    programs = {"native": [args.native], "node": ["node", args.web]}
+
+    def autoplay(seconds):
+        return ["--headless", "--autoplay", "--seconds", str(seconds), "--seed", str(args.seed)]
+
+    best = {}
+    lines = {}
+    for _ in range(args.rounds):
+        for name, program in programs.items():
+            for kind, seconds in (("run", args.seconds), ("start", 0.1)):
+                cpu, summary = cpu_of(program + autoplay(seconds))
+                best[name, kind] = min(cpu, best.get((name, kind), cpu))
+                if kind == "run":
+                    lines.setdefault(name, summary)
+    same = bool(lines["native"]) and lines["native"] == lines["node"]
+    with_startup = best["node", "run"] / best["native", "run"]
+    run_native = best["native", "run"] - best["native", "start"]
+    run_node = best["node", "run"] - best["node", "start"]
+    print(f"native_cpu_s: {best['native', 'run']:.3f}")
+    print(f"node_cpu_s: {best['node', 'run']:.3f}")
+    print(f"native_startup_cpu_s: {best['native', 'start']:.3f}")
+    print(f"node_startup_cpu_s: {best['node', 'start']:.3f}")
+    print(f"ratio_with_startup: {with_startup:.3f}")
+    print(f"ratio_without_startup: {run_node / run_native:.3f}")
+    print(f"same_run: {int(same)}")
+    if not same:
+        print(f"the runs differ:\nnative {lines['native']}\nnode   {lines['node']}", file=sys.stderr)
+    return 0 if same else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
