@@ -397,9 +397,9 @@ def steer(page, shot):
     page.touch("touchEnd")
     knob_x = centre(widget(held, KNOB)["rect"])[0]
     page.check(knob_x > x + pad[2] * 0.3, f"the knob did not follow the finger right ({knob_x:.0f} vs pad {x:.0f})")
-    turned = held["player"]["yaw"] - player["yaw"]
+    turned = turn(player["yaw"], held["player"]["yaw"])
     moved = held["player"]["position"][0] - player["position"][0]
-    page.check(10 < turned < 180 and moved > 0.3, f"dragging right turned the car {turned:.1f} degrees and moved it {moved:.2f}")
+    page.check(turned > 10 and moved > 0.3, f"dragging right turned the car {turned:.1f} degrees and moved it {moved:.2f}")
     if shot:
         with open(shot, "wb") as out:
             out.write(picture.data)
@@ -410,10 +410,15 @@ def steer(page, shot):
     # A gamepad's stick to the left turns the car back the other way.
     before = page.screen()["player"]["yaw"]
     page.evaluate("velkaroTestPad.connected = true; velkaroTestPad.axes = [-1, 0, 0, 0]; 0")
-    time.sleep(0.8)
+    time.sleep(0.5)
     after = page.screen()["player"]["yaw"]
     page.evaluate("velkaroTestPad.axes = [0, 0, 0, 0]; 0")
-    page.check(after < before - 10, f"the gamepad's stick to the left turned the car from {before:.1f} to {after:.1f}")
+    page.check(turn(before, after) < -10, f"the gamepad's stick to the left turned the car from {before:.1f} to {after:.1f}")
+
+
+def turn(before, after):
+    """Degrees from one yaw to the next the short way round (positive: to the right)."""
+    return (after - before + 180) % 360 - 180
 
 
 def shows_run(page, picture, what):
@@ -487,11 +492,31 @@ def purchase_survives_reload(page, fixture):
     bought = page.wait_for("the purchase", lambda s: text_of(s, SHOP_PRICE) == "PLAY!")
     money = text_of(bought, SHOP_MONEY)
     page.check(price and money == f"{5000 - int(price.rstrip('$'))}$", f"paid {price}, {money} left")
-    time.sleep(0.5)
+    page.evaluate("Module.velkaroSaved()", wait=True)
     reload_keeps(page, {"coins": money.rstrip("$") if money else None, "car": car})
     shop = page.screen()
     page.check(text_of(shop, SHOP_PRICE) == "PLAY!" and text_of(shop, SHOP_MONEY) == money,
                f"after a reload the bought car shows {text_of(shop, SHOP_PRICE)} with {text_of(shop, SHOP_MONEY)}")
+    reload_during_purchase(page, int(money.rstrip("$")) if money else 0)
+
+
+def reload_during_purchase(page, coins):
+    """A reload at once after a purchase finds it whole or not at all: paid and chosen, or neither."""
+    page.tap_path(SHOP_NEXT)
+    shop = page.wait_for("the third car's price", lambda s: text_of(s, SHOP_PRICE) not in (None, "PLAY!"))
+    car, price = text_of(shop, SHOP_NAME), int(text_of(shop, SHOP_PRICE).rstrip("$"))
+    page.tap_path(SHOP_SELECT)
+    page.wait_for("the purchase", lambda s: text_of(s, SHOP_PRICE) == "PLAY!")
+    page.open_page(reload=True)
+    page.tap_path(TITLE_START)
+    menu = page.wait_for("the menu", lambda s: text_of(s, MENU_COINS) is not None)
+    left = text_of(menu, MENU_COINS)
+    page.tap_path(MENU_PLAY)
+    shop = page.wait_for("the shop", lambda s: text_of(s, SHOP_NAME) is not None)
+    bought = left == str(coins - price) and text_of(shop, SHOP_NAME) == car
+    kept = left == str(coins) and text_of(shop, SHOP_NAME) != car
+    page.check(bought or kept, f"a reload during a purchase of {car} for {price} left {left} of {coins} coins with "
+               f"{text_of(shop, SHOP_NAME)} chosen")
 
 
 def starts_offline(page):

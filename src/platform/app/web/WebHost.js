@@ -6,7 +6,7 @@
 // In the page the data folder lives in the browser's storage: it is mounted on IndexedDB and read back
 // before the program starts, and the program has it copied there after each preference commit
 // (platform::app::PersistDataFolder) and when the page is hidden. One copy runs at a time; a request
-// during a copy is done after it.
+// during a copy is done after it. Module.velkaroSaved() is a promise kept once no copy is left to do.
 if (typeof process === "object" && process.versions && process.versions.node) {
   const hostFs = require("fs");
   const hostPath = require("path");
@@ -40,6 +40,8 @@ if (typeof process === "object" && process.versions && process.versions.node) {
   });
   let copying = false;
   let again = false;
+  let waiting = [];
+  Module["velkaroSaved"] = () => new Promise((resolve) => (copying ? waiting.push(resolve) : resolve()));
   Module["velkaroPersist"] = () => {
     if (copying) {
       again = true;
@@ -52,7 +54,11 @@ if (typeof process === "object" && process.versions && process.versions.node) {
       if (again) {
         again = false;
         Module["velkaroPersist"]();
+        return;
       }
+      const saved = waiting;
+      waiting = [];
+      saved.forEach((resolve) => resolve());
     });
   };
   document.addEventListener("visibilitychange", () => {
