@@ -396,7 +396,12 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
 
   // The casts' own grids, one per layer (by collider slot), so that a cast visits only the layers it asks for;
   // the broadphase serves the pairs.
-  std::vector<RayGrid> rayGrids{kLayerCount, RayGrid(kRayCellSize)};
+  std::vector<RayGrid> rayGrids = [] {
+    std::vector<RayGrid> grids;  // grids hold move-only spare cells, so they are made in place
+    grids.reserve(kLayerCount);
+    for (int layer = 0; layer < kLayerCount; ++layer) grids.emplace_back(kRayCellSize);
+    return grids;
+  }();
 
   ContactTracker contacts;
   std::vector<ColliderPair> overlapping;

@@ -9,6 +9,8 @@ namespace {
 constexpr long kMaxCellsPerBox = 64;
 // Cell numbers along an axis fit in 21 bits of a key.
 constexpr int kCellLimit = 1 << 20;
+// Emptied cells kept for reuse: enough for the cells that moving boxes leave and enter in a frame.
+constexpr size_t kSpareCells = 1024;
 
 // Where the segment runs through the entry's box (the slab test), its ends included; false when nowhere.
 bool Span(const RayGrid::Entry& box, const btVector3& from, const btVector3& inverse, float length, float& enter,
@@ -70,7 +72,17 @@ void RayGrid::Place(std::uint32_t id, const Entry& entry) {
   const Cells& c = placement.cells;
   for (int x = c.lo[0]; x <= c.hi[0]; ++x)
     for (int y = c.lo[1]; y <= c.hi[1]; ++y)
-      for (int z = c.lo[2]; z <= c.hi[2]; ++z) cells_[Key(x, y, z)].push_back(entry);
+      for (int z = c.lo[2]; z <= c.hi[2]; ++z) CellAt(Key(x, y, z)).push_back(entry);
+}
+
+std::vector<RayGrid::Entry>& RayGrid::CellAt(std::uint64_t key) {
+  auto found = cells_.find(key);
+  if (found != cells_.end()) return found->second;
+  if (spareCells_.empty()) return cells_[key];
+  CellMap::node_type cell = std::move(spareCells_.back());
+  spareCells_.pop_back();
+  cell.key() = key;
+  return cells_.insert(std::move(cell)).position->second;
 }
 
 void RayGrid::Unplace(std::uint32_t id) {
@@ -84,7 +96,7 @@ void RayGrid::Unplace(std::uint32_t id) {
   if (placement.large) {
     drop(large_);
   } else {
-    // Emptied cells go, so that the ground a long run has left behind holds no memory.
+    // Emptied cells go, so that the ground a long run has left behind holds no memory; a few wait for reuse.
     const Cells& c = placement.cells;
     for (int x = c.lo[0]; x <= c.hi[0]; ++x)
       for (int y = c.lo[1]; y <= c.hi[1]; ++y)
@@ -92,7 +104,12 @@ void RayGrid::Unplace(std::uint32_t id) {
           auto cell = cells_.find(Key(x, y, z));
           if (cell == cells_.end()) continue;
           drop(cell->second);
-          if (cell->second.empty()) cells_.erase(cell);
+          if (!cell->second.empty()) continue;
+          if (spareCells_.size() < kSpareCells) {
+            spareCells_.push_back(cells_.extract(cell));
+          } else {
+            cells_.erase(cell);
+          }
         }
   }
   placement.listed = false;

@@ -53,12 +53,16 @@ private:
   bool CellsOf(const btVector3& min, const btVector3& max, Cells& cells) const;
   static std::uint64_t Key(int x, int y, int z);
   void Place(std::uint32_t id, const Entry& entry);
+  std::vector<Entry>& CellAt(std::uint64_t key);
   void Unplace(std::uint32_t id);
   /// Clips the segment to the listed boxes' bounds; false when it misses them.
   bool Clip(const btVector3& from, const btVector3& inverse, float length, float& enter, float& leave) const;
 
   float cellSize_;
-  std::unordered_map<std::uint64_t, std::vector<Entry>> cells_;
+  using CellMap = std::unordered_map<std::uint64_t, std::vector<Entry>>;
+  CellMap cells_;
+  // A few emptied cells kept whole for the next new cell, so boxes moving from cell to cell do not allocate.
+  std::vector<CellMap::node_type> spareCells_;
   std::vector<Entry> large_;
   std::vector<Placement> placements_;  // by id
   btVector3 boundsMin_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};  // of the boxes in cells; only grows
