@@ -2,7 +2,7 @@
 """Frames a second of a run of the shipped game in headless Chromium (WebGL2 on its software rasteriser):
 taps through consent, menu and shop like tests/web/browser_session.py, then counts the game's own frames
 and the page's animation frames over a stretch of the run.
-Usage: browser_fps.py build/web [--seconds 10] [--size 1280x720]"""
+Usage: browser_fps.py build/web [--seconds 10] [--size 1280x720] [--scale 1]"""
 import argparse
 import os
 import sys
@@ -23,10 +23,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
     parser.add_argument("--seconds", type=float, default=10)
-    parser.add_argument("--size", default="1280x720")
+    parser.add_argument("--size", default="1280x720", help="the page's size in CSS pixels")
+    parser.add_argument("--scale", type=float, default=1, help="device pixels per CSS pixel (phones: 2 to 3)")
     args = parser.parse_args()
     width, height = (int(v) for v in args.size.split("x"))
-    page = browser_session.Session(args.site, width, height)
+    page = browser_session.Session(args.site, width, height, args.scale)
     try:
         if not browser_session.first_visit(page):
             print("\n".join(page.failures), file=sys.stderr)

@@ -181,8 +181,8 @@ window.open = function (url, ...rest) {
 class Session:
     """One browser, one page, the site served on 127.0.0.1, and the failures found so far."""
 
-    def __init__(self, site, width, height):
-        self.site, self.width, self.height = site, width, height
+    def __init__(self, site, width, height, scale=1):
+        self.site, self.width, self.height, self.scale = site, width, height, scale
         self.failures = []
         self.profile = tempfile.mkdtemp(prefix="velkaro-chromium-")
         to_browser_r, to_browser_w = os.pipe()
@@ -214,7 +214,7 @@ class Session:
         for domain in ("Runtime", "Log", "Page", "Network"):
             self.call(f"{domain}.enable")
         # The screen as big as the page, so full screen keeps the page's size.
-        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=False,
+        self.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=scale, mobile=False,
                   screenWidth=width, screenHeight=height)
         self.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
         for script in (FAKE_GAMEPAD, WATCH_OPENS):
@@ -264,7 +264,8 @@ class Session:
         return self.wait_for("the game's frames", lambda s: s["frame"] > 30, 30)
 
     def touch(self, kind, x=None, y=None):
-        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        """A finger at (x, y) in the game's window pixels (the dump's), sent in CSS pixels."""
+        points = [] if kind == "touchEnd" else [{"x": x / self.scale, "y": y / self.scale, "id": 1}]
         self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
     def tap(self, widget):
