@@ -305,6 +305,12 @@ TEST(FontLoad, OutlinesAndKerningTheReaderCannotFollowAreRefused) {
          for (size_t i = 0; i + 1 < chain.size(); ++i) Write16(f, glyphs.Outline(chain[i]) + 12, unsigned(chain[i + 1]));
        },
        "nested too deep"},
+      {"location running backwards",
+       [&](auto& f) {
+         const size_t next = TableOffset(f, "loca") + 4 * size_t(glyphs.GlyphOf(U'A') + 1);
+         Write32(f, next, Read32(f, next - 4) - 4);
+       },
+       "location runs backwards"},
       {"contours past the glyph", [&](auto& f) { Write16(f, glyphs.Outline(U'A'), 0x7fff); }, "a glyph cut short"},
       {"box inside out", [&](auto& f) { Write16(f, glyphs.Outline(U'A') + 2, 0x7000); }, "inside out"},
       {"box too large", [&](auto& f) { Write16(f, glyphs.Outline(U'A') + 2, 0x8000), Write16(f, glyphs.Outline(U'A') + 6, 0x7fff); },
