@@ -14,7 +14,7 @@ on a phone would use it: every tap and drag is a real touch event at the place t
 5. offline: with the network gone and the server stopped, a reload starts the game from the service
    worker's cache;
 and no console error anywhere.
-Usage: browser_session.py build/web [--shot FILE] [--size WxH]."""
+Usage: browser_session.py build/web [--shot FILE] [--size WxH] [--scale DEVICE_PIXELS_PER_CSS_PIXEL]."""
 import argparse
 import base64
 import functools
@@ -537,11 +537,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
     parser.add_argument("--shot", default=None, help="save the run's screenshot here")
-    parser.add_argument("--size", default="1280x720")
+    parser.add_argument("--size", default="1280x720", help="the page's size in CSS pixels")
+    parser.add_argument("--scale", type=float, default=1, help="device pixels per CSS pixel (phones: 2 to 3)")
     args = parser.parse_args()
     width, height = (int(v) for v in args.size.split("x"))
     work = tempfile.mkdtemp(prefix="velkaro-browser-")
-    page = Session(args.site, width, height)
+    page = Session(args.site, width, height, args.scale)
     started = time.time()
     try:
         fixture = stored_fixture(args.site, work)
