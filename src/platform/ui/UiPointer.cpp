@@ -26,6 +26,15 @@ bool CatchesPointer(const SceneObject& object) {
 
 bool IsLive(const SceneObject* object) { return object && object->activeInHierarchy() && !object->isDestroyed(); }
 
+// Where the knob's pivot may go on one axis so the whole knob stays inside the area: `before` and
+// `after` are the knob's extent on either side of its pivot. A knob wider than the area is centred.
+float KeepKnobInside(float pixel, float start, float length, float before, float after) {
+  const float low = start + before;
+  const float high = start + std::max(length, 0.0f) - after;
+  if (low > high) return start + length * 0.5f;
+  return std::clamp(pixel, low, high);
+}
+
 }  // namespace
 
 SceneObject* HitTest(Vec2 window, Vec2 pixel) {
@@ -62,10 +71,11 @@ void MoveKnob(UiDragArea& area, Vec2 pixel, Vec2 window) {
   UiRect* knob = area.dragged.get();
   if (!knob) return;
   const PixelRect bounds = RectOfObject(area.object(), window);
-  const Vec2 target{std::clamp(pixel.x, bounds.x, bounds.x + std::max(bounds.width, 0.0f)),
-                    std::clamp(pixel.y, bounds.y, bounds.y + std::max(bounds.height, 0.0f))};
   const PixelRect now = knob->ComputeRect(window);
   const Vec2 pivot = PixelAt(now, knob->pivot);
+  const Vec2 target{
+      KeepKnobInside(pixel.x, bounds.x, bounds.width, pivot.x - now.x, now.x + now.width - pivot.x),
+      KeepKnobInside(pixel.y, bounds.y, bounds.height, pivot.y - now.y, now.y + now.height - pivot.y)};
   const Canvas* canvas = CanvasAbove(knob->object());
   const float scale = canvas ? canvas->ScaleFor(window) : 1;
   // Pixels run down, canvas units up.

@@ -1,5 +1,5 @@
 // A drag across a drag area reports normalised positions (beyond 0..1 outside it), the knob follows
-// the pointer inside the area, and the end of a drag puts the knob back.
+// the pointer with the whole knob kept inside the area, and the end of a drag puts the knob back.
 #include "UiTestSupport.h"
 
 #include <cstdio>
@@ -26,9 +26,11 @@ protected:
       journal.push_back(line);
     });
   }
-  // Knob position in canvas units for a pointer at `normalised`: the pad is 400 x 100 units.
+  // Knob position in canvas units for a pointer at `normalised`: the pad is 400 x 100 units and the
+  // 40-unit knob stays whole inside it.
   static Vec2 KnobAt(Vec2 normalised) {
-    return {std::clamp(normalised.x - 0.5f, -0.5f, 0.5f) * 400, std::clamp(normalised.y - 0.5f, -0.5f, 0.5f) * 100};
+    return {std::clamp((normalised.x - 0.5f) * 400, -180.0f, 180.0f),
+            std::clamp((normalised.y - 0.5f) * 100, -30.0f, 30.0f)};
   }
   void ExpectKnobAt(Vec2 normalised) {
     const Vec2 expected = KnobAt(normalised);
