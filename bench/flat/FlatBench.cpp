@@ -1,5 +1,5 @@
 // The flat lower bound on its own (see FlatLoad.h): frame cost at full load and at an eighth of it, timed in
-// thread CPU time, the two loads interleaved round by round. Prints `name: value` lines; the stress benchmark
+// thread CPU time, the two loads interleaved round by round; the full load once more without its particles. Prints `name: value` lines; the stress benchmark
 // sets the game's frame against the same load in its own run.
 #include "flat/FlatLoad.h"
 #include "soak/Measures.h"
@@ -16,6 +16,7 @@ using velkaro_soak::ThreadCpuSeconds;
 constexpr float kFrame = 1.0f / 60.0f;  // the headless game's frame
 constexpr int kCars = 2000;
 constexpr int kItems = 20000;
+constexpr int kParticles = 350000;  // about what the stress scene holds live at full load
 constexpr int kEighth = 8;
 constexpr int kWarmUpFrames = 60;
 constexpr int kRounds = 10;
@@ -34,18 +35,22 @@ void Sample(FlatLoad& load, std::vector<double>& into) {
 }  // namespace
 
 int main() {
-  FlatLoad full(kCars, kItems, 1);
-  FlatLoad eighth(kCars / kEighth, kItems / kEighth, 1);
+  FlatLoad full(kCars, kItems, kParticles, 1);
+  FlatLoad eighth(kCars / kEighth, kItems / kEighth, kParticles / kEighth, 1);
+  FlatLoad noParticles(kCars, kItems, 0, 1);
   for (int i = 0; i < kWarmUpFrames; ++i) {
     full.Frame(kFrame);
     eighth.Frame(kFrame);
+    noParticles.Frame(kFrame);
   }
-  std::vector<double> fullFrames, eighthFrames;
+  std::vector<double> fullFrames, eighthFrames, noParticleFrames;
   for (int round = 0; round < kRounds; ++round) {
     if (round % 2 == 0) {
       Sample(full, fullFrames);
       Sample(eighth, eighthFrames);
+      Sample(noParticles, noParticleFrames);
     } else {
+      Sample(noParticles, noParticleFrames);
       Sample(eighth, eighthFrames);
       Sample(full, fullFrames);
     }
@@ -59,6 +64,8 @@ int main() {
   Print("cast_hits_per_frame", double(tally.casts ? tally.castHits : 0) / frames);
   Print("pairs_per_step", double(tally.pairsTested) / double(tally.steps));
   Print("overlaps_per_step", double(tally.overlaps) / double(tally.steps));
+  Print("particle_quads_per_frame", double(tally.quads) / frames);
+  Print("without_particles_frame_ms_median", 1000 * Median(noParticleFrames));
   Print("eighth_frame_ms_median", 1000 * Median(eighthFrames));
   Print("cost_per_work_full_over_eighth", (Median(fullFrames) / full.WorkPerFrame()) /
                                               (Median(eighthFrames) / eighth.WorkPerFrame()));

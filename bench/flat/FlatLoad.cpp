@@ -1,4 +1,5 @@
 #include "flat/FlatLoad.h"
+#include "flat/FlatParticles.h"
 
 #include <algorithm>
 #include <array>
@@ -116,8 +117,9 @@ struct SensorRay final : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 struct FlatLoad::Impl {
-  Impl(int carCount, int itemCount, std::uint32_t seed)
-      : cars(size_t(carCount)), bodies(size_t(carCount)), items(size_t(itemCount)),
+  Impl(int carCount, int itemCount, int particleCount, std::uint32_t seed)
+      : particles(particleCount, kItemFarthest, seed), cars(size_t(carCount)), bodies(size_t(carCount)),
+        items(size_t(itemCount)),
         solids(size_t(carCount + itemCount)), local(size_t(carCount) * kParts, glm::mat4(1)),
         instances(size_t(carCount) * kParts + size_t(itemCount), glm::mat4(1)) {
     std::mt19937 random(seed);
@@ -257,12 +259,15 @@ struct FlatLoad::Impl {
     for (int i = 0; i < int(cars.size()); ++i) Move(i, seconds);
     owed += seconds;
     for (; owed >= kStep; owed -= kStep) PhysicsStep();
+    particles.Frame(seconds);
+    tally.quads += particles.quads().size();
     ++tally.frames;
   }
 
   btBoxShape carShape{ToBullet(kCarHalf)};
   btSphereShape itemShape{kItemRadius};
   btBoxShape obstacleShape{ToBullet(kObstacleHalf)};
+  FlatParticles particles;
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
@@ -279,7 +284,8 @@ struct FlatLoad::Impl {
   FlatTally tally;
 };
 
-FlatLoad::FlatLoad(int cars, int items, std::uint32_t seed) : impl_(std::make_unique<Impl>(cars, items, seed)) {}
+FlatLoad::FlatLoad(int cars, int items, int particles, std::uint32_t seed)
+    : impl_(std::make_unique<Impl>(cars, items, particles, seed)) {}
 FlatLoad::~FlatLoad() = default;
 
 void FlatLoad::Frame(float seconds) { impl_->Frame(seconds); }

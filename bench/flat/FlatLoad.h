@@ -3,7 +3,7 @@
 // the same collision library: 2,000 chasing cars of 16 parts stored contiguously, two forward sensor rays and one
 // trigger box per car against a collision world that also holds 20,000 idle item and obstacle triggers, trigger
 // pairs found at 50 steps per second with exact box and sphere tests, world matrices computed top-down into one
-// instance buffer.
+// instance buffer, and the live hit-effect particles written into one quad stream (FlatParticles.h).
 #include <cstdint>
 #include <memory>
 
@@ -18,17 +18,19 @@ struct FlatTally {
   std::uint64_t pairsTested = 0;  // broadphase pairs given the exact test
   std::uint64_t overlaps = 0;
   std::uint64_t matrices = 0;     // world matrices written to the instance buffer
+  std::uint64_t quads = 0;        // particle quads written to the quad stream
 };
 
 class FlatLoad {
 public:
-  /// `cars` chasing cars and `items` idle triggers around a player's car, placed with `seed`.
-  FlatLoad(int cars, int items, std::uint32_t seed);
+  /// `cars` chasing cars, `items` idle triggers and `particles` live particles around a player's car, placed
+  /// with `seed`.
+  FlatLoad(int cars, int items, int particles, std::uint32_t seed);
   ~FlatLoad();
   FlatLoad(const FlatLoad&) = delete;
   FlatLoad& operator=(const FlatLoad&) = delete;
 
-  /// One frame of `seconds`: steer, move and pose every car, then the physics steps the time owes.
+  /// One frame of `seconds`: steer, move and pose every car, the physics steps the time owes, then the particles.
   void Frame(float seconds);
   const FlatTally& tally() const;
   /// Moving objects (car parts), casts and pairs of the frames so far, per frame: the frame's units of work.

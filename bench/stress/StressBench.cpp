@@ -6,8 +6,9 @@
 //     median and 99th percentile, the shares of physics, frame steps and scheduler, memory per live object,
 //     simulated seconds per CPU second (goal >= 2), heap allocations per frame (median, goal <= 100),
 //     components stepped per frame per active object (<= 1.05), collider boxes refreshed per car per frame (1.0);
-//     and the frame against the flat lower bound of the same load (bench/flat), interleaved: stress_over_flat
-//     (goal <= 1.3);
+//     and the frame against the flat lower bound of the same load (bench/flat), its particles as many as the
+//     scene's live ones, interleaved: stress_over_flat (goal <= 1.3), and stress_over_flat_without_particles
+//     against the flat load that draws none;
 //   - in a fresh run filled to an eighth of that: the cost of a unit of work (a moved object, a cast or a
 //     tested pair) at full load against that at an eighth (goal <= 1.3);
 //   - in a fresh run, with and without a field of 20,000 idle items and obstacles, interleaved round by round
@@ -22,8 +23,10 @@
 #include "game/VKItem.h"
 #include "game/VKObstacle.h"
 #include "game/VKSpawnAroundObject.h"
+#include "platform/anim/ParticleEmitter.h"
 #include "platform/app/Program.h"
 #include "platform/core/Log.h"
+#include "platform/core/TypeRegistry.h"
 #include "ui/VKShop.h"
 #include "vehicles/Car.h"
 
@@ -265,33 +268,67 @@ void TimeSpawns(velkaro_soak::HeadlessGame& game, VKSpawnAroundObject& spawner, 
   for (size_t i = roots.size() - kSpawnsPerRound; i < roots.size(); ++i) world.Destroy(*roots[i]);
 }
 
-// The full-load frame against the same work written flat (bench/flat), interleaved round by round.
+// Live particles of running emitters: what the frame draws.
+size_t LiveParticles(platform::World& world) {
+  const platform::TypeInfo* type = platform::types().Of<platform::anim::ParticleEmitter>();
+  if (!type) return 0;
+  size_t count = 0;
+  for (const platform::Component* component : world.ComponentsOf(*type)) {
+    const auto* emitter = static_cast<const platform::anim::ParticleEmitter*>(component);
+    if (emitter->isRunning()) count += emitter->particles().size();
+  }
+  return count;
+}
+
+// The live particles per frame over `frames` frames.
+int MeanLiveParticles(platform::Engine& engine, int frames) {
+  size_t total = 0;
+  for (int i = 0; i < frames; ++i) {
+    engine.RunFrame(kFrame);
+    total += LiveParticles(engine.world());
+  }
+  return int(total / size_t(frames));
+}
+
+void TimeFlat(velkaro_flat::FlatLoad& flat, std::vector<double>& into) {
+  for (int i = 0; i < kFramesPerRound; ++i) {
+    double start = ThreadCpuSeconds();
+    flat.Frame(kFrame);
+    into.push_back(ThreadCpuSeconds() - start);
+  }
+}
+
+// The full-load frame against the same work written flat (bench/flat), with as many particles as the scene
+// draws and without them, interleaved round by round.
 void AgainstFlat(platform::Engine& engine, FrameTimer& timer) {
-  velkaro_flat::FlatLoad flat(kEnemies, kItemsAndObstacles, 1);
-  for (int i = 0; i < kSettleFrames; ++i) flat.Frame(kFrame);
-  std::vector<double> stress, flatFrames;
+  const int particles = MeanLiveParticles(engine, kSettleFrames);
+  velkaro_flat::FlatLoad flat(kEnemies, kItemsAndObstacles, particles, 1);
+  velkaro_flat::FlatLoad flatWithout(kEnemies, kItemsAndObstacles, 0, 1);
+  for (int i = 0; i < kSettleFrames; ++i) {
+    flat.Frame(kFrame);
+    flatWithout.Frame(kFrame);
+  }
+  std::vector<double> stress, flatFrames, withoutFrames;
   auto measureStress = [&] {
     Measure(engine, timer, kFramesPerRound);
     stress.insert(stress.end(), timer.frames.begin(), timer.frames.end());
   };
-  auto measureFlat = [&] {
-    for (int i = 0; i < kFramesPerRound; ++i) {
-      double start = ThreadCpuSeconds();
-      flat.Frame(kFrame);
-      flatFrames.push_back(ThreadCpuSeconds() - start);
-    }
-  };
   for (int round = 0; round < kFlatRounds; ++round) {
     if (round % 2 == 0) {
       measureStress();
-      measureFlat();
+      TimeFlat(flat, flatFrames);
+      TimeFlat(flatWithout, withoutFrames);
     } else {
-      measureFlat();
+      TimeFlat(flatWithout, withoutFrames);
+      TimeFlat(flat, flatFrames);
       measureStress();
     }
   }
+  Print("live_particles", particles);
   Print("flat_frame_ms_median", 1000 * Median(flatFrames));
+  Print("flat_without_particles_frame_ms_median", 1000 * Median(withoutFrames));
   Print("stress_over_flat", Median(stress) / Median(flatFrames));
+  Print("stress_over_flat_without_particles", Median(stress) / Median(withoutFrames));
 }
 
 void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game, double& fullLoadCostPerWork) {
