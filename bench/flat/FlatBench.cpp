@@ -1,10 +1,14 @@
 // The flat lower bound on its own (see FlatLoad.h): frame cost at full load and at an eighth of it, timed in
-// thread CPU time, the two loads interleaved round by round; the full load once more without its particles. Prints `name: value` lines; the stress benchmark
+// thread CPU time, the two loads interleaved round by round; the full load once more without its particles.
+// `bench_flat [particles]` sets the full load's live particles (the stress benchmark prints its own as
+// `live_particles`). Prints `name: value` lines; the stress benchmark
 // sets the game's frame against the same load in its own run.
 #include "flat/FlatLoad.h"
 #include "soak/Measures.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -16,7 +20,7 @@ using velkaro_soak::ThreadCpuSeconds;
 constexpr float kFrame = 1.0f / 60.0f;  // the headless game's frame
 constexpr int kCars = 2000;
 constexpr int kItems = 20000;
-constexpr int kParticles = 350000;  // about what the stress scene holds live at full load
+constexpr int kParticles = 364000;  // about what the stress scene holds live at full load
 constexpr int kEighth = 8;
 constexpr int kWarmUpFrames = 60;
 constexpr int kRounds = 10;
@@ -32,11 +36,24 @@ void Sample(FlatLoad& load, std::vector<double>& into) {
   }
 }
 
+// The particle count given on the command line, or -1 when it is no whole number of zero or more.
+int ParticlesArgument(const char* text) {
+  int value = -1;
+  const char* end = text + std::strlen(text);
+  auto [stop, error] = std::from_chars(text, end, value);
+  return error == std::errc() && stop == end && value >= 0 ? value : -1;
+}
+
 }  // namespace
 
-int main() {
-  FlatLoad full(kCars, kItems, kParticles, 1);
-  FlatLoad eighth(kCars / kEighth, kItems / kEighth, kParticles / kEighth, 1);
+int main(int argc, char** argv) {
+  const int particles = argc > 1 ? ParticlesArgument(argv[1]) : kParticles;
+  if (particles < 0) {
+    std::fprintf(stderr, "bench_flat: particles must be a whole number of zero or more, not \"%s\"\n", argv[1]);
+    return 2;
+  }
+  FlatLoad full(kCars, kItems, particles, 1);
+  FlatLoad eighth(kCars / kEighth, kItems / kEighth, particles / kEighth, 1);
   FlatLoad noParticles(kCars, kItems, 0, 1);
   for (int i = 0; i < kWarmUpFrames; ++i) {
     full.Frame(kFrame);
