@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <unordered_map>
 
 #include <stb_truetype.h>
@@ -37,7 +39,7 @@ struct AtlasCell {
 struct Font::Impl {
   std::string name;
   uint64_t id = NextResourceId();
-  std::vector<unsigned char> data;  // stb keeps pointers into it
+  std::shared_ptr<const std::vector<unsigned char>> data;  // stb keeps pointers into it
   stbtt_fontinfo info{};
   float scalePerPixel = 0;          // font units to pixels at size 1
   int ascent = 0, descent = 0, lineGap = 0;
@@ -94,45 +96,57 @@ std::vector<std::u32string_view> SplitLines(const std::u32string& text) {
 
 void Font::Impl::BuildAtlas() {
   const float scale = scalePerPixel * kAtlasSize;
-  struct Baked {
+  struct Placed {
     int glyph;
-    unsigned char* pixels;
     int width, height, xoff, yoff;
     int x = 0, y = 0;
   };
-  std::vector<Baked> baked;
+  std::vector<Placed> placed;
   for (const int glyph : AtlasGlyphs()) {
     if (cells.contains(glyph)) continue;
-    Baked b{glyph, nullptr, 0, 0, 0, 0};
-    b.pixels = stbtt_GetGlyphSDF(&info, scale, glyph, kAtlasPadding, kOnEdge, float(kOnEdge) / kAtlasPadding, &b.width,
-                                 &b.height, &b.xoff, &b.yoff);
     cells[glyph] = {};  // marks the glyph as done, even when it has no outline (space)
-    if (b.pixels) baked.push_back(b);
+    // The distance field's box: the outline's pixel box grown by the padding.
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&info, glyph, scale, scale, 0.0f, 0.0f, &x0, &y0, &x1, &y1);
+    if (x0 == x1 || y0 == y1) continue;
+    placed.push_back({glyph, x1 - x0 + 2 * kAtlasPadding, y1 - y0 + 2 * kAtlasPadding, x0 - kAtlasPadding,
+                      y0 - kAtlasPadding});
   }
   // Shelf packing: rows of glyphs left to right, one pixel apart.
   int x = 1, y = 1, rowHeight = 0;
-  for (Baked& b : baked) {
-    if (x + b.width + 1 > kAtlasWidth) {
+  for (Placed& p : placed) {
+    if (x + p.width + 1 > kAtlasWidth) {
       x = 1;
       y += rowHeight + 1;
       rowHeight = 0;
     }
-    b.x = x;
-    b.y = y;
-    x += b.width + 1;
-    rowHeight = std::max(rowHeight, b.height);
+    p.x = x;
+    p.y = y;
+    x += p.width + 1;
+    rowHeight = std::max(rowHeight, p.height);
   }
   const int height = y + rowHeight + 1;
-  Image image = Image::Filled(kAtlasWidth, height, 1, Color(0.0f));
-  for (const Baked& b : baked) {
-    for (int row = 0; row < b.height; ++row)
-      std::copy_n(b.pixels + row * b.width, b.width, &image.pixels[size_t(b.y + row) * kAtlasWidth + b.x]);
-    cells[b.glyph] = {Rect{float(b.xoff), float(b.yoff), float(b.width), float(b.height)},
-                      Rect{float(b.x) / kAtlasWidth, float(b.y) / height, float(b.width) / kAtlasWidth,
-                           float(b.height) / height}};
-    stbtt_FreeSDF(b.pixels, nullptr);
+  for (const Placed& p : placed) {
+    cells[p.glyph] = {Rect{float(p.xoff), float(p.yoff), float(p.width), float(p.height)},
+                      Rect{float(p.x) / kAtlasWidth, float(p.y) / height, float(p.width) / kAtlasWidth,
+                           float(p.height) / height}};
   }
-  atlas = std::make_shared<const Texture>(name + " atlas", std::move(image),
+  // Layout needs only the cells; the distance fields are most of a font's start-up cost, so they
+  // are baked when the atlas is first drawn. The texture may outlive the font: it shares the file.
+  auto bake = [placed = std::move(placed), height, scale, fontData = data, fontInfo = info]() {
+    Image image = Image::Filled(kAtlasWidth, height, 1, Color(0.0f));
+    for (const Placed& p : placed) {
+      int width = 0, rows = 0, xoff = 0, yoff = 0;
+      unsigned char* pixels = stbtt_GetGlyphSDF(&fontInfo, scale, p.glyph, kAtlasPadding, kOnEdge,
+                                                float(kOnEdge) / kAtlasPadding, &width, &rows, &xoff, &yoff);
+      if (!pixels) continue;
+      for (int row = 0; row < rows; ++row)
+        std::copy_n(pixels + row * width, width, &image.pixels[size_t(p.y + row) * kAtlasWidth + p.x]);
+      stbtt_FreeSDF(pixels, nullptr);
+    }
+    return image;
+  };
+  atlas = std::make_shared<const Texture>(name + " atlas", std::function<Image()>(std::move(bake)),
                                           Sampling{.smooth = true, .repeat = false, .mipmaps = false});
 }
 
@@ -157,13 +171,13 @@ FontRef Font::FromData(std::vector<unsigned char> data, std::string name) {
 FontRef Font::Parse(std::vector<unsigned char> data, std::string name, const std::string& source) {
   auto impl = std::make_unique<Impl>();
   impl->name = std::move(name);
-  impl->data = std::move(data);
-  if (std::string problem = FontTablesProblem(impl->data); !problem.empty()) {
+  impl->data = std::make_shared<const std::vector<unsigned char>>(std::move(data));
+  if (std::string problem = FontTablesProblem(*impl->data); !problem.empty()) {
     log::Error("font " + source + ": not a usable TrueType font (" + problem + ")");
     return nullptr;
   }
-  const int offset = stbtt_GetFontOffsetForIndex(impl->data.data(), 0);
-  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data.data(), offset)) {
+  const int offset = stbtt_GetFontOffsetForIndex(impl->data->data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&impl->info, impl->data->data(), offset)) {
     log::Error("font " + source + ": not a TrueType font");
     return nullptr;
   }
@@ -174,7 +188,7 @@ FontRef Font::Parse(std::vector<unsigned char> data, std::string name, const std
                              .largestCell = kLargestCell,
                              .margin = 2 * kAtlasPadding,
                              .work = kMostAtlasWork};
-  if (std::string problem = GlyphOutlinesProblem(impl->data, impl->AtlasGlyphs(), limits); !problem.empty()) {
+  if (std::string problem = GlyphOutlinesProblem(*impl->data, impl->AtlasGlyphs(), limits); !problem.empty()) {
     log::Error("font " + source + ": not a usable TrueType font (" + problem + ")");
     return nullptr;
   }

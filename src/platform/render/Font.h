@@ -53,7 +53,8 @@ public:
   /// Places each glyph of `text` at `size`; each line is aligned within the block's width. Builds the
   /// atlas on first use.
   TextLayout Layout(std::string_view text, float size, HAlign align = HAlign::Left) const;
-  /// The glyph atlas: one channel, a distance field with 0.5 on the outline. Built on first use.
+  /// The glyph atlas: one channel, a distance field with 0.5 on the outline. Laid out on first use;
+  /// its pixels are baked when first read.
   const TextureRef& Atlas() const;
 
 private:

@@ -14,6 +14,17 @@ namespace platform::render {
 Texture::Texture(std::string name, Image image, Sampling sampling)
     : name_(std::move(name)), image_(std::move(image)), sampling_(sampling), id_(NextResourceId()) {}
 
+Texture::Texture(std::string name, std::function<Image()> make, Sampling sampling)
+    : name_(std::move(name)), make_(std::move(make)), sampling_(sampling), id_(NextResourceId()) {}
+
+const Image& Texture::Pixels() const {
+  if (!image_) {
+    image_ = make_();
+    make_ = nullptr;
+  }
+  return *image_;
+}
+
 TextureRef LoadTexture(const std::filesystem::path& file, Sampling sampling) {
   std::optional<Image> image = LoadImageFile(file);
   if (!image) return nullptr;

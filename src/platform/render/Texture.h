@@ -2,7 +2,9 @@
 // An image plus how it is sampled; shared by materials, sprites and fonts. Its pixels do not change
 // after creation, so a backend uploads it once.
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/render/Image.h"
@@ -19,16 +21,20 @@ struct Sampling {
 class Texture {
 public:
   Texture(std::string name, Image image, Sampling sampling = {});
+  /// A texture whose pixels are made by `make` when first asked for: a program that never draws
+  /// (headless) never pays for them.
+  Texture(std::string name, std::function<Image()> make, Sampling sampling = {});
 
   const std::string& Name() const { return name_; }
-  const Image& Pixels() const { return image_; }
+  const Image& Pixels() const;
   const Sampling& GetSampling() const { return sampling_; }
   /// Unique id; GPU copies are keyed by it.
   uint64_t Id() const { return id_; }
 
 private:
   std::string name_;
-  Image image_;
+  mutable std::optional<Image> image_;
+  mutable std::function<Image()> make_;
   Sampling sampling_;
   uint64_t id_;
 };

@@ -86,6 +86,34 @@ TEST_F(FontTest, AtlasIsOneDistanceFieldChannel) {
   EXPECT_EQ(*std::ranges::min_element(pixels), 0) << "empty space";
 }
 
+// The atlas is baked after layout, and possibly after its font is gone: each glyph's field must land
+// in the cell layout handed out, its outline inside and its padding ring empty.
+TEST(FontAtlas, EachFieldFillsTheCellLayoutGaveIt) {
+  FontRef font = Font::Load(kFonts / "DejaVuSans.ttf");
+  ASSERT_TRUE(font);
+  const TextLayout layout = font->Layout("Ow.", 40);
+  const TextureRef atlas = font->Atlas();
+  font.reset();
+  const Image& image = atlas->Pixels();
+  ASSERT_EQ(layout.glyphs.size(), 3u);
+  for (const PlacedGlyph& glyph : layout.glyphs) {
+    const int x0 = int(std::lround(glyph.uv.x * float(image.width)));
+    const int y0 = int(std::lround(glyph.uv.y * float(image.height)));
+    const int x1 = x0 + int(std::lround(glyph.uv.width * float(image.width)));
+    const int y1 = y0 + int(std::lround(glyph.uv.height * float(image.height)));
+    int inside = 0, ring = 0;
+    for (int y = y0; y < y1; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const int value = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+        inside = std::max(inside, value);
+        if (x == x0 || y == y0 || x == x1 - 1 || y == y1 - 1) ring = std::max(ring, value);
+      }
+    }
+    EXPECT_GT(inside, 150) << "cell at " << x0 << "," << y0;
+    EXPECT_LT(ring, 64) << "cell at " << x0 << "," << y0;
+  }
+}
+
 TEST(FontLoad, BadInputFailsCleanly) {
   testing::LogCapture errors("error");
   EXPECT_EQ(Font::Load(kFonts / "NoSuchFont.ttf"), nullptr);
