@@ -8,6 +8,9 @@
 // (platform::app::PersistDataFolder) and when the page is hidden. One copy runs at a time; a request
 // during a copy is done after it. Module.velkaroSaved() is a promise kept once no copy is left to do.
 if (typeof process === "object" && process.versions && process.versions.node) {
+  // Headless runs are short: V8's optimising tier spends more CPU compiling the module in the
+  // background than its faster code saves, so node keeps to the baseline compiler. Pages are unaffected.
+  require("v8").setFlagsFromString("--liftoff-only");
   const hostFs = require("fs");
   const hostPath = require("path");
   Module["wasmBinary"] = hostFs.readFileSync(hostPath.join(__dirname, "velkaro.wasm"));
