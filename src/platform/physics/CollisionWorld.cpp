@@ -18,8 +18,14 @@ namespace platform::physics {
 namespace {
 
 constexpr float kMaxRayLength = 100000.0f;  // units
-// Cells of the grids, in units: a sensor's ray crosses one or two, a car overlaps a few.
-constexpr float kCellSize = 8.0f;
+// A moving box's broadphase box reaches this many half sizes ahead of its motion, so a car re-enters the
+// broadphase trees every few steps instead of every step.
+constexpr float kVelocityPrediction = 1.0f;
+// Scenery sits in the broadphase's static tree, built one insertion at a time; once it has grown by a quarter
+// (and is big enough for its shape to matter) it is rebuilt top-down, which keeps casts through it shallow.
+constexpr int kRebuildMinLeaves = 1024;
+// Cells of the casts' grids, in units: a sensor's ray crosses one or two, a car overlaps a few.
+constexpr float kRayCellSize = 8.0f;
 
 btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -43,8 +49,6 @@ struct Collider {
   bool enabled = true;
   bool plane = false;
   bool moved = false;  // pose changed since its bounding box was last refreshed
-  btVector3 boxMin{0, 0, 0};  // bounding box in the world, a contact margin wider than the shape
-  btVector3 boxMax{0, 0, 0};
   int bodyIndex = -1;  // place in the list of body colliders, -1 for scenery and planes
 };
 
@@ -55,6 +59,10 @@ struct Slot {
 
 const Collider& ColliderOf(const btCollisionObject& object) {
   return *static_cast<const Collider*>(object.getUserPointer());
+}
+
+const Collider& ColliderOf(const btBroadphaseProxy* proxy) {
+  return ColliderOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
 }
 
 btVector3 PlaneNormal(const Collider& plane) { return plane.object.getWorldTransform().getBasis().getColumn(1); }
@@ -119,28 +127,35 @@ private:
 
 }  // namespace
 
-struct CollisionWorld::Impl {
+struct CollisionWorld::Impl final : btOverlapFilterCallback {
   explicit Impl(int ignoreRaysLayer)
       : defaultRayMask(ignoreRaysLayer >= 0 && ignoreRaysLayer < kLayerCount ? kAllLayers & ~(1u << ignoreRaysLayer)
                                                                               : kAllLayers) {
     layerMasks.fill(kAllLayers);
-    meetingLayers.fill(kAllLayers);
+    world.setForceUpdateAllAabbs(false);
+    broadphase.setVelocityPrediction(kVelocityPrediction);
+    // Bullet would re-balance a share of the static tree every step after each arrival in it, so with
+    // scenery spawning now and then a step would cost in proportion to all the scenery; the top-down
+    // rebuilds below keep that tree in shape instead.
+    broadphase.m_fupdates = 0;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
+  }
+
+  ~Impl() override {
+    // Dropping every pair first keeps the world's teardown from scanning all pairs once per object.
+    DropAllPairs();
+  }
+
+  // Pairs form only where a report could come of them, so the broadphase never pairs scenery with scenery.
+  bool needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const override {
+    return Reportable(ColliderOf(first), ColliderOf(second));
   }
 
   bool Reportable(const Collider& a, const Collider& b) const {
     if (!a.trigger && !b.trigger) return false;
     if (a.bodyOwner == 0 && b.bodyOwner == 0) return false;
     if (a.bodyOwner == b.bodyOwner) return false;
-    return (meetingLayers[a.layer] >> b.layer & 1u) != 0;
-  }
-
-  void SetLayerMask(int layer, LayerBits mask) {
-    layerMasks[layer] = mask;
-    for (int a = 0; a < kLayerCount; ++a) {
-      meetingLayers[a] = 0;
-      for (int b = 0; b < kLayerCount; ++b)
-        if ((layerMasks[a] >> b & 1u) != 0 && (layerMasks[b] >> a & 1u) != 0) meetingLayers[a] |= 1u << b;
-    }
+    return (layerMasks[a.layer] >> b.layer & 1u) != 0 && (layerMasks[b.layer] >> a.layer & 1u) != 0;
   }
 
   Collider* Find(ColliderId id) const {
@@ -196,25 +211,38 @@ struct CollisionWorld::Impl {
     }
   }
 
-  static void Bound(Collider& collider) {
-    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    collider.object.getCollisionShape()->getAabb(collider.object.getWorldTransform(), collider.boxMin,
-                                                 collider.boxMax);
-    collider.boxMin -= margin;
-    collider.boxMax += margin;
-  }
+  static const btBroadphaseProxy& ProxyOf(const Collider& collider) { return *collider.object.getBroadphaseHandle(); }
 
   void Enter(Collider& collider) {
     if (collider.plane) return;
-    Bound(collider);
-    grids[collider.layer].Insert(collider.id.slot, collider.boxMin, collider.boxMax);
-    if (griddedCount[collider.layer]++ == 0) griddedLayers |= 1u << collider.layer;
+    world.addCollisionObject(&collider.object, static_cast<int>(1u << collider.layer), static_cast<int>(kAllLayers));
+    rayGrids[collider.layer].Insert(collider.id.slot, ProxyOf(collider).m_aabbMin, ProxyOf(collider).m_aabbMax);
+    if (broadphaseCount[collider.layer]++ == 0) broadphaseLayers |= 1u << collider.layer;
   }
 
   void Leave(Collider& collider) {
     if (collider.plane) return;
-    grids[collider.layer].Remove(collider.id.slot);
-    if (--griddedCount[collider.layer] == 0) griddedLayers &= ~(1u << collider.layer);
+    rayGrids[collider.layer].Remove(collider.id.slot);
+    world.removeCollisionObject(&collider.object);
+    if (--broadphaseCount[collider.layer] == 0) broadphaseLayers &= ~(1u << collider.layer);
+  }
+
+  void DropAllPairs() {
+    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    while (pairs.size() > 0) {
+      const btBroadphasePair& last = pairs[pairs.size() - 1];
+      cache->removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, &dispatcher);
+    }
+  }
+
+  // Re-forms every pair under changed filter rules. All leave before any enters, so no removal scans new pairs.
+  void RefreshBroadphase() {
+    DropAllPairs();
+    for (Slot& slot : slots)
+      if (slot.collider && slot.collider->enabled) Leave(*slot.collider);
+    for (Slot& slot : slots)
+      if (slot.collider && slot.collider->enabled) Enter(*slot.collider);
   }
 
   void FlushMoved() {
@@ -223,51 +251,52 @@ struct CollisionWorld::Impl {
       if (!collider || !collider->moved) continue;  // removed, or a repeated entry of a reused slot
       collider->moved = false;
       if (!collider->enabled || collider->plane) continue;
-      Bound(*collider);
-      grids[collider->layer].Update(collider->id.slot, collider->boxMin, collider->boxMax);
+      world.updateSingleAabb(&collider->object);
+      const btBroadphaseProxy& proxy = ProxyOf(*collider);
+      rayGrids[collider->layer].Update(collider->id.slot, proxy.m_aabbMin, proxy.m_aabbMax);
       ++aabbUpdates;
     }
     moved.clear();
   }
 
-  // Judges a pair whose bounding boxes meet from its current poses alone: boxes and spheres in closed form,
-  // other shapes by Bullet's narrow phase, run afresh (its algorithms and manifolds come from pools).
-  bool Touching(const Collider& first, const Collider& second) {
-    if (HasExactOverlapTest(*first.object.getCollisionShape(), *second.object.getCollisionShape()))
-      return SolidsOverlap(first.object, second.object);
-    const btCollisionObjectWrapper a(nullptr, first.object.getCollisionShape(), &first.object,
-                                     first.object.getWorldTransform(), -1, -1);
-    const btCollisionObjectWrapper b(nullptr, second.object.getCollisionShape(), &second.object,
-                                     second.object.getWorldTransform(), -1, -1);
-    btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&a, &b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
-    if (!algorithm) return false;
+  void RebuildStaticTreeIfGrown() {
+    btDbvt& tree = broadphase.m_sets[1];  // the broadphase's tree of boxes that stopped moving
+    staticLeavesAtRebuild = std::min(staticLeavesAtRebuild, tree.m_leaves);
+    if (tree.m_leaves < kRebuildMinLeaves || 4 * tree.m_leaves < 5 * staticLeavesAtRebuild) return;
+    tree.optimizeTopDown();
+    staticLeavesAtRebuild = tree.m_leaves;
+  }
+
+  // Judges a broadphase pair from its current poses alone: boxes and spheres in closed form, other shapes by
+  // Bullet's narrow phase, whose manifold is emptied afterwards.
+  bool Touching(btBroadphasePair& pair) {
+    if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
+                              pair.m_pProxy1->m_aabbMax))
+      return false;
+    ++pairsTested;
+    const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* second = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (HasExactOverlapTest(*first->getCollisionShape(), *second->getCollisionShape()))
+      return SolidsOverlap(*first, *second);
+    const btCollisionObjectWrapper a(nullptr, first->getCollisionShape(), first, first->getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper b(nullptr, second->getCollisionShape(), second, second->getWorldTransform(), -1,
+                                     -1);
+    if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&a, &b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
     btManifoldResult result(&a, &b);
-    algorithm->processCollision(&a, &b, dispatchInfo, &result);
+    pair.m_algorithm->processCollision(&a, &b, world.getDispatchInfo(), &result);
+    btPersistentManifold* manifold = result.getPersistentManifold();
+    if (!manifold) return false;
     bool touching = false;
-    if (const btPersistentManifold* manifold = result.getPersistentManifold())
-      for (int i = 0; i < manifold->getNumContacts(); ++i)
-        touching |= manifold->getContactPoint(i).getDistance() <= 0;
-    algorithm->~btCollisionAlgorithm();
-    dispatcher.freeCollisionAlgorithm(algorithm);
+    for (int i = 0; i < manifold->getNumContacts(); ++i) touching |= manifold->getContactPoint(i).getDistance() <= 0;
+    manifold->clearManifold();
     return touching;
   }
 
-  // Every pair has a side with a body, so each body collider looks up what its box meets in the grids of the
-  // layers it meets. A pair of two body colliders is taken from the side with the smaller slot.
-  void FindBodyOverlaps() {
-    for (std::uint32_t bodySlot : bodies) {
-      const Collider& body = *slots[bodySlot].collider;
-      if (!body.enabled) continue;
-      const LayerBits layers = meetingLayers[body.layer] & griddedLayers;
-      auto meet = [&](std::uint32_t otherSlot) {
-        const Collider& other = *slots[otherSlot].collider;
-        if ((other.bodyOwner != 0 && otherSlot < bodySlot) || !Reportable(body, other)) return;
-        ++pairsTested;
-        if (Touching(body, other)) overlapping.push_back(MakePair(body.id, other.id));
-      };
-      for (int layer = 0; layer < kLayerCount; ++layer)
-        if ((layers >> layer & 1u) != 0) grids[layer].Overlap(body.boxMin, body.boxMax, meet);
-    }
+  void FindBroadphaseOverlaps() {
+    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i)
+      if (Touching(pairs[i]))
+        overlapping.push_back(MakePair(ColliderOf(pairs[i].m_pProxy0).id, ColliderOf(pairs[i].m_pProxy1).id));
   }
 
   void FindPlaneOverlaps() {
@@ -285,9 +314,11 @@ struct CollisionWorld::Impl {
 
   const std::vector<Contact>& Step() {
     FlushMoved();
+    broadphase.calculateOverlappingPairs(&dispatcher);
+    RebuildStaticTreeIfGrown();
     pairsTested = 0;
     overlapping.clear();
-    FindBodyOverlaps();
+    FindBroadphaseOverlaps();
     FindPlaneOverlaps();
     const std::vector<Contact>& reports = contacts.Advance(overlapping);
     stats = {aabbUpdates, pairsTested, static_cast<int>(contacts.OverlapCount())};
@@ -320,14 +351,14 @@ struct CollisionWorld::Impl {
     const btVector3 unit = ToBullet(direction / directionLength);
     const Collider* nearest = nullptr;
     btVector3 normal;
-    // Ground rays often see only a plane's layer; then the grids have nothing for them, and their moved boxes
-    // can wait.
-    if (const LayerBits walked = mask & griddedLayers; walked != 0) {
+    // Ground rays often see only a plane's layer; then the broadphase trees have nothing for them, and
+    // their moved boxes can wait.
+    if (const LayerBits walked = mask & broadphaseLayers; walked != 0) {
       FlushMoved();
       ClosestRay ray(from, unit, length);
       auto offer = [&](std::uint32_t slot) { ray.Offer(slots[slot].collider->object); };
       for (int layer = 0; layer < kLayerCount; ++layer)
-        if ((walked >> layer & 1u) != 0) grids[layer].Cast(from, unit, length, offer);
+        if ((walked >> layer & 1u) != 0) rayGrids[layer].Cast(from, unit, length, offer);
       if (ray.hit()) {
         nearest = &ColliderOf(*ray.hit());
         normal = ray.entry().normal.normalized();
@@ -347,27 +378,29 @@ struct CollisionWorld::Impl {
     return hit;
   }
 
+  // The world holds pointers into the colliders: they are declared first so that they outlive it.
   std::vector<Slot> slots;
   std::vector<std::uint32_t> freeSlots;
   std::vector<std::uint32_t> moved;   // slots whose pose changed since the last flush; may repeat a reused slot
   std::vector<std::uint32_t> planes;  // slots of every plane
   std::vector<std::uint32_t> bodies;  // slots of every collider with a body, planes aside
   std::array<LayerBits, kLayerCount> layerMasks{};
-  std::array<LayerBits, kLayerCount> meetingLayers{};  // layers whose mask and this layer's mask hold each other
-  std::array<int, kLayerCount> griddedCount{};          // enabled colliders in the grids, per layer
-  LayerBits griddedLayers = 0;                          // layers with at least one of them
+  std::array<int, kLayerCount> broadphaseCount{};  // enabled colliders in the broadphase, per layer
+  LayerBits broadphaseLayers = 0;                    // layers with at least one of them
   LayerBits defaultRayMask = kAllLayers;
 
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDispatcherInfo dispatchInfo;
+  btDbvtBroadphase broadphase;
+  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
 
-  // A grid per layer (by collider slot), so that a cast or a body's lookup visits only the layers it asks for.
-  std::vector<RayGrid> grids = [] {
-    std::vector<RayGrid> made;  // grids hold move-only spare cells, so they are made in place
-    made.reserve(kLayerCount);
-    for (int layer = 0; layer < kLayerCount; ++layer) made.emplace_back(kCellSize);
-    return made;
+  // The casts' own grids, one per layer (by collider slot), so that a cast visits only the layers it asks for;
+  // the broadphase serves the pairs.
+  std::vector<RayGrid> rayGrids = [] {
+    std::vector<RayGrid> grids;  // grids hold move-only spare cells, so they are made in place
+    grids.reserve(kLayerCount);
+    for (int layer = 0; layer < kLayerCount; ++layer) grids.emplace_back(kRayCellSize);
+    return grids;
   }();
 
   ContactTracker contacts;
@@ -375,6 +408,7 @@ struct CollisionWorld::Impl {
   StepStats stats;
   int aabbUpdates = 0;
   int pairsTested = 0;
+  int staticLeavesAtRebuild = 0;
 };
 
 CollisionWorld::CollisionWorld(int ignoreRaysLayer) : impl_(std::make_unique<Impl>(ignoreRaysLayer)) {}
@@ -474,7 +508,9 @@ void CollisionWorld::SetLayerMask(int layer, LayerBits mask) {
     log::Warn("physics: layer mask for layer " + std::to_string(layer) + " ignored, layers are 0..31");
     return;
   }
-  impl_->SetLayerMask(layer, mask);
+  if (impl_->layerMasks[layer] == mask) return;
+  impl_->layerMasks[layer] = mask;
+  if (ColliderCount() > 0) impl_->RefreshBroadphase();
 }
 
 LayerBits CollisionWorld::LayerMaskOf(int layer) const {

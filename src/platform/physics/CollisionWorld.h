@@ -9,14 +9,13 @@
 // the first included; a pair that stops overlapping leaves quietly. Touching surfaces count as overlapping.
 // Concave shapes (plane, height field, mesh) overlap convex shapes only.
 //
-// Cost. Every enabled collider but a plane sits in a uniform grid of its layer; only colliders moved since the
-// last step get their bounding boxes and cells updated, so idle scenery costs nothing. A step has each collider
-// with a body look up the cells its box overlaps in the grids of the layers it meets, and judges only the
-// reportable pairs whose boxes meet, so a step costs in proportion to the bodies and what they touch. Boxes and
-// spheres are judged in closed form. Casts visit the grids of the layers they ask for, and in each only the cells
-// they cross, so a short cast costs the same however many colliders there are. Planes stay out of the grids (an
-// endless box would fill them): each step tests every plane against every collider that belongs to a body, and
-// each cast tests every plane, so keep them few.
+// Cost. Only colliders moved since the last step get their bounding boxes updated; the others sit in the static
+// part of the broadphase and cost nothing. The narrow phase runs only for broadphase pairs, which exist only for
+// pairs that could be reported, so a step costs in proportion to what moves and what it touches. Boxes and spheres
+// are judged in closed form. Casts visit a grid per layer, only those of the layers they ask for, and in each
+// only the cells they cross, so a short cast costs the same however many colliders there are. Planes stay out of
+// the broadphase (an endless box would spoil its trees): each step tests every plane against every collider that
+// belongs to a body, and each cast tests every plane, so keep them few.
 //
 // Main thread only.
 #include <cstdint>
@@ -42,11 +41,11 @@ struct ColliderDesc {
   bool enabled = true;          // a disabled collider is never hit and never reported
 };
 
+/// Where a collider is in the world.
 /// Whether a collider may stand at `position`: finite, and near enough that its bounding box stays finite.
-/// Anything else would corrupt the grids.
+/// Anything else would corrupt the broadphase's trees.
 bool UsablePosition(glm::vec3 position);
 
-/// Where a collider is in the world.
 struct Pose {
   glm::vec3 position{0.0f};                      // units
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};    // normalised on use
@@ -67,7 +66,7 @@ struct RayResult {
 /// Counters of the last Step().
 struct StepStats {
   int aabbUpdates = 0;   // bounding boxes refreshed since the step before (moves flushed by ray casts included)
-  int pairsTested = 0;   // reportable pairs whose bounding boxes meet, given the exact test
+  int pairsTested = 0;   // broadphase pairs that went through the narrow phase
   int overlapping = 0;   // pairs overlapping after the step
 };
 
@@ -103,7 +102,7 @@ public:
   size_t ColliderCount() const;
 
   /// Sets the layers that `layer` collides and overlaps with (initially all). A pair needs each side's layer in
-  /// the other's mask. Takes effect at once for casts and at the next Step() for contacts.
+  /// the other's mask. Cheap before colliders exist; afterwards every collider re-enters the broadphase.
   void SetLayerMask(int layer, LayerBits mask);
   /// The layers `layer` collides and overlaps with.
   LayerBits LayerMaskOf(int layer) const;

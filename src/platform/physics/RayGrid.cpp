@@ -41,20 +41,6 @@ bool RayGrid::Crosses(const Entry& entry, const btVector3& from, const btVector3
   return Span(entry, from, inverse, length, enter, leave);
 }
 
-bool RayGrid::Touch(const Entry& a, const Entry& b) {
-  for (int axis = 0; axis < 3; ++axis)
-    if (a.min[axis] > b.max[axis] || b.min[axis] > a.max[axis]) return false;
-  return true;
-}
-
-std::uint32_t RayGrid::NextVisit() {
-  if (++visits_ == 0) {
-    for (Placement& placement : placements_) placement.seen = 0;
-    visits_ = 1;
-  }
-  return visits_;
-}
-
 bool RayGrid::CellsOf(const btVector3& min, const btVector3& max, Cells& cells) const {
   long count = 1;
   for (int axis = 0; axis < 3; ++axis) {

@@ -1,7 +1,7 @@
 #pragma once
-// Bounding boxes in a uniform grid, for ray casts and box queries: each box is listed in every cell it overlaps,
-// and a ray or a query box visits only the cells it crosses, so a short ray or a small box costs a few cells
-// however many boxes there are, and a cell's boxes sit side by side in memory. Boxes spanning many cells, or lying where cell numbers run out, are kept in a list that
+// Bounding boxes in a uniform grid, for ray casts: each box is listed in every cell it overlaps, and a ray visits
+// only the cells it crosses, so a short ray costs a few cells however many boxes there are, and a cell's boxes sit
+// side by side in memory. Boxes spanning many cells, or lying where cell numbers run out, are kept in a list that
 // every ray visits. Internal to the physics folder; main thread only.
 #include <cmath>
 #include <cstdint>
@@ -29,10 +29,6 @@ public:
   template <typename Visit>
   void Cast(const btVector3& from, const btVector3& direction, float length, Visit&& visit);
 
-  /// Calls `visit(id)` once for every box that overlaps (or touches) the box from `min` to `max`, in no set order.
-  template <typename Visit>
-  void Overlap(const btVector3& min, const btVector3& max, Visit&& visit);
-
   /// A listed box.
   struct Entry {
     std::uint32_t id;
@@ -49,14 +45,11 @@ private:
     bool listed = false;
     bool large = false;  // in `large_` instead of cells
     Cells cells{};
-    std::uint32_t seen = 0;  // the last cast or query that visited it
+    std::uint32_t seen = 0;  // the last cast that visited it
   };
 
   static Entry MakeEntry(std::uint32_t id, const btVector3& min, const btVector3& max);
   static bool Crosses(const Entry& entry, const btVector3& from, const btVector3& inverse, float length);
-  static bool Touch(const Entry& a, const Entry& b);
-  /// A fresh mark for the boxes that one cast or query visits.
-  std::uint32_t NextVisit();
   bool CellsOf(const btVector3& min, const btVector3& max, Cells& cells) const;
   static std::uint64_t Key(int x, int y, int z);
   void Place(std::uint32_t id, const Entry& entry);
@@ -74,19 +67,22 @@ private:
   std::vector<Placement> placements_;  // by id
   btVector3 boundsMin_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};  // of the boxes in cells; only grows
   btVector3 boundsMax_{-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
-  std::uint32_t visits_ = 0;
+  std::uint32_t casts_ = 0;
 };
 
 template <typename Visit>
 void RayGrid::Cast(const btVector3& from, const btVector3& direction, float length, Visit&& visit) {
-  const std::uint32_t mark = NextVisit();
+  if (++casts_ == 0) {
+    for (Placement& placement : placements_) placement.seen = 0;
+    casts_ = 1;
+  }
   btVector3 inverse;
   for (int axis = 0; axis < 3; ++axis)
     inverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
   auto offer = [&](const Entry& entry) {
     Placement& placement = placements_[entry.id];
-    if (placement.seen == mark || !Crosses(entry, from, inverse, length)) return;
-    placement.seen = mark;
+    if (placement.seen == casts_ || !Crosses(entry, from, inverse, length)) return;
+    placement.seen = casts_;
     visit(entry.id);
   };
   for (const Entry& entry : large_) offer(entry);
@@ -115,41 +111,6 @@ void RayGrid::Cast(const btVector3& from, const btVector3& direction, float leng
     cell[axis] += step[axis];
     next[axis] += delta[axis];
   }
-}
-
-template <typename Visit>
-void RayGrid::Overlap(const btVector3& min, const btVector3& max, Visit&& visit) {
-  const std::uint32_t mark = NextVisit();
-  const Entry box = MakeEntry(0, min, max);
-  auto offer = [&](const Entry& entry) {
-    Placement& placement = placements_[entry.id];
-    if (placement.seen == mark || !Touch(entry, box)) return;
-    placement.seen = mark;
-    visit(entry.id);
-  };
-  for (const Entry& entry : large_) offer(entry);
-  btVector3 lo = min, hi = max;
-  lo.setMax(boundsMin_);
-  hi.setMin(boundsMax_);
-  if (cells_.empty() || lo.x() > hi.x() || lo.y() > hi.y() || lo.z() > hi.z()) return;
-  Cells range;
-  double count = 1;
-  for (int axis = 0; axis < 3; ++axis) {
-    range.lo[axis] = static_cast<int>(std::floor(lo[axis] / cellSize_));
-    range.hi[axis] = static_cast<int>(std::floor(hi[axis] / cellSize_));
-    count *= range.hi[axis] - range.lo[axis] + 1;
-  }
-  // A box over more cells than the grid holds is cheaper to test against every held cell.
-  if (count > static_cast<double>(cells_.size())) {
-    for (const auto& cell : cells_)
-      for (const Entry& entry : cell.second) offer(entry);
-    return;
-  }
-  for (int x = range.lo[0]; x <= range.hi[0]; ++x)
-    for (int y = range.lo[1]; y <= range.hi[1]; ++y)
-      for (int z = range.lo[2]; z <= range.hi[2]; ++z)
-        if (auto found = cells_.find(Key(x, y, z)); found != cells_.end())
-          for (const Entry& entry : found->second) offer(entry);
 }
 
 }  // namespace platform::physics
