@@ -70,9 +70,16 @@ void RayGrid::Place(std::uint32_t id, const Entry& entry) {
   boundsMin_.setMin(min);
   boundsMax_.setMax(max);
   const Cells& c = placement.cells;
+  int count = 0;
   for (int x = c.lo[0]; x <= c.hi[0]; ++x)
     for (int y = c.lo[1]; y <= c.hi[1]; ++y)
-      for (int z = c.lo[2]; z <= c.hi[2]; ++z) CellAt(Key(x, y, z)).push_back(entry);
+      for (int z = c.lo[2]; z <= c.hi[2]; ++z) {
+        std::vector<Entry>& cell = CellAt(Key(x, y, z));
+        cell.push_back(entry);
+        if (count < static_cast<int>(placement.held.size())) placement.held[count] = &cell;
+        ++count;
+      }
+  placement.heldCount = count <= static_cast<int>(placement.held.size()) ? count : 0;
 }
 
 std::vector<RayGrid::Entry>& RayGrid::CellAt(std::uint64_t key) {
@@ -113,6 +120,7 @@ void RayGrid::Unplace(std::uint32_t id) {
         }
   }
   placement.listed = false;
+  placement.heldCount = 0;
 }
 
 void RayGrid::Insert(std::uint32_t id, const btVector3& min, const btVector3& max) {
@@ -133,11 +141,17 @@ void RayGrid::Update(std::uint32_t id, const btVector3& min, const btVector3& ma
   // Same cells: rewrite the entry in each of them.
   boundsMin_.setMin(min);
   boundsMax_.setMax(max);
+  auto rewrite = [&](std::vector<Entry>& cell) {
+    for (Entry& e : cell)
+      if (e.id == id) e = entry;
+  };
+  if (placement.heldCount > 0) {
+    for (int i = 0; i < placement.heldCount; ++i) rewrite(*placement.held[i]);
+    return;
+  }
   for (int x = cells.lo[0]; x <= cells.hi[0]; ++x)
     for (int y = cells.lo[1]; y <= cells.hi[1]; ++y)
-      for (int z = cells.lo[2]; z <= cells.hi[2]; ++z)
-        for (Entry& e : cells_[Key(x, y, z)])
-          if (e.id == id) e = entry;
+      for (int z = cells.lo[2]; z <= cells.hi[2]; ++z) rewrite(cells_[Key(x, y, z)]);
 }
 
 void RayGrid::Remove(std::uint32_t id) {

@@ -3,6 +3,7 @@
 // only the cells it crosses, so a short ray costs a few cells however many boxes there are, and a cell's boxes sit
 // side by side in memory. Boxes spanning many cells, or lying where cell numbers run out, are kept in a list that
 // every ray visits. Internal to the physics folder; main thread only.
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
@@ -46,6 +47,10 @@ private:
     bool large = false;  // in `large_` instead of cells
     Cells cells{};
     std::uint32_t seen = 0;  // the last cast that visited it
+    // The cells that list the box, while it is in at most four of them (else none): a move within its
+    // cells then rewrites them without looking them up. Cells are map nodes, which stay put.
+    std::array<std::vector<Entry>*, 4> held{};
+    int heldCount = 0;
   };
 
   static Entry MakeEntry(std::uint32_t id, const btVector3& min, const btVector3& max);
