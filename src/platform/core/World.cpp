@@ -241,7 +241,6 @@ void World::ReuseInto(const SceneObject& source, SceneObject* parent, int scene,
 // Everything a fresh copy starts with, keeping the storage of names, lists and component buffers.
 void World::ResetForReuse(SceneObject& node, const SceneObject& source) {
   node.name_ = source.name_;
-  TakeValues(node, source);
   node.activeInHierarchy_ = node.destroyed_ = node.live_ = false;
   node.scene_ = 0;
   node.movedMarks_ = 0;
@@ -249,14 +248,9 @@ void World::ResetForReuse(SceneObject& node, const SceneObject& source) {
   node.parent_ = nullptr;
   node.children_.clear();
   node.copiedFrom_ = {};
-  Vec3 position = node.transform_.localPosition_;
-  Quat rotation = node.transform_.localRotation_;
-  Vec3 scale = node.transform_.localScale_;
   std::destroy_at(&node.transform_);
   std::construct_at(&node.transform_, node);
-  node.transform_.localPosition_ = position;
-  node.transform_.localRotation_ = rotation;
-  node.transform_.localScale_ = scale;
+  TakeValues(node, source);
   for (size_t i = 0; i < node.components_.size(); ++i) {
     std::unique_ptr<Component>& held = node.components_[i];
     const Component& from = *source.components_[i];
