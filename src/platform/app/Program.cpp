@@ -83,6 +83,7 @@ std::unique_ptr<WindowLoop> OpenWindow(Engine& engine, const Options& options, c
                                                                  .assets = assets,
                                                                  .frames = frames,
                                                                  .screenshot = options.screenshot,
+                                                                 .recorded = options.record.has_value(),
                                                                  .ads = &kits.ads(),
                                                                  .device = &kits.device(),
                                                                  .onFocusChanged = hooks.onFocusChanged});

@@ -75,8 +75,9 @@ int WindowLoop::Finish() const {
 }
 
 int WindowLoop::Run() {
-  // Only a screenshot must show the same moment on every machine; play never waits for the disk.
-  engine_.scenes().SetWaitForReads(settings_.screenshot.has_value());
+  // A screenshot must show the same moment on every machine, and a replay, played headless, activates
+  // a load on the frame that started it; plain play never waits for the disk.
+  engine_.scenes().SetWaitForReads(settings_.screenshot.has_value() || settings_.recorded);
   frame_ = 0;  // each call runs its own count of frames
   saved_ = false;
   lastFrame_ = Clock::now();

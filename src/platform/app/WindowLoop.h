@@ -25,6 +25,7 @@ struct WindowLoopSettings {
   std::filesystem::path assets = "assets";              ///< fonts and sprites
   int frames = -1;                                      ///< stop after this many frames; -1: run until quit
   std::optional<std::filesystem::path> screenshot{};    ///< save the last frame here as a PNG
+  bool recorded = false;                                ///< the run is written to a replay
   kits::SimulatedAdsSdk* ads = nullptr;                 ///< its overlays are drawn and tapped; null: none
   kits::DesktopDeviceServices* device = nullptr;        ///< told the screen's size; may be null
   std::function<void(bool focused)> onFocusChanged{};   ///< the window gained or lost the focus
