@@ -111,7 +111,7 @@ TEST_F(EffectsTest, EffectChainSpawnsBothEffectsInEveryCycle) {
 
 TEST_F(EffectsTest, ParticleColourChangerForcesItsGradient) {
   Frames(1);
-  const auto& gradient = Get<platform::anim::ParticleEmitter>("Sparks").colorOverLifetime;
+  const auto& gradient = Get<platform::anim::ParticleEmitter>("Sparks").colorOverLifetime();
   ASSERT_EQ(gradient.colorKeys.size(), 2u);
   EXPECT_EQ(gradient.colorKeys[0].color, (Color{1, 0.5f, 0, 1}));
 }

@@ -26,7 +26,7 @@ void RegisterAnimTypes() {
       .Field("spread", &ParticleEmitter::spread)
       .Field("startSize", &ParticleEmitter::startSize)
       .Field("endSize", &ParticleEmitter::endSize)
-      .Field("colorOverLifetime", &ParticleEmitter::colorOverLifetime)
+      .Field("colorOverLifetime", &ParticleEmitter::colorOverLifetime_)
       .Field("duration", &ParticleEmitter::duration)
       .Field("maxParticles", &ParticleEmitter::maxParticles);
 }

@@ -11,11 +11,13 @@ namespace platform::anim {
 struct GradientColorKey {
   float time = 0;
   Color color;
+  friend bool operator==(const GradientColorKey&, const GradientColorKey&) = default;
 };
 
 struct GradientAlphaKey {
   float time = 0;
   float alpha = 1;
+  friend bool operator==(const GradientAlphaKey&, const GradientAlphaKey&) = default;
 };
 
 struct Gradient {

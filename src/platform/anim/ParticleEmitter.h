@@ -1,23 +1,21 @@
 #pragma once
 // A particle system: bursts and a steady rate of small quads that fly out, shrink or grow and change
-// colour over their lifetime along a gradient that code may replace. Simulated in scaled time.
+// colour over their lifetime along a gradient that code may replace. Simulated in scaled time; the
+// particles live in their world's particle store and stay where they were emitted when the object moves.
 #include "platform/anim/Gradient.h"
+#include "platform/anim/ParticleStore.h"
 #include "platform/core/Component.h"
 
-#include <vector>
+#include <memory>
+#include <span>
 
 namespace platform::anim {
 
-struct Particle {
-  Vec3 position;
-  Vec3 velocity;
-  float age = 0;
-  float lifetime = 1;
-  float size = 0.2f;
-};
-
-class ParticleEmitter : public Component {
+class ParticleEmitter final : public Component {
 public:
+  ParticleEmitter() = default;
+  ~ParticleEmitter() override;
+
   /// Particles emitted at once when the emitter starts.
   int burst = 20;
   /// Particles per second afterwards.
@@ -29,24 +27,35 @@ public:
   float spread = 60;
   float startSize = 0.3f;
   float endSize = 0.05f;
-  Gradient colorOverLifetime;
   /// Stop emitting after this many seconds; 0: forever.
   float duration = 0;
   int maxParticles = 500;
 
   void OnStarted() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
   void OnFrame() override;
+  /// Keeps the store's draw order that of the world's list of emitters.
+  void OnListPlaceChanged(int32_t place);
 
-  void SetColorOverLifetime(const Gradient& gradient) { colorOverLifetime = gradient; }
-  const std::vector<Particle>& particles() const { return particles_; }
+  const Gradient& colorOverLifetime() const { return colorOverLifetime_; }
+  void SetColorOverLifetime(const Gradient& gradient);
+  /// The live particles; valid until particles are next emitted or stepped.
+  std::span<const Particle> particles() const { return Store().Live(block_); }
   /// The colour a particle shows now.
-  Color ColorOf(const Particle& p) const { return colorOverLifetime.Evaluate(p.lifetime > 0 ? p.age / p.lifetime : 1); }
+  Color ColorOf(const Particle& p) const { return colorOverLifetime_.Evaluate(p.lifetime > 0 ? p.age / p.lifetime : 1); }
   void Emit(int count);
-  /// A reused copy keeps its particle buffer.
+  /// A reused copy keeps its block in the store.
   void ClearForReuse();
 
 private:
-  std::vector<Particle> particles_;
+  friend void RegisterAnimTypes();
+
+  ParticleStore& Store() const;
+
+  Gradient colorOverLifetime_;
+  mutable std::shared_ptr<ParticleStore> store_;
+  mutable ParticleStore::BlockId block_ = ParticleStore::kNoBlock;
   float emitDebt_ = 0;
   float elapsed_ = 0;
 };

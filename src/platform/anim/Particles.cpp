@@ -7,45 +7,74 @@
 
 namespace platform::anim {
 
-void ParticleEmitter::OnStarted() { Emit(burst); }
+ParticleEmitter::~ParticleEmitter() {
+  if (store_) store_->Close(block_);
+}
+
+ParticleStore& ParticleEmitter::Store() const {
+  if (!store_) {
+    store_ = ParticleStore::Of(object().world());
+    block_ = store_->Open();
+  }
+  return *store_;
+}
+
+void ParticleEmitter::OnListPlaceChanged(int32_t place) {
+  Store().Place(block_, place);
+  if (place >= 0) store_->SetGradient(block_, colorOverLifetime_);
+}
+
+void ParticleEmitter::OnStarted() {
+  // Scene data and copies set the gradient before the start.
+  Store().SetGradient(block_, colorOverLifetime_);
+  Emit(burst);
+}
+
+void ParticleEmitter::OnEnabled() { Store().SetRunning(block_, true); }
+void ParticleEmitter::OnDisabled() { Store().SetRunning(block_, false); }
+
+void ParticleEmitter::SetColorOverLifetime(const Gradient& gradient) {
+  colorOverLifetime_ = gradient;
+  Store().SetGradient(block_, colorOverLifetime_);
+}
 
 void ParticleEmitter::ClearForReuse() {
-  particles_.clear();
+  Store().Clear(block_);
   emitDebt_ = 0;
   elapsed_ = 0;
 }
 
 void ParticleEmitter::Emit(int count) {
+  ParticleStore& store = Store();
+  // A step still pending here was taken in a frame nothing drew: it drops the dead before the count.
+  if (store.HasPendingStep(block_)) store.Settle();
+  int room = maxParticles - int(store.Count(block_));
+  int emitted = std::min(count, room);
+  if (emitted <= 0) return;
   Random& random = GetRandom();
   Vec3 origin = transform().position();
   Quat rotation = transform().rotation();
-  for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
+  for (Particle& p : store.Append(block_, size_t(emitted))) {
     float yaw = random.Range(0.0f, 360.0f);
     float tilt = random.Range(0.0f, spread);
     Vec3 direction = rotation * (QuatFromEuler({tilt - 90, yaw, 0}) * kWorldForward);
-    particles_.push_back({origin, direction * speed, 0, lifetime, startSize});
+    p = {origin, direction * speed, 0, lifetime, startSize};
   }
 }
 
 void ParticleEmitter::OnFrame() {
   float dt = GetClock().frameDelta();
   elapsed_ += dt;
+  ParticleStore& store = Store();
+  if (store.HasPendingStep(block_)) store.Settle();
   if (rate > 0 && (duration <= 0 || elapsed_ < duration)) {
     emitDebt_ += rate * dt;
     int whole = int(emitDebt_);
     emitDebt_ -= float(whole);
     Emit(whole);
   }
-  // One pass ages, moves and drops particles, keeping the survivors in order.
-  size_t kept = 0;
-  for (Particle& p : particles_) {
-    p.age += dt;
-    p.position += p.velocity * dt;
-    float t = p.lifetime > 0 ? std::min(p.age / p.lifetime, 1.0f) : 1;
-    p.size = startSize + (endSize - startSize) * t;
-    if (p.age < p.lifetime) particles_[kept++] = p;
-  }
-  particles_.resize(kept);
+  // Aged, moved, sized and dropped with every other emitter's particles in the store's next pass.
+  store.NoteStep(block_, dt, startSize, endSize);
 }
 
 }  // namespace platform::anim

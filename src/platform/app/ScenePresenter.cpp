@@ -1,37 +1,13 @@
 #include "platform/app/ScenePresenter.h"
 
-#include "platform/anim/ParticleEmitter.h"
-#include "platform/core/TypeRegistry.h"
+#include "platform/anim/ParticleStore.h"
 
 namespace platform::app {
 
-namespace {
-// Emitters and their particles are scattered over the heap and too many for the cache at full load, so
-// each emitter is fetched a few places ahead of its turn and its particles a little later.
-constexpr size_t kFetchEmitterAhead = 8;
-constexpr size_t kFetchParticlesAhead = 4;
-}  // namespace
-
-void ParticleBillboards::Collect(const Sink& sink) {
-  const TypeInfo* type = types().Of<anim::ParticleEmitter>();
-  if (!type) return;
-  std::span<Component* const> emitters = world_.ComponentsOf(*type);
-  for (size_t i = 0; i < emitters.size(); ++i) {
-    if (i + kFetchEmitterAhead < emitters.size()) {
-      const auto* ahead = static_cast<const anim::ParticleEmitter*>(emitters[i + kFetchEmitterAhead]);
-      __builtin_prefetch(ahead);
-      __builtin_prefetch(&ahead->particles());
-    }
-    if (i + kFetchParticlesAhead < emitters.size()) {
-      __builtin_prefetch(static_cast<const anim::ParticleEmitter*>(emitters[i + kFetchParticlesAhead])->particles().data());
-    }
-    auto* emitter = static_cast<anim::ParticleEmitter*>(emitters[i]);
-    if (!emitter->isRunning() || emitter->particles().empty()) continue;
-    scratch_.clear();
-    for (const anim::Particle& p : emitter->particles())
-      scratch_.push_back({.position = p.position, .size = p.size, .color = emitter->ColorOf(p)});
-    sink(emitter, scratch_);
-  }
+void ParticleBillboards::Collect(render::BillboardWriter& out) {
+  std::shared_ptr<anim::ParticleStore> store = anim::ParticleStore::Find(world_);
+  if (!store) return;
+  store->Step([&](const anim::Particle& p, const Color& color) { out.Add(p.position, p.size, color); });
 }
 
 std::filesystem::path SceneFontFile(const std::filesystem::path& assets) {

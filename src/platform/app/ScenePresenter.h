@@ -15,15 +15,14 @@
 
 namespace platform::app {
 
-/// Every live particle of the running particle emitters of a world, one group per emitter.
+/// Every live particle of the running particle emitters of a world, stepped as it is written.
 class ParticleBillboards final : public render::BillboardSource {
 public:
   explicit ParticleBillboards(World& world) : world_(world) {}
-  void Collect(const Sink& sink) override;
+  void Collect(render::BillboardWriter& out) override;
 
 private:
   World& world_;
-  std::vector<render::Billboard> scratch_;
 };
 
 class ScenePresenter {

@@ -41,6 +41,9 @@ struct TypeInfo {
   bool hasFrameStep = false;
   bool hasAfterFrameStep = false;
   bool hasPhysicsStep = false;
+  /// Told when a component of this type takes a new place in World::ComponentsOf (-1: it left the list), for
+  /// types that keep data of their own in that order; set when the type defines `void OnListPlaceChanged(int32_t)`.
+  void (*listPlaceChanged)(Component&, int32_t place) = nullptr;
 
   const OpInfo* FindOp(std::string_view op) const;
   const FieldDef<Component>* FindField(std::string_view field) const;
@@ -161,6 +164,9 @@ public:
     info->hasFrameStep = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
     info->hasAfterFrameStep = !std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>;
     info->hasPhysicsStep = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
+    if constexpr (requires(T& typed) { typed.OnListPlaceChanged(int32_t{}); }) {
+      info->listPlaceChanged = [](Component& c, int32_t place) { static_cast<T&>(c).OnListPlaceChanged(place); };
+    }
     TypeInfo* raw = info.get();
     byCpp_[typeid(T)] = raw;
     byName_[name] = raw;

@@ -438,9 +438,14 @@ void World::Index(SceneObject& object) {
   tags_[object.tag_].ids.push_back(object.id());
   for (auto& c : object.components_) {
     auto& list = ListOf(*c->type_);
-    c->typeSlot_ = int32_t(list.size());
     list.push_back(c.get());
+    SetTypeSlot(*c, int32_t(list.size()) - 1);
   }
+}
+
+void World::SetTypeSlot(Component& c, int32_t slot) {
+  c.typeSlot_ = slot;
+  if (c.type_->listPlaceChanged) c.type_->listPlaceChanged(c, slot);
 }
 
 void World::Unindex(SceneObject& object) {
@@ -455,10 +460,10 @@ void World::Unindex(SceneObject& object) {
     if (c->typeSlot_ >= 0 && size_t(c->typeSlot_) < list.size()) {
       Component* last = list.back();
       list[c->typeSlot_] = last;
-      last->typeSlot_ = c->typeSlot_;
+      SetTypeSlot(*last, c->typeSlot_);
       list.pop_back();
     }
-    c->typeSlot_ = -1;
+    SetTypeSlot(*c, -1);
   }
 }
 
@@ -515,8 +520,8 @@ Component& World::Attach(SceneObject& object, std::unique_ptr<Component> compone
   Component& attached = *object.components_.back();
   if (object.live_) {
     auto& list = ListOf(type);
-    attached.typeSlot_ = int32_t(list.size());
     list.push_back(&attached);
+    SetTypeSlot(attached, int32_t(list.size()) - 1);
     if (object.activeInHierarchy_) Activate(attached);
   }
   return attached;

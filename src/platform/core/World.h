@@ -173,6 +173,7 @@ private:
   void LeaveSteps(Component& c);
   std::vector<Component*>& ListOf(const TypeInfo& type);
   void Index(SceneObject& object);
+  void SetTypeSlot(Component& c, int32_t slot);
   void Unindex(SceneObject& object);
   void RemoveNow(SceneObject& root);
   void AddRoot(SceneObject& object, int scene);

@@ -1,29 +1,39 @@
 #pragma once
-// Camera-facing quads that change every frame (particles), handed to the render system by whoever
-// simulates them, so the render folder needs no knowledge of the simulation.
+// Camera-facing quads that change every frame (particles), written into the frame's quad stream by
+// whoever simulates them, so the render folder needs no knowledge of the simulation.
 #include "platform/core/Math.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/scene/MeshRenderer.h"
 
-#include <functional>
-#include <span>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
 
 namespace platform::render {
 
-/// One camera-facing quad, in the world frame.
-struct Billboard {
-  Vec3 position{0, 0, 0};        ///< centre, world units
-  float size = 1;                ///< width and height, world units
-  platform::Color color{1, 1, 1, 1};  ///< tint, alpha included
+/// Appends one camera-facing quad per call to the frame's quad stream.
+class BillboardWriter {
+public:
+  /// `facing`: the camera's turn, as a matrix.
+  BillboardWriter(const glm::mat4& facing, std::vector<InstanceData>& quads) : facing_(facing), quads_(quads) {}
+
+  /// A quad centred at `position` (world frame), `size` units wide and high, tinted `color`.
+  void Add(const Vec3& position, float size, const platform::Color& color) {
+    // The camera's turn scaled by the size, placed at the centre: what translate, turn and scale make.
+    glm::mat4 model(facing_[0] * size, facing_[1] * size, facing_[2] * size, glm::vec4(position, 1.0f));
+    quads_.push_back({model, ToRender(color)});
+  }
+
+private:
+  glm::mat4 facing_;
+  std::vector<InstanceData>& quads_;
 };
 
-/// Reports groups of billboards (one per particle system) each frame.
+/// Writes the billboards of the frame, in the order they are to be drawn.
 class BillboardSource {
 public:
-  /// Receives one group: `key` names it while it lives (its quads are reused from frame to frame).
-  using Sink = std::function<void(const void* key, std::span<const Billboard> billboards)>;
-
   virtual ~BillboardSource() = default;
-  /// Passes every group to be drawn this frame to `sink`; a group not passed is no longer drawn.
-  virtual void Collect(const Sink& sink) = 0;
+  virtual void Collect(BillboardWriter& out) = 0;
 };
 
 }  // namespace platform::render

@@ -396,19 +396,11 @@ void RenderSystem::UpdateCameraAndLight() {
 // Every quad changes every frame (positions, sizes, colours, the camera's turn), so all of them are written
 // into one stream rather than kept as instances.
 void RenderSystem::DrawBillboards() {
-  const glm::mat4 facing = glm::mat4_cast(renderer_.GetCamera().rotation);
   std::vector<InstanceData>& quads = renderer_.StreamInstances(PrimitiveMesh(PrimitiveShape::Quad), billboardMaterial_);
   quads.clear();
-  for (BillboardSource* source : billboardSources_) {
-    source->Collect([&](const void*, std::span<const Billboard> billboards) {
-      for (const Billboard& b : billboards) {
-        // The camera's turn scaled by the size, placed at the centre: what translate, turn and scale make.
-        glm::mat4 model(facing[0] * b.size, facing[1] * b.size, facing[2] * b.size, glm::vec4(b.position, 1.0f));
-        quads.push_back({model, ToRender(b.color)});
-      }
-      stats_.billboards += int(billboards.size());
-    });
-  }
+  BillboardWriter writer(glm::mat4_cast(renderer_.GetCamera().rotation), quads);
+  for (BillboardSource* source : billboardSources_) source->Collect(writer);
+  stats_.billboards = int(quads.size());
 }
 
 }  // namespace platform::render

@@ -271,7 +271,7 @@ TEST_F(RenderSystemTest, EveryLiveParticleIsOneTintedQuad) {
   auto& emitter = sparks.Add<anim::ParticleEmitter>();
   emitter.burst = 6;
   emitter.lifetime = 0.5f;
-  emitter.colorOverLifetime = {{{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}}, {{0, 1}, {1, 0}}};
+  emitter.SetColorOverLifetime({{{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}}, {{0, 1}, {1, 0}}});
   Frames(1);
   const DrawRecord* quads = Draw("Billboard");
   ASSERT_TRUE(quads);
