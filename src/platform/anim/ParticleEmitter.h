@@ -41,7 +41,7 @@ public:
   const Gradient& colorOverLifetime() const { return colorOverLifetime_; }
   void SetColorOverLifetime(const Gradient& gradient);
   /// The live particles; valid until particles are next emitted or stepped.
-  std::span<const Particle> particles() const { return Store().Live(block_); }
+  std::span<const Particle> particles() const { return Store().Live(handle_); }
   /// The colour a particle shows now.
   Color ColorOf(const Particle& p) const { return colorOverLifetime_.Evaluate(p.lifetime > 0 ? p.age / p.lifetime : 1); }
   void Emit(int count);
@@ -55,7 +55,7 @@ private:
 
   Gradient colorOverLifetime_;
   mutable std::shared_ptr<ParticleStore> store_;
-  mutable ParticleStore::BlockId block_ = ParticleStore::kNoBlock;
+  mutable ParticleStore::Handle handle_;
   float emitDebt_ = 0;
   float elapsed_ = 0;
 };

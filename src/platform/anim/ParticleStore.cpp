@@ -59,46 +59,74 @@ std::shared_ptr<ParticleStore> ParticleStore::Of(const World& world) {
   return made;
 }
 
-ParticleStore::BlockId ParticleStore::Open() {
-  if (gradients_.empty()) gradients_.push_back({Gradient{}, 1});  // white, for blocks given no gradient
-  BlockId id = TakeEntry(blocks_, freeBlocks_);
-  blocks_[id] = Block{};
-  return id;
+ParticleStore::Block& ParticleStore::At(Handle& handle) {
+  if (handle.place >= 0) return placed_[size_t(handle.place)];
+  if (handle.spare == kNoSpare) {
+    handle.spare = TakeEntry(spares_, freeSpares_);
+    spares_[handle.spare] = Block{};
+  }
+  return spares_[handle.spare];
 }
 
-void ParticleStore::Close(BlockId id) {
-  Block& block = blocks_[id];
-  // Only a world going away frees emitters still in its lists; it draws nothing more.
-  if (block.place >= 0) order_[size_t(block.place)] = kNoBlock;
-  Clear(id);
-  ReleaseGradient(block.gradient);
-  block = Block{};
-  freeBlocks_.push_back(id);
+const ParticleStore::Block& ParticleStore::Peek(const Handle& handle) const {
+  static const Block kEmpty;
+  if (handle.place >= 0) return placed_[size_t(handle.place)];
+  return handle.spare == kNoSpare ? kEmpty : spares_[handle.spare];
 }
 
-void ParticleStore::Place(BlockId id, int32_t place) {
-  Block& block = blocks_[id];
+void ParticleStore::Place(Handle& handle, int32_t place) {
   if (place < 0) {
-    // The world moved its last emitter into the leaver's place already, so the last entry is stale.
-    if (block.place >= 0) order_.pop_back();
-    block.place = -1;
-    Clear(id);
+    // The world moved its last emitter into the leaver's place first, which left the leaver's block last.
+    if (handle.place >= 0) {
+      Drop(placed_.back());
+      placed_.pop_back();
+    }
+    handle.place = -1;
     return;
   }
-  MakeLoose(block, id, false);
-  if (size_t(place) >= order_.size()) order_.resize(size_t(place) + 1);
-  order_[size_t(place)] = id;
-  block.place = place;
+  if (handle.place >= 0) {
+    std::swap(placed_[size_t(place)], placed_[size_t(handle.place)]);
+    handle.place = place;
+    return;
+  }
+  Block joining;
+  if (handle.spare != kNoSpare) {
+    MakeLoose(spares_[handle.spare], handle.spare, false);
+    joining = spares_[handle.spare];
+    freeSpares_.push_back(handle.spare);
+    handle.spare = kNoSpare;
+  }
+  if (size_t(place) >= placed_.size()) placed_.resize(size_t(place) + 1);
+  placed_[size_t(place)] = joining;
+  handle.place = place;
 }
 
-std::span<Particle> ParticleStore::Append(BlockId id, size_t count) {
-  Block& block = blocks_[id];
+void ParticleStore::Close(Handle& handle) {
+  if (handle.place >= 0) {
+    // Only a world going away frees emitters still in its list; it draws nothing more.
+    Drop(placed_[size_t(handle.place)]);
+  } else if (handle.spare != kNoSpare) {
+    MakeLoose(spares_[handle.spare], handle.spare, false);
+    Drop(spares_[handle.spare]);
+    freeSpares_.push_back(handle.spare);
+  }
+  handle = {};
+}
+
+void ParticleStore::Drop(Block& block) {
+  live_ -= block.count;
+  ReleaseGradient(block.gradient);
+  block = Block{};
+}
+
+std::span<Particle> ParticleStore::Append(Handle& handle, size_t count) {
+  Block& block = At(handle);
   if (block.begin + block.count != end_) {
     // Not the last block: it moves to the end, and the next pass closes the gap it leaves.
     size_t to = end_;
     if (particles_.size() < to + block.count) particles_.resize(std::max(to + block.count, 2 * particles_.size()));
     std::copy_n(particles_.begin() + std::ptrdiff_t(block.begin), block.count, particles_.begin() + std::ptrdiff_t(to));
-    block.begin = to;
+    block.begin = uint32_t(to);
     end_ = to + block.count;
   }
   if (particles_.size() < end_ + count) particles_.resize(std::max(end_ + count, 2 * particles_.size()));
@@ -106,21 +134,21 @@ std::span<Particle> ParticleStore::Append(BlockId id, size_t count) {
   end_ += count;
   live_ += count;
   block.count += uint32_t(count);
-  if (block.place < 0) MakeLoose(block, id, true);
+  if (handle.place < 0) MakeLoose(block, handle.spare, true);
   return room;
 }
 
-void ParticleStore::Clear(BlockId id) {
-  Block& block = blocks_[id];
+void ParticleStore::Clear(Handle& handle) {
+  Block& block = At(handle);
   live_ -= block.count;
   block.count = 0;
   block.aged = 0;
   block.pending = false;
-  MakeLoose(block, id, false);
+  if (handle.place < 0) MakeLoose(block, handle.spare, false);
 }
 
-void ParticleStore::NoteStep(BlockId id, float seconds, float startSize, float endSize) {
-  Block& block = blocks_[id];
+void ParticleStore::NoteStep(Handle& handle, float seconds, float startSize, float endSize) {
+  Block& block = At(handle);
   block.aged = block.count;
   block.seconds = seconds;
   block.startSize = startSize;
@@ -129,8 +157,8 @@ void ParticleStore::NoteStep(BlockId id, float seconds, float startSize, float e
   pending_ = true;
 }
 
-void ParticleStore::SetGradient(BlockId id, const Gradient& gradient) {
-  Block& block = blocks_[id];
+void ParticleStore::SetGradient(Handle& handle, const Gradient& gradient) {
+  Block& block = At(handle);
   if (gradients_[block.gradient].gradient == gradient) return;
   ReleaseGradient(block.gradient);
   // Copies of one template share their gradient, so there are few to look through.
@@ -154,19 +182,19 @@ void ParticleStore::ReleaseGradient(uint32_t index) {
   }
 }
 
-std::span<const Particle> ParticleStore::Live(BlockId id) {
+std::span<const Particle> ParticleStore::Live(Handle& handle) {
   Settle();
-  const Block& block = blocks_[id];
+  const Block& block = Peek(handle);
   return {particles_.data() + block.begin, block.count};
 }
 
-void ParticleStore::MakeLoose(Block& block, BlockId id, bool loose) {
+void ParticleStore::MakeLoose(Block& block, uint32_t spare, bool loose) {
   if (block.loose == loose) return;
   block.loose = loose;
   if (loose) {
-    loose_.push_back(id);
+    loose_.push_back(spare);
   } else {
-    std::erase(loose_, id);
+    std::erase(loose_, spare);
   }
 }
 

@@ -29,35 +29,38 @@ struct Particle {
 
 class ParticleStore {
 public:
-  using BlockId = uint32_t;
-  static constexpr BlockId kNoBlock = ~BlockId(0);
+  /// What an emitter holds to find its block: its place in the world's list of emitters, or while it has
+  /// none, a block of its own outside the draw order.
+  struct Handle {
+    int32_t place = -1;
+    uint32_t spare = kNoSpare;
+  };
+  static constexpr uint32_t kNoSpare = ~uint32_t(0);
 
-  /// The store of `world`, made when first asked for; it lives while a block of it is open.
+  /// The store of `world`, made when first asked for; it lives while an emitter holds it.
   static std::shared_ptr<ParticleStore> Of(const World& world);
   /// The store of `world`, or null when it has none.
   static std::shared_ptr<ParticleStore> Find(const World& world);
 
-  /// A new empty block, outside the draw order until placed.
-  BlockId Open();
-  /// Gives the block back; its particles go.
-  void Close(BlockId block);
-  /// Puts the block at `place` of the draw order, as the world placed its emitter; -1 takes it out and
-  /// empties it (its emitter is being freed or pooled).
-  void Place(BlockId block, int32_t place);
+  /// Follows the world's list of emitters: the emitter of `handle` now stands at `place` (the world moves its
+  /// last emitter into the place of one that leaves), or -1: it left, and its particles go with it.
+  void Place(Handle& handle, int32_t place);
+  /// Gives the emitter's block back.
+  void Close(Handle& handle);
   /// Room for `count` more particles at the end of the block, to be filled in by the caller.
-  std::span<Particle> Append(BlockId block, size_t count);
-  void Clear(BlockId block);
-  /// The block's emitter took its frame step: the next pass ages what the block holds now by `seconds` and
-  /// sizes it between the two sizes by age.
-  void NoteStep(BlockId block, float seconds, float startSize, float endSize);
-  bool HasPendingStep(BlockId block) const { return blocks_[block].pending; }
+  std::span<Particle> Append(Handle& handle, size_t count);
+  void Clear(Handle& handle);
+  /// The emitter took its frame step: the next pass ages what its block holds now by `seconds` and sizes it
+  /// between the two sizes by age.
+  void NoteStep(Handle& handle, float seconds, float startSize, float endSize);
+  bool HasPendingStep(const Handle& handle) const { return Peek(handle).pending; }
   /// Whether the block's particles are drawn.
-  void SetRunning(BlockId block, bool running) { blocks_[block].running = running; }
+  void SetRunning(Handle& handle, bool running) { At(handle).running = running; }
   /// The colours the block's particles take over their lifetimes.
-  void SetGradient(BlockId block, const Gradient& gradient);
+  void SetGradient(Handle& handle, const Gradient& gradient);
   /// The block's live particles, steps noted so far taken; valid until the store next changes.
-  std::span<const Particle> Live(BlockId block);
-  size_t Count(BlockId block) const { return blocks_[block].count; }
+  std::span<const Particle> Live(Handle& handle);
+  size_t Count(const Handle& handle) const { return Peek(handle).count; }
 
   /// The one pass: takes every noted step and calls `draw(const Particle&, const Color&)` for each live
   /// particle of a running emitter, in draw order.
@@ -68,17 +71,16 @@ public:
 
 private:
   struct Block {
-    size_t begin = 0;
+    uint32_t begin = 0;
     uint32_t count = 0;
     uint32_t aged = 0;  // the first `aged` particles take the pending step
+    uint32_t gradient = 0;
     float seconds = 0;
     float startSize = 0;
     float endSize = 0;
-    uint32_t gradient = 0;
-    int32_t place = -1;
     bool pending = false;
     bool running = false;
-    bool loose = false;  // holds particles while outside the draw order
+    bool loose = false;  // a spare block holding particles
   };
   struct SharedGradient {
     Gradient gradient;
@@ -88,8 +90,11 @@ private:
     void operator()(const Particle&, const Color&) const {}
   };
 
+  Block& At(Handle& handle);
+  const Block& Peek(const Handle& handle) const;
+  void Drop(Block& block);
   void ReleaseGradient(uint32_t index);
-  void MakeLoose(Block& block, BlockId id, bool loose);
+  void MakeLoose(Block& block, uint32_t spare, bool loose);
   template <class Draw>
   void Carry(Block& block, Particle*& out, Draw& draw);
 
@@ -97,11 +102,11 @@ private:
   std::vector<Particle> next_;       // where a pass writes the survivors
   size_t end_ = 0;
   size_t live_ = 0;
-  std::vector<Block> blocks_;
-  std::vector<BlockId> freeBlocks_;
-  std::vector<BlockId> order_;  // blocks by their emitters' places
-  std::vector<BlockId> loose_;
-  std::vector<SharedGradient> gradients_;
+  std::vector<Block> placed_;  // by the places of their emitters: the draw order
+  std::vector<Block> spares_;
+  std::vector<uint32_t> freeSpares_;
+  std::vector<uint32_t> loose_;
+  std::vector<SharedGradient> gradients_{{Gradient{}, 1}};  // the first, white, for blocks given none
   std::vector<uint32_t> freeGradients_;
   bool pending_ = false;
 };
@@ -128,7 +133,7 @@ void ParticleStore::Carry(Block& block, Particle*& out, Draw& draw) {
     if (p.age < p.lifetime) keep(p);
   }
   for (uint32_t i = aged; i < block.count; ++i) keep(in[i]);
-  block.begin = size_t(first - next_.data());
+  block.begin = uint32_t(first - next_.data());
   block.count = uint32_t(out - first);
   block.pending = false;
 }
@@ -137,10 +142,8 @@ template <class Draw>
 void ParticleStore::Step(Draw&& draw) {
   if (next_.size() < live_) next_.resize(std::max(live_, 2 * next_.size()));
   Particle* out = next_.data();
-  for (BlockId id : order_) {
-    if (id != kNoBlock) Carry(blocks_[id], out, draw);
-  }
-  for (BlockId id : loose_) Carry(blocks_[id], out, draw);
+  for (Block& block : placed_) Carry(block, out, draw);
+  for (uint32_t spare : loose_) Carry(spares_[spare], out, draw);
   end_ = live_ = size_t(out - next_.data());
   particles_.swap(next_);
   pending_ = false;
