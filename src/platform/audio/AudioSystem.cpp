@@ -22,6 +22,7 @@ AudioSystem::AudioSystem(Settings settings) : serial_(nextSerial++), previous_(c
   clips_.AddGameSounds();
   if (!settings.soundsFolder.empty()) clips_.LoadFolder(settings.soundsFolder);
   device_ = OpenAudioDevice(mixer_, settings.output);
+  mixer_.SetHeard(!device_->IsSilent());
   current = this;
   ResolveClipsThrough(this);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The game's sounds, synthesised at start-up so the game ships no audio files. Every generator is
-// deterministic: the same call gives the same samples, bit for bit.
+// The game's sounds, synthesised so the game ships no audio files: each clip makes its samples when first
+// read. Every generator is deterministic: the same call gives the same samples, bit for bit.
 #include <vector>
 
 #include "platform/audio/Clip.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/audio/Limiter.h"
 
@@ -100,7 +101,14 @@ bool Mixer::IgnoresListenerVolume(SourceHandle handle) const {
   return ReadSource(handle, false, [](const Source& source) { return source.ignoreListener; });
 }
 
+void Mixer::SetHeard(bool heard) { heard_ = heard; }
+
+void Mixer::PrepareToHear(const ClipRef& clip) const {
+  if (clip && heard_) clip->Prepare();
+}
+
 void Mixer::Play(SourceHandle handle) {
+  PrepareToHear(AssignedClip(handle));
   ChangeSource(handle, [&](Source& source) {
     if (source.clip) StartVoice(source.voices[0], source.clip, 1.0f);
   });
@@ -120,6 +128,7 @@ bool Mixer::IsPlaying(SourceHandle handle) const {
 
 void Mixer::PlayOnce(SourceHandle handle, ClipRef clip, float volumeScale) {
   if (!clip) return;
+  PrepareToHear(clip);
   ChangeSource(handle, [&](Source& source) {
     StartVoice(PickOnceVoice(source), std::move(clip), ClampVolume(volumeScale));
   });
@@ -182,6 +191,8 @@ void Mixer::RenderVoice(Voice& voice, bool loop, float pitch, float gain, float*
   // A finished voice keeps its clip until the main thread reuses the slot, so a clip's memory is
   // never released on the audio thread.
   const Clip& clip = *voice.clip;
+  const std::span<const float> samples = clip.Samples();
+  const int channels = clip.Channels();
   const int64_t length = clip.Frames();
   const auto end = static_cast<double>(length);
   const float voiceGain = gain * voice.volumeScale;
@@ -194,8 +205,9 @@ void Mixer::RenderVoice(Voice& voice, bool loop, float pitch, float gain, float*
     const auto fraction = static_cast<float>(voice.position - static_cast<double>(index));
     const int64_t next = index + 1 < length ? index + 1 : (loop ? 0 : -1);
     for (int channel = 0; channel < 2; ++channel) {
-      const float a = clip.Sample(index, channel);
-      const float b = next >= 0 ? clip.Sample(next, channel) : 0.0f;
+      const int offset = channels == 2 ? channel : 0;
+      const float a = samples[static_cast<size_t>(index * channels + offset)];
+      const float b = next >= 0 ? samples[static_cast<size_t>(next * channels + offset)] : 0.0f;
       stereoOut[2 * frame + channel] += (a + (b - a) * fraction) * voiceGain;
     }
     voice.position += pitch;

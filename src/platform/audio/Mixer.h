@@ -63,6 +63,11 @@ public:
   /// `volumeScale` (clamped to 0..1).
   void PlayOnce(SourceHandle source, ClipRef clip, float volumeScale = 1.0f);
 
+  /// Whether an output pulls this mixer (the default). A heard mixer makes a generated clip's samples
+  /// when it starts playing, on the caller's thread; an unheard one leaves them to the first Mix, so a
+  /// headless run never makes them. Set before the first Play.
+  void SetHeard(bool heard);
+
   /// Master volume, clamped to 0..1, applied to every source that does not ignore it.
   void SetListenerVolume(float volume);
   float ListenerVolume() const;
@@ -100,6 +105,7 @@ private:
   Result ReadSource(SourceHandle source, Result fallback, Read read) const;
   Voice& PickOnceVoice(Source& source);
   void StartVoice(Voice& voice, ClipRef clip, float volumeScale);
+  void PrepareToHear(const ClipRef& clip) const;
   static void RenderVoice(Voice& voice, bool loop, float pitch, float gain, float* stereoOut, int frames);
 
   mutable std::mutex mutex_;
@@ -107,6 +113,7 @@ private:
   std::vector<uint32_t> freeSlots_;
   float listenerVolume_ = 1;
   uint64_t nextOrder_ = 1;
+  bool heard_ = true;
 };
 
 }  // namespace platform::audio

@@ -155,13 +155,15 @@ std::vector<float> Drums() {
 }  // namespace
 
 ClipRef MakeMusic() {
-  std::vector<float> stereo(2 * synth::Silence(kLoopSeconds).size(), 0.0f);
-  AddPanned(stereo, Lead(), 0.4);
-  AddPanned(stereo, Arpeggio(), 0.7);
-  AddPanned(stereo, Bass(), 0.5);
-  AddPanned(stereo, Drums(), 0.5);
-  synth::Normalise(stereo, kMusicPeak);
-  return std::make_shared<const Clip>("music", 2, std::move(stereo));
+  return std::make_shared<const Clip>("music", 2, synth::FramesOf(kLoopSeconds), [] {
+    std::vector<float> stereo(2 * synth::Silence(kLoopSeconds).size(), 0.0f);
+    AddPanned(stereo, Lead(), 0.4);
+    AddPanned(stereo, Arpeggio(), 0.7);
+    AddPanned(stereo, Bass(), 0.5);
+    AddPanned(stereo, Drums(), 0.5);
+    synth::Normalise(stereo, kMusicPeak);
+    return stereo;
+  });
 }
 
 }  // namespace platform::audio

@@ -38,8 +38,6 @@ int64_t Place(int64_t start, int64_t offset, int64_t size, bool wrap) {
   return index < size ? index : -1;
 }
 
-int64_t ToFrames(double seconds) { return static_cast<int64_t>(std::ceil(seconds * kMixRate)); }
-
 }  // namespace
 
 double NoteHz(int midiNote) { return 440.0 * std::pow(2.0, (midiNote - 69) / 12.0); }
@@ -72,7 +70,7 @@ float EnvelopeLevel(const Envelope& envelope, double t, double held) {
 void AddNote(std::vector<float>& mono, const Note& note, bool wrap) {
   const double total = note.held + note.envelope.release;
   const int64_t start = std::llround(note.start * kMixRate);
-  const int64_t frames = ToFrames(total);
+  const int64_t frames = FramesOf(total);
   const auto size = static_cast<int64_t>(mono.size());
   double phase = 0.0;
   for (int64_t i = 0; i < frames; ++i) {
@@ -91,7 +89,7 @@ void AddNote(std::vector<float>& mono, const Note& note, bool wrap) {
 
 void AddNoise(std::vector<float>& mono, const NoiseBurst& burst, bool wrap) {
   const int64_t start = std::llround(burst.start * kMixRate);
-  const int64_t frames = ToFrames(burst.held + burst.envelope.release);
+  const int64_t frames = FramesOf(burst.held + burst.envelope.release);
   const auto size = static_cast<int64_t>(mono.size());
   uint32_t state = burst.seed == 0 ? 1u : burst.seed;
   float value = 0.0f;
@@ -120,6 +118,8 @@ void Normalise(std::vector<float>& samples, float peak) {
   for (float& sample : samples) sample *= scale;
 }
 
-std::vector<float> Silence(double seconds) { return std::vector<float>(static_cast<size_t>(ToFrames(seconds)), 0.0f); }
+int64_t FramesOf(double seconds) { return static_cast<int64_t>(std::ceil(seconds * kMixRate)); }
+
+std::vector<float> Silence(double seconds) { return std::vector<float>(static_cast<size_t>(FramesOf(seconds)), 0.0f); }
 
 }  // namespace platform::audio::synth

@@ -1,5 +1,5 @@
 #pragma once
-// Small, deterministic sound synthesis for the clips the game generates at start-up: band-limited
+// Small, deterministic sound synthesis for the clips the game generates: band-limited
 // oscillators, envelopes, seeded noise, and helpers that add notes into a mono sample buffer.
 #include <cstdint>
 #include <vector>
@@ -55,6 +55,8 @@ void AddNote(std::vector<float>& mono, const Note& note, bool wrap);
 void AddNoise(std::vector<float>& mono, const NoiseBurst& burst, bool wrap);
 /// Scales `samples` so their largest magnitude is `peak` (silence stays silent).
 void Normalise(std::vector<float>& samples, float peak);
+/// Frames in `seconds` at the mix rate, rounded up.
+int64_t FramesOf(double seconds);
 /// A silent buffer `seconds` long at the mix rate.
 std::vector<float> Silence(double seconds);
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "AudioTestSupport.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/audio/Limiter.h"
 
 namespace {
@@ -14,6 +15,7 @@ using audio_test::Constant;
 using audio_test::MixLeft;
 using audio_test::Ramp;
 using platform::audio::Clip;
+using platform::audio::ClipRef;
 using platform::audio::Mixer;
 using platform::audio::SourceHandle;
 
@@ -260,3 +262,40 @@ TEST(MixerHandles, DestroyedSourceIsStaleAndItsSlotsNewOwnerIsUntouched) {
 }
 
 }  // namespace
+
+namespace {
+
+// A generated clip of four frames at 0.25 that counts how often its samples are made.
+struct CountedClip {
+  std::shared_ptr<int> made = std::make_shared<int>(0);
+  ClipRef clip = std::make_shared<const Clip>("counted", 1, 4, [made = made] {
+    ++*made;
+    return std::vector<float>(4, 0.25f);
+  });
+};
+
+}  // namespace
+
+// Synthesis costs start-up time: a mixer that something pulls makes a clip when it starts playing (not on
+// the audio thread), a headless one never until it is mixed, and neither makes it twice.
+TEST(MixerGeneratedClips, SamplesAreMadeOnceWhenPlayedToAnOutputAndNotAtAllHeadless) {
+  platform::audio::AudioSystem headless{{.output = platform::audio::AudioOutput::Silent}};
+  Mixer heard;
+  for (Mixer* mixer : {&heard, &headless.mixer()}) {
+    const bool pulled = mixer == &heard;
+    const SourceHandle source = mixer->CreateSource();
+    CountedClip assigned, once;
+    mixer->SetClip(source, assigned.clip);
+    mixer->Play(source);
+    mixer->PlayOnce(source, once.clip);
+    EXPECT_EQ(*assigned.made + *once.made, pulled ? 2 : 0) << "pulled " << pulled;
+    EXPECT_TRUE(mixer->IsPlaying(source)) << "a clip's length is known before its samples";
+
+    EXPECT_NEAR(MixLeft(*mixer, 1)[0], 0.5f, kTolerance) << "pulled " << pulled;
+    mixer->Play(source);
+    mixer->PlayOnce(source, once.clip);
+    MixLeft(*mixer, 1);
+    EXPECT_EQ(*assigned.made, 1) << "pulled " << pulled;
+    EXPECT_EQ(*once.made, 1) << "pulled " << pulled;
+  }
+}
