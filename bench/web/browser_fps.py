@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Frames a second of a run of the shipped game in headless Chromium (WebGL2 on its software rasteriser):
 taps through consent, menu and shop like tests/web/browser_session.py, then counts the game's own frames
-and the page's animation frames over a stretch of the run.
+and the page's animation frames over a stretch of the run. Where the game multisamples (under two device
+pixels per CSS pixel) it gives that up after a run of slow frames: the last line says whether it did.
 Usage: browser_fps.py build/web [--seconds 10] [--size 1280x720] [--scale 1]"""
 import argparse
 import os
@@ -43,6 +44,9 @@ def main():
         print(f"frame_ms_median: {intervals[len(intervals) // 2]:.2f}")
         print(f"frame_ms_p95: {intervals[int(len(intervals) * 0.95)]:.2f}")
         print(f"frames_over_20ms: {sum(1 for i in intervals if i > 20)}")
+        print(f"pixels_per_css_pixel: {page.pixel_ratio():.2f}")
+        dropped = any("multisampling is off" in line for line in page.console_lines())
+        print(f"multisampling_dropped: {int(dropped)}")
     finally:
         page.close()
     return 0

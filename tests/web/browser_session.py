@@ -117,15 +117,19 @@ def png_pixels(data):
 
 
 class Picture:
-    """A screenshot's pixels."""
+    """A screenshot's pixels; `zoom` is its pixels per pixel of the game's window."""
 
-    def __init__(self, data):
-        self.data = data
+    def __init__(self, data, zoom=1):
+        self.data, self.zoom = data, zoom
         self.width, self.height, self.channels, self.rows = png_pixels(data)
 
     def at(self, x, y):
         x, y = min(max(int(x), 0), self.width - 1), min(max(int(y), 0), self.height - 1)
         return tuple(self.rows[y][x * self.channels:x * self.channels + 3])
+
+    def at_window(self, x, y):
+        """The pixel under the game's window pixel (x, y)."""
+        return self.at(x * self.zoom, y * self.zoom)
 
     def band(self, top, bottom, step=8):
         """Pixels of the rows from top to bottom (fractions of the height), every `step` pixels."""
@@ -243,7 +247,13 @@ class Session:
         return self.evaluate("typeof Module === 'object' && Module.velkaroScreen ? Module.velkaroScreen() : null")
 
     def picture(self):
-        return Picture(base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"]))
+        data = base64.b64decode(self.call("Page.captureScreenshot", format="png")["data"])
+        return Picture(data, self.scale / self.pixel_ratio())
+
+    def pixel_ratio(self):
+        """The game's window pixels per CSS pixel: the page's own ratio, or less where the game caps it."""
+        return self.evaluate("(() => { const c = document.getElementById('canvas');"
+                             " return c.width / c.getBoundingClientRect().width; })()")
 
     def wait_for(self, what, condition, seconds=15):
         """The first screen dump for which condition holds, or None (a failure) after `seconds`."""
@@ -265,7 +275,8 @@ class Session:
 
     def touch(self, kind, x=None, y=None):
         """A finger at (x, y) in the game's window pixels (the dump's), sent in CSS pixels."""
-        points = [] if kind == "touchEnd" else [{"x": x / self.scale, "y": y / self.scale, "id": 1}]
+        ratio = self.pixel_ratio() if kind != "touchEnd" else 1
+        points = [] if kind == "touchEnd" else [{"x": x / ratio, "y": y / ratio, "id": 1}]
         self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
     def tap(self, widget):
@@ -355,7 +366,9 @@ def first_visit(page):
             and e["params"]["targetInfo"]["type"] == "page" and e["params"]["targetInfo"]["targetId"] != page.target]
     if page.check(len(tabs) == 1, f"the privacy link opened {len(tabs)} tabs, not one"):
         page.tools.call("Target.closeTarget", targetId=tabs[0]["targetId"])
-    page.check(is_consent_green(page.picture().at(*centre(yes["rect"]))), "the consent dialog's YES is not drawn")
+    page.check(is_consent_green(page.picture().at_window(*centre(yes["rect"]))), "the consent dialog's YES is not drawn")
+    ratio, most = page.pixel_ratio(), min(page.scale, 2)
+    page.check(abs(ratio - most) < 0.01, f"the game draws {ratio:.2f} pixels per CSS pixel, not {most}")
 
     page.tap_path(CONSENT_YES)
     menu = page.wait_for("the menu after YES", lambda s: widget(s, MENU_PLAY) and not widget(s, CONSENT_YES))

@@ -3,16 +3,20 @@
 // browser's callbacks and wait in a queue until the frame polls them.
 #include "platform/render/Window.h"
 
+#include <GLES3/gl3.h>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
+#include "platform/render/SlowFrames.h"
 
 namespace platform::render {
 
@@ -70,6 +74,85 @@ struct PadState {
   std::array<float, 6> axes{};
 };
 
+// Drawable pixels per CSS pixel. Past two, a phone's extra pixels are too small to see and cost a third
+// more fill per frame and more; the browser scales the drawable up to the screen.
+constexpr double kMaxPixelRatio = 2;
+
+double PixelRatio() { return std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio); }
+
+// Frames are drawn into a multisampled buffer of our own and resolved into the page's at each present,
+// where pixels are big enough to show jagged edges. The context's own multisampling is fixed when it
+// is made; ours is dropped for good once frames are too slow for it.
+class Multisampling {
+public:
+  static bool Wanted() { return PixelRatio() < 2; }
+
+  // Binds the buffer for the frame to come, (re)making it for the drawable's size and a fresh context.
+  void Bind(glm::ivec2 size, int contextRestores) {
+    if (dropped_) return;
+    if (size != size_ || contextRestores != restores_) Make(size, contextRestores);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+  }
+
+  // Resolves the frame into the page's buffer; notes its length and drops the buffer after a run of slow ones.
+  void Resolve(double frameMs) {
+    if (dropped_ || !framebuffer_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, size_.x, size_.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (slow_.Note(frameMs)) Drop();
+  }
+
+  // The context is gone: its names are forgotten, not deleted.
+  void Forget() { framebuffer_ = color_ = depth_ = 0; }
+
+private:
+  void Make(glm::ivec2 size, int contextRestores) {
+    if (restores_ == contextRestores) Delete();
+    Forget();
+    size_ = size;
+    restores_ = contextRestores;
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    const GLsizei samples = std::min<GLint>(4, most);
+    glGenRenderbuffers(1, &color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    // The page's buffer has no alpha (the canvas is opaque): a resolve needs the same format on both sides.
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGB8, size.x, size.y);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (samples < 1 || glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      log::Warn("window: no multisampled buffer here; drawing without multisampling");
+      Drop();
+    }
+  }
+
+  void Delete() {
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+  }
+
+  void Drop() {
+    if (!dropped_ && framebuffer_) log::Info("window: frames are slow; multisampling is off from now on");
+    Delete();
+    Forget();
+    dropped_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+
+  GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;
+  glm::ivec2 size_{0, 0};
+  int restores_ = -1;
+  bool dropped_ = false;
+  SlowFrames slow_;
+};
+
 }  // namespace
 
 struct Window::Impl {
@@ -81,6 +164,8 @@ struct Window::Impl {
   bool askedFullscreen = false;
   double lastTouchMs = -kEmulatedMouseMs;
   std::function<void()> gesture;
+  std::optional<Multisampling> multisampling;
+  double lastPresentMs = 0;
 
   // Canvas pixels per CSS pixel: the page sizes the canvas in CSS pixels, the drawable follows the
   // device's pixel ratio.
@@ -101,10 +186,11 @@ struct Window::Impl {
   void FitCanvas() {
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight);
-    const double ratio = emscripten_get_device_pixel_ratio();
+    const double ratio = PixelRatio();
     const glm::ivec2 wanted{int(std::lround(cssWidth * ratio)), int(std::lround(cssHeight * ratio))};
     if (wanted.x <= 0 || wanted.y <= 0 || wanted == DrawableSize()) return;
     emscripten_set_canvas_element_size(kCanvas, wanted.x, wanted.y);
+    if (multisampling) multisampling->Bind(wanted, contextRestores);  // the next frame draws at the new size
     queue.push_back(ResizeEvent{wanted});
   }
 
@@ -266,10 +352,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions&) {
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
   attributes.depth = EM_TRUE;
-  // Multisampling only where pixels are big enough to show jagged edges: at two device pixels per CSS
-  // pixel and more (phones) it would multiply an already large drawable, and without it a software
-  // rasteriser holds 60 frames a second where it dropped to about 43.
-  attributes.antialias = emscripten_get_device_pixel_ratio() < 2 ? EM_TRUE : EM_FALSE;
+  attributes.antialias = EM_FALSE;  // our own buffer multisamples, so that it can be given up
   attributes.preserveDrawingBuffer = EM_FALSE;  // the page shows the frame; nothing reads it back later
   impl->context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (impl->context <= 0) {
@@ -280,6 +363,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions&) {
   impl->FitCanvas();
   impl->queue.clear();  // the first size is read, not reported
   impl->Listen();
+  if (Multisampling::Wanted()) {
+    impl->multisampling.emplace();
+    impl->multisampling->Bind(impl->DrawableSize(), impl->contextRestores);
+  }
+  impl->lastPresentMs = emscripten_get_now();
   return std::unique_ptr<Window>(new Window(std::move(impl)));
 }
 
@@ -299,7 +387,7 @@ std::vector<InputEvent> Window::PollEvents() {
 
 glm::ivec2 Window::SizePixels() const { return impl_->DrawableSize(); }
 
-float Window::DisplayDpi() const { return float(96.0 * emscripten_get_device_pixel_ratio()); }
+float Window::DisplayDpi() const { return float(96.0 * PixelRatio()); }
 
 void Window::ToggleFullscreen() {
   if (Fullscreen()) {
@@ -318,6 +406,17 @@ bool Window::ContextLost() const { return impl_->contextLost; }
 int Window::ContextRestores() const { return impl_->contextRestores; }
 
 // The browser shows the frame when the animation-frame callback returns.
-void Window::Present() {}
+void Window::Present() {
+  const double now = emscripten_get_now();
+  const double frameMs = now - impl_->lastPresentMs;
+  impl_->lastPresentMs = now;
+  if (!impl_->multisampling) return;
+  if (impl_->contextLost) {
+    impl_->multisampling->Forget();
+    return;
+  }
+  impl_->multisampling->Resolve(frameMs);
+  impl_->multisampling->Bind(impl_->DrawableSize(), impl_->contextRestores);
+}
 
 }  // namespace platform::render
