@@ -19,8 +19,6 @@ void SceneObject::SetLayer(int layer) {
 
 void SceneObject::SetActive(bool active) { world_.SetObjectActive(*this, active); }
 
-SceneObject* SceneObject::parent() const { return parent_; }
-
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPose) { world_.SetParent(*this, parent, keepWorldPose); }
 
 SceneObject* SceneObject::FindChild(std::string_view path) const {

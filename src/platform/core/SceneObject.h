@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Value.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ namespace platform {
 
 class World;
 struct TypeInfo;
+
+/// How many consumers may follow moved objects.
+inline constexpr size_t kMovedChannels = 8;
 
 class SceneObject {
 public:
@@ -44,7 +48,7 @@ public:
   /// Marked for removal at the end of this frame.
   bool isDestroyed() const { return destroyed_; }
 
-  SceneObject* parent() const;
+  SceneObject* parent() const { return parent_; }
   const std::vector<ObjectId>& children() const { return children_; }
   /// Moves the object under `parent` (null: a root), keeping its world pose when `keepWorldPose`.
   void SetParent(SceneObject* parent, bool keepWorldPose = true);
@@ -88,7 +92,9 @@ private:
   bool destroyed_ = false;
   bool live_ = false;       // in a loaded scene: steps run; false for templates and staged loads
   int scene_ = 0;
-  uint8_t movedMarks_ = 0;  // one bit per moved-objects channel
+  // Per moved-objects channel: the channel's take count when the object last joined its list, so a take
+  // empties every mark at once by counting on.
+  std::array<uint32_t, kMovedChannels> movedInTake_{};
   uint64_t rootOrder_ = 0;  // as a root: when it joined its scene's roots, which keeps them in order
   SceneObject* parent_ = nullptr;  // a child never outlives its parent: removals take whole subtrees
   std::vector<ObjectId> children_;

@@ -12,14 +12,7 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-namespace {
-uint64_t lastStamp = 0;  // main thread only, like every transform
-}
-
-void Transform::Changed() {
-  localChanged_ = true;
-  owner_.world().NoteMoved(owner_);
-}
+void Transform::Changed() { owner_.world().NoteMoved(owner_); }
 
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
@@ -42,24 +35,18 @@ glm::mat4 Transform::localMatrix() const {
   return glm::scale(m, localScale_);
 }
 
-const glm::mat4& Transform::CachedWorld() const {
+void Transform::RecomputeWorld() const {
   const Transform* p = parent();
-  const glm::mat4* parentWorld = p ? &p->CachedWorld() : nullptr;
-  const uint64_t parentStamp = p ? p->worldStamp_ : 0;
-  if (localChanged_ || worldStamp_ == 0 || parentStamp != parentStamp_) {
-    world_ = parentWorld ? *parentWorld * localMatrix() : localMatrix();
-    parentStamp_ = parentStamp;
-    worldStamp_ = ++lastStamp;
-    localChanged_ = false;
-  }
-  return world_;
+  world_ = p ? p->CachedWorld() * localMatrix() : localMatrix();
+  worldStale_ = false;
+  inverseStale_ = true;
 }
 
 const glm::mat4& Transform::CachedInverse() const {
   const glm::mat4& world = CachedWorld();
-  if (inverseStamp_ != worldStamp_) {
+  if (inverseStale_) {
     inverse_ = glm::inverse(world);
-    inverseStamp_ = worldStamp_;
+    inverseStale_ = false;
   }
   return inverse_;
 }

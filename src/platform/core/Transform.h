@@ -1,10 +1,10 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, with world-space views.
 // Every change tells the world that the object and its subtree moved, so only moved objects are
-// synchronised with physics and rendering. World matrices are cached (see below).
+// synchronised with physics and rendering. World matrices are cached and recomputed only when read
+// after a change of the object or of a parent.
 #include "platform/core/Math.h"
 
-#include <cstdint>
 
 namespace platform {
 
@@ -65,23 +65,25 @@ public:
 private:
   friend class World;
   void Changed();
-  const glm::mat4& CachedWorld() const;
+  const glm::mat4& CachedWorld() const {
+    if (worldStale_) RecomputeWorld();
+    return world_;
+  }
+  void RecomputeWorld() const;
   const glm::mat4& CachedInverse() const;
 
   SceneObject& owner_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  // The object-to-world matrix as last computed, and its inverse. The matrix holds while the local values
-  // are unchanged and the parent's matrix is the one it was computed from: every computation gets a stamp
-  // that no other has, so a moved, replaced or removed parent shows as another stamp. Each matrix of a chain
-  // is computed once per change, top-down, with the same arithmetic as a walk up the chain would do.
+  // The object-to-world matrix as last computed, and its inverse. A change marks the matrices of the whole
+  // subtree stale (the world's moved-object walk does it), so a stale matrix always has stale ones below it
+  // and a read recomputes only the stale part of the chain above, top-down, with the same arithmetic as a
+  // walk up the chain would do.
   mutable glm::mat4 world_{1};
   mutable glm::mat4 inverse_{1};
-  mutable uint64_t worldStamp_ = 0;    // 0 until first computed
-  mutable uint64_t parentStamp_ = 0;   // the parent's stamp it was computed from; 0 at a root
-  mutable uint64_t inverseStamp_ = 0;  // the world stamp `inverse_` was computed from
-  mutable bool localChanged_ = true;
+  mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;
 };
 
 }  // namespace platform

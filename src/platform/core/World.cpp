@@ -243,7 +243,7 @@ void World::ResetForReuse(SceneObject& node, const SceneObject& source) {
   node.name_ = source.name_;
   node.activeInHierarchy_ = node.destroyed_ = node.live_ = false;
   node.scene_ = 0;
-  node.movedMarks_ = 0;
+  node.movedInTake_ = {};
   node.rootOrder_ = 0;
   node.parent_ = nullptr;
   node.children_.clear();
@@ -732,36 +732,43 @@ void World::LogOnce(const std::string& line) {
 // Moved objects -------------------------------------------------------------------------------
 
 int World::OpenMovedChannel() {
-  assert(movedChannels_.size() < 8);
+  assert(movedChannels_.size() < kMovedChannels);
   movedChannels_.emplace_back();
   return int(movedChannels_.size()) - 1;
 }
 
 void World::TakeMoved(int channel, std::vector<ObjectId>& moved) {
+  MovedChannel& taken = movedChannels_[size_t(channel)];
   moved.clear();
-  moved.swap(movedChannels_[channel]);
-  uint8_t bit = uint8_t(1u << channel);
-  for (ObjectId id : moved) {
-    if (SceneObject* o = Resolve(id)) o->movedMarks_ &= uint8_t(~bit);
-  }
+  moved.swap(taken.objects);
+  ++taken.take;
 }
 
 void World::NoteMoved(SceneObject& object) {
-  if (!object.live_ || movedChannels_.empty()) return;
-  uint8_t all = uint8_t((1u << movedChannels_.size()) - 1);
-  // A mark in every channel means the subtree was marked with it (a child joining since is picked up
-  // with its pose when it joins), so an object moved many times in a frame costs one walk.
-  if ((object.movedMarks_ & all) == all) return;
-  for (size_t c = 0; c < movedChannels_.size(); ++c) {
-    uint8_t bit = uint8_t(1u << c);
-    if (!(object.movedMarks_ & bit)) {
-      object.movedMarks_ |= bit;
-      movedChannels_[c].push_back(object.id());
+  const bool followed = object.live_ && !movedChannels_.empty();
+  // A stale matrix has stale ones below it, and an object in every channel's list had its subtree put
+  // there with it (a child joining since is noted when it joins), so an object moved many times in a
+  // frame costs one walk.
+  if (object.transform_.worldStale_ && (!followed || InEveryChannel(object))) return;
+  object.transform_.worldStale_ = true;
+  if (followed) {
+    for (size_t c = 0; c < movedChannels_.size(); ++c) {
+      MovedChannel& channel = movedChannels_[c];
+      if (object.movedInTake_[c] == channel.take) continue;
+      object.movedInTake_[c] = channel.take;
+      channel.objects.push_back(object.id());
     }
   }
   for (ObjectId child : object.children_) {
     if (SceneObject* c = Resolve(child)) NoteMoved(*c);
   }
+}
+
+bool World::InEveryChannel(const SceneObject& object) const {
+  for (size_t c = 0; c < movedChannels_.size(); ++c) {
+    if (object.movedInTake_[c] != movedChannels_[c].take) return false;
+  }
+  return true;
 }
 
 // Handle helpers -----------------------------------------------------------------------------

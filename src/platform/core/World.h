@@ -108,12 +108,13 @@ public:
   void LogOnce(const std::string& line);
 
   // Moved objects ---------------------------------------------------------------------------
-  /// A channel collects the live objects whose transform changed; up to 8 consumers.
+  /// A channel collects the live objects whose transform changed; up to kMovedChannels consumers.
   int OpenMovedChannel();
   /// Hands over in `moved` (emptied first) the objects moved since the last take; some may be gone by now. The
   /// channel keeps the buffer `moved` brought, so a caller that keeps its vector makes no allocations once both
   /// have grown.
   void TakeMoved(int channel, std::vector<ObjectId>& moved);
+  /// The object and its subtree moved: their world matrices are stale and, when live, they join every channel.
   void NoteMoved(SceneObject& object);
 
   // Used by SceneObject and Component --------------------------------------------------------
@@ -178,6 +179,7 @@ private:
   void RemoveNow(SceneObject& root);
   void AddRoot(SceneObject& object, int scene);
   void RemoveRoot(SceneObject& object);
+  bool InEveryChannel(const SceneObject& object) const;
   void RunSteps(StepList& list, void (Component::*step)());
   void CopyInto(const SceneObject& source, SceneObject* parent, int scene);
   void LinkStaged(SceneObject& object, SceneObject* parent, int scene);
@@ -205,7 +207,11 @@ private:
   StepList frameSteps_, afterFrameSteps_, physicsSteps_;
   std::vector<Component*> pendingStarts_;
   std::vector<ObjectId> pendingRemoval_;
-  std::vector<std::vector<ObjectId>> movedChannels_;
+  struct MovedChannel {
+    std::vector<ObjectId> objects;
+    uint32_t take = 1;  // counts the takes; an object marked with the current count is in `objects`
+  };
+  std::vector<MovedChannel> movedChannels_;
   std::vector<std::vector<SceneObject*>> lentLists_;
   CopyPairs copyPairs_;  // the copy being made: template id to copy id
   std::vector<std::pair<const Component*, Component*>> copyComponents_;

@@ -106,6 +106,7 @@ void RenderSystem::Track(Component& component, Kind kind) {
   Drawn& drawn = it->second;
   if (added) {
     drawn.component = &component;
+    drawn.transform = &component.transform();
     drawn.kind = kind;
     const ObjectId id = component.object().id();
     if (id.index >= byObject_.size()) byObject_.resize(id.index + 1);
@@ -250,7 +251,7 @@ void RenderSystem::SetVisible(Drawn& drawn, bool visible) {
 }
 
 void RenderSystem::PlaceTransform(Drawn& drawn) {
-  const Transform& t = drawn.component->transform();
+  const Transform& t = *drawn.transform;
   switch (drawn.kind) {
     case Kind::Mesh: renderer_.SetInstanceTransform(drawn.instance, t.localToWorld()); break;
     case Kind::Text: renderer_.Texts().SetTransform(drawn.text, t.localToWorld()); break;

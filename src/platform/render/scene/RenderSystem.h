@@ -101,6 +101,7 @@ private:
   enum class Kind : uint8_t { Mesh, Text, Sprite };
   struct Drawn {
     Component* component = nullptr;
+    const Transform* transform = nullptr;  // the component's, kept here so a moved drawing is placed in one step
     Kind kind = Kind::Mesh;
     bool made = false;     // the instance or text exists
     bool visible = true;
