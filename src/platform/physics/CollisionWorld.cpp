@@ -87,7 +87,7 @@ public:
       : from_(from), unit_(unit), length_(length) {}
 
   void Offer(const btCollisionObject& object) {
-    const btScalar reach = hit_ ? nearest_.distance : length_;
+    const btScalar reach = this->reach();
     std::optional<RayEntry> entry;
     if (HasExactRayTest(*object.getCollisionShape())) {
       entry = ExactRayEntry(object, from_, unit_, reach);
@@ -100,6 +100,8 @@ public:
     }
   }
 
+  /// How far along the ray a hit could still be the nearest.
+  btScalar reach() const { return hit_ ? nearest_.distance : length_; }
   /// The object hit first, or null.
   const btCollisionObject* hit() const { return hit_; }
   const RayEntry& entry() const { return nearest_; }
@@ -356,9 +358,12 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     if (const LayerBits walked = mask & broadphaseLayers; walked != 0) {
       FlushMoved();
       ClosestRay ray(from, unit, length);
-      auto offer = [&](std::uint32_t slot) { ray.Offer(slots[slot].collider->object); };
+      auto offer = [&](std::uint32_t slot) {
+        ray.Offer(slots[slot].collider->object);
+        return ray.reach();
+      };
       for (int layer = 0; layer < kLayerCount; ++layer)
-        if ((walked >> layer & 1u) != 0) rayGrids[layer].Cast(from, unit, length, offer);
+        if ((walked >> layer & 1u) != 0) rayGrids[layer].Cast(from, unit, ray.reach(), offer);
       if (ray.hit()) {
         nearest = &ColliderOf(*ray.hit());
         normal = ray.entry().normal.normalized();

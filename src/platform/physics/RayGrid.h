@@ -3,6 +3,7 @@
 // only the cells it crosses, so a short ray costs a few cells however many boxes there are, and a cell's boxes sit
 // side by side in memory. Boxes spanning many cells, or lying where cell numbers run out, are kept in a list that
 // every ray visits. Internal to the physics folder; main thread only.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -26,7 +27,9 @@ public:
   void Remove(std::uint32_t id);
 
   /// Calls `visit(id)` once for every box that the segment from `from` along the unit `direction`, `length` units
-  /// long, passes through (or touches), in no set order.
+  /// long, passes through (or touches), in no set order. `visit` returns how far along the segment a box still
+  /// matters (the nearest hit so far, say): boxes the segment enters beyond that are passed over, and the walk
+  /// stops there.
   template <typename Visit>
   void Cast(const btVector3& from, const btVector3& direction, float length, Visit&& visit);
 
@@ -84,11 +87,14 @@ void RayGrid::Cast(const btVector3& from, const btVector3& direction, float leng
   btVector3 inverse;
   for (int axis = 0; axis < 3; ++axis)
     inverse[axis] = direction[axis] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / direction[axis];
+  float reach = length;
+  // The box itself first: it sits in the cell's own memory, its placement elsewhere.
   auto offer = [&](const Entry& entry) {
+    if (!Crosses(entry, from, inverse, reach)) return;
     Placement& placement = placements_[entry.id];
-    if (placement.seen == casts_ || !Crosses(entry, from, inverse, length)) return;
+    if (placement.seen == casts_) return;
     placement.seen = casts_;
-    visit(entry.id);
+    reach = std::min(reach, static_cast<float>(visit(entry.id)));
   };
   for (const Entry& entry : large_) offer(entry);
   float t = 0, end = 0;
@@ -112,7 +118,7 @@ void RayGrid::Cast(const btVector3& from, const btVector3& direction, float leng
     if (auto found = cells_.find(Key(cell[0], cell[1], cell[2])); found != cells_.end())
       for (const Entry& entry : found->second) offer(entry);
     const int axis = next[0] < next[1] ? (next[0] < next[2] ? 0 : 2) : (next[1] < next[2] ? 1 : 2);
-    if (next[axis] > end) return;
+    if (next[axis] > std::min(end, reach)) return;
     cell[axis] += step[axis];
     next[axis] += delta[axis];
   }
