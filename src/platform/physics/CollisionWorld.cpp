@@ -19,8 +19,9 @@ namespace {
 
 constexpr float kMaxRayLength = 100000.0f;  // units
 // A moving box's broadphase box reaches this many half sizes ahead of its motion, so a car re-enters the
-// broadphase trees every few steps instead of every step.
-constexpr float kVelocityPrediction = 1.0f;
+// broadphase trees every several steps instead of every step. One half size re-entered twice as often and cost
+// more in tree walks than the longer boxes cost in extra pairs; four gained nothing more.
+constexpr float kVelocityPrediction = 2.0f;
 // Scenery sits in the broadphase's static tree, built one insertion at a time; once it has grown by a quarter
 // (and is big enough for its shape to matter) it is rebuilt top-down, which keeps casts through it shallow.
 constexpr int kRebuildMinLeaves = 1024;
