@@ -2,6 +2,7 @@
 """CPU time (user + system) of the same seeded headless autoplay natively and under node, runs interleaved
 in one session, best of each. "with start-up" is the whole process; "without" subtracts each program's own
 cost of a run of a tenth of a second (node's start-up and wasm compile, the scene loads), so it is the run.
+"node_boot" is node's own start with nothing to run (`node -e 0`), which no change to the game can remove.
 The run and digest lines must be the same on both, or the figures mean nothing (exit 1).
 Usage: node_vs_native.py NATIVE_PROGRAM build/web/velkaro.js [--seconds 60] [--seed 7] [--rounds 3]"""
 import argparse
@@ -13,12 +14,12 @@ import sys
 import tempfile
 
 
-def cpu_of(command):
+def cpu_of(command, data_dir=True):
     """(user + system seconds of the child, its run/digest lines)."""
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     with tempfile.TemporaryDirectory() as data:
-        done = subprocess.run(command + ["--data-dir", data], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                              text=True, check=True)
+        done = subprocess.run(command + (["--data-dir", data] if data_dir else []), stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True, check=True)
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     seconds = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
     return seconds, [line for line in done.stdout.splitlines() if re.match(r"^(run|digest):", line)]
@@ -46,6 +47,8 @@ def main():
                 best[name, kind] = min(cpu, best.get((name, kind), cpu))
                 if kind == "run":
                     lines.setdefault(name, summary)
+        boot, _ = cpu_of(["node", "-e", "0"], data_dir=False)
+        best["node", "boot"] = min(boot, best.get(("node", "boot"), boot))
     same = bool(lines["native"]) and lines["native"] == lines["node"]
     with_startup = best["node", "run"] / best["native", "run"]
     run_native = best["native", "run"] - best["native", "start"]
@@ -56,6 +59,8 @@ def main():
     print(f"node_startup_cpu_s: {best['node', 'start']:.3f}")
     print(f"ratio_with_startup: {with_startup:.3f}")
     print(f"ratio_without_startup: {run_node / run_native:.3f}")
+    print(f"node_boot_cpu_s: {best['node', 'boot']:.3f}")
+    print(f"ratio_without_node_boot: {(best['node', 'run'] - best['node', 'boot']) / best['native', 'run']:.3f}")
     print(f"same_run: {int(same)}")
     if not same:
         print(f"the runs differ:\nnative {lines['native']}\nnode   {lines['node']}", file=sys.stderr)
