@@ -30,7 +30,7 @@ int FirstRun(const std::vector<double>& frames) {
 }
 
 // How devices pace their frames: steady, or snapped to the display's rate (a late frame waits a whole
-// refresh), with hitches that are not a slow device.
+// refresh), with hitches and a start that are not a slow device.
 TEST(SlowFrames, OnlyASustainedSlowRateMakesARun) {
   const struct {
     const char* name;
@@ -39,8 +39,9 @@ TEST(SlowFrames, OnlyASustainedSlowRateMakesARun) {
   } kPacings[] = {
       {"steady 60 Hz", Frames({{kVsync, 1}}, 600), 0},
       {"55 fps snapped to 60 Hz", Frames({{kVsync, 10}, {2 * kVsync, 1}}, 60), 0},
-      {"steady 45 fps", Frames({{22.2, 1}}, 100), 12},
-      {"45 fps snapped to 60 Hz", Frames({{kVsync, 2}, {2 * kVsync, 1}}, 100), 36},
+      {"steady 45 fps", Frames({{22.2, 1}}, 100), SlowFrames::kSettle + 12},
+      {"45 fps snapped to 60 Hz", Frames({{kVsync, 2}, {2 * kVsync, 1}}, 100), SlowFrames::kSettle + 36},
+      {"a slow start, then 60 Hz", Frames({{50, 60}, {kVsync, 600}}, 1), 0},
       {"a scene load and the page coming back", Frames({{kVsync, 30}, {400, 1}, {2500, 1}}, 20), 0},
       {"eleven slow frames, then fast", Frames({{22, 11}, {kVsync, 49}}, 20), 0},
   };
