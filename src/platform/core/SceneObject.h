@@ -82,24 +82,25 @@ public:
 private:
   friend class World;
 
+  // What the moved-object walk and the transform sync read comes first, so that it spans few cache lines.
   World& world_;
   ObjectId id_;
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  SceneObject* parent_ = nullptr;  // a child never outlives its parent: removals take whole subtrees
+  std::vector<ObjectId> children_;
+  // Per moved-objects channel: the channel's take count when the object last joined its list, so a take
+  // empties every mark at once by counting on.
+  std::array<uint32_t, kMovedChannels> movedInTake_{};
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
   bool live_ = false;       // in a loaded scene: steps run; false for templates and staged loads
+  int layer_ = 0;
   int scene_ = 0;
-  // Per moved-objects channel: the channel's take count when the object last joined its list, so a take
-  // empties every mark at once by counting on.
-  std::array<uint32_t, kMovedChannels> movedInTake_{};
-  uint64_t rootOrder_ = 0;  // as a root: when it joined its scene's roots, which keeps them in order
-  SceneObject* parent_ = nullptr;  // a child never outlives its parent: removals take whole subtrees
-  std::vector<ObjectId> children_;
-  std::vector<std::unique_ptr<Component>> components_;
   Transform transform_{*this};
+  std::string name_;
+  std::string tag_ = "Untagged";
+  uint64_t rootOrder_ = 0;  // as a root: when it joined its scene's roots, which keeps them in order
+  std::vector<std::unique_ptr<Component>> components_;  // after what they may read: destroyed first
   // As the root of a copy: what it was copied from, so that it can go back to that source's pool.
   ObjectId copiedFrom_;
   // As the source of copies: removed copies kept for reuse, each as `pooledSize_` objects in pre-order.

@@ -73,17 +73,17 @@ private:
   const glm::mat4& CachedInverse() const;
 
   SceneObject& owner_;
+  // The matrices below as last computed, and whether they still hold. A change marks the matrices of the
+  // whole subtree stale (the world's moved-object walk does it), so a stale matrix always has stale ones
+  // below it and a read recomputes only the stale part of the chain above, top-down, with the same
+  // arithmetic as a walk up the chain would do. The flags sit first: the walk reads them and nothing else.
+  mutable bool worldStale_ = true;
+  mutable bool inverseStale_ = true;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
-  // The object-to-world matrix as last computed, and its inverse. A change marks the matrices of the whole
-  // subtree stale (the world's moved-object walk does it), so a stale matrix always has stale ones below it
-  // and a read recomputes only the stale part of the chain above, top-down, with the same arithmetic as a
-  // walk up the chain would do.
   mutable glm::mat4 world_{1};
   mutable glm::mat4 inverse_{1};
-  mutable bool worldStale_ = true;
-  mutable bool inverseStale_ = true;
 };
 
 }  // namespace platform

@@ -759,6 +759,10 @@ void World::NoteMoved(SceneObject& object) {
       channel.objects.push_back(object.id());
     }
   }
+  // A moved car's parts lie scattered in memory: fetch them all before walking into the first.
+  for (ObjectId child : object.children_) {
+    if (SceneObject* c = Resolve(child)) __builtin_prefetch(c);
+  }
   for (ObjectId child : object.children_) {
     if (SceneObject* c = Resolve(child)) NoteMoved(*c);
   }

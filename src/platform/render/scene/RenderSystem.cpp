@@ -322,8 +322,21 @@ void RenderSystem::Render() {
 
 void RenderSystem::ApplyMoved() {
   world_.TakeMoved(movedChannel_, moved_);
-  for (ObjectId id : moved_) {
-    for (Drawn* drawing = FirstDrawingOf(id); drawing; drawing = drawing->nextOnObject) {
+  // Moved drawings are scattered over far more memory than the cache holds: each is fetched a few turns
+  // ahead, and its transform once the drawing itself has arrived.
+  constexpr size_t kFetchDrawing = 8, kFetchTransform = 4;
+  const size_t count = moved_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kFetchDrawing < count) {
+      if (const Drawn* ahead = FirstDrawingOf(moved_[i + kFetchDrawing])) __builtin_prefetch(ahead);
+    }
+    if (i + kFetchTransform < count) {
+      if (const Drawn* ahead = FirstDrawingOf(moved_[i + kFetchTransform])) {
+        __builtin_prefetch(ahead->transform);
+        __builtin_prefetch(reinterpret_cast<const char*>(ahead->transform) + 64);
+      }
+    }
+    for (Drawn* drawing = FirstDrawingOf(moved_[i]); drawing; drawing = drawing->nextOnObject) {
       Drawn& drawn = *drawing;
       if (!drawn.made) continue;
       PlaceTransform(drawn);
