@@ -41,6 +41,8 @@ struct TypeInfo {
   bool hasFrameStep = false;
   bool hasAfterFrameStep = false;
   bool hasPhysicsStep = false;
+  /// Defines OnTriggerEntered or OnTriggerStayed; trigger reports pass over the types that define neither.
+  bool hasTriggerReports = false;
   /// Told when a component of this type takes a new place in World::ComponentsOf (-1: it left the list), for
   /// types that keep data of their own in that order; set when the type defines `void OnListPlaceChanged(int32_t)`.
   void (*listPlaceChanged)(Component&, int32_t place) = nullptr;
@@ -164,6 +166,9 @@ public:
     info->hasFrameStep = !std::is_same_v<decltype(&T::OnFrame), void (Component::*)()>;
     info->hasAfterFrameStep = !std::is_same_v<decltype(&T::OnAfterFrame), void (Component::*)()>;
     info->hasPhysicsStep = !std::is_same_v<decltype(&T::OnPhysicsStep), void (Component::*)()>;
+    info->hasTriggerReports =
+        !std::is_same_v<decltype(&T::OnTriggerEntered), void (Component::*)(Collider&)> ||
+        !std::is_same_v<decltype(&T::OnTriggerStayed), void (Component::*)(Collider&)>;
     if constexpr (requires(T& typed) { typed.OnListPlaceChanged(int32_t{}); }) {
       info->listPlaceChanged = [](Component& c, int32_t place) { static_cast<T&>(c).OnListPlaceChanged(place); };
     }

@@ -140,7 +140,7 @@ void PhysicsSystem::Report(ColliderId self, ColliderId other, ContactKind kind) 
   const auto& components = object.components();
   for (size_t i = 0; i < components.size(); ++i) {
     Component& c = *components[i];
-    if (!c.isRunning()) continue;
+    if (!c.isRunning() || !c.type().hasTriggerReports) continue;
     if (kind == ContactKind::Entered) {
       c.OnTriggerEntered(*theirs);
     } else {
