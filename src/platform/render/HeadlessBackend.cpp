@@ -8,17 +8,18 @@ namespace {
 
 // Keeps what is written, like a GPU buffer; one made before a device restore holds only defaults, as
 // a dead buffer would draw garbage.
-class MirrorBuffer final : public InstanceBuffer {
+template <typename Element>
+class MirrorBuffer final : public ElementBuffer<Element> {
 public:
   explicit MirrorBuffer(std::shared_ptr<const int> generation) : generation_(std::move(generation)), born_(*generation_) {}
   size_t Capacity() const override { return contents_.size(); }
-  void Reserve(size_t instances) override { contents_.assign(instances, InstanceData{}); }
-  void Write(size_t first, std::span<const InstanceData> data) override {
+  void Reserve(size_t count) override { contents_.assign(count, Element{}); }
+  void Write(size_t first, std::span<const Element> data) override {
     assert(first + data.size() <= contents_.size());
     if (Alive()) std::ranges::copy(data, contents_.begin() + long(first));
   }
-  std::span<const InstanceData> Contents() const {
-    if (!Alive()) std::fill(contents_.begin(), contents_.end(), InstanceData{});
+  std::span<const Element> Contents() const {
+    if (!Alive()) std::fill(contents_.begin(), contents_.end(), Element{});
     return contents_;
   }
 
@@ -26,13 +27,24 @@ private:
   bool Alive() const { return *generation_ == born_; }
   std::shared_ptr<const int> generation_;
   int born_;
-  mutable std::vector<InstanceData> contents_;
+  mutable std::vector<Element> contents_;
 };
+
+template <typename Element>
+std::span<const Element> Drawn(const ElementBuffer<Element>& buffer, size_t count) {
+  const auto& mirror = static_cast<const MirrorBuffer<Element>&>(buffer);
+  assert(count <= mirror.Capacity());
+  return mirror.Contents().first(count);
+}
 
 }  // namespace
 
 std::unique_ptr<InstanceBuffer> HeadlessBackend::MakeInstanceBuffer(const MeshRef&) {
-  return std::make_unique<MirrorBuffer>(generation_);
+  return std::make_unique<MirrorBuffer<InstanceData>>(generation_);
+}
+
+std::unique_ptr<ParticleBuffer> HeadlessBackend::MakeParticleBuffer(const MeshRef&) {
+  return std::make_unique<MirrorBuffer<ParticleQuad>>(generation_);
 }
 
 DeviceState HeadlessBackend::CheckDevice() {
@@ -56,9 +68,11 @@ void HeadlessBackend::BeginFrame(const FrameView& view) {
 
 void HeadlessBackend::DrawInstances(const Mesh& mesh, const Material& material, const InstanceBuffer& instances,
                                     size_t count) {
-  const auto& mirror = static_cast<const MirrorBuffer&>(instances);
-  assert(count <= mirror.Capacity());
-  draws_.push_back({mesh.Name(), material.Name(), mirror.Contents().first(count)});
+  draws_.push_back({mesh.Name(), material.Name(), Drawn(instances, count), {}});
+}
+
+void HeadlessBackend::DrawParticles(const Mesh& mesh, const Material& material, const ParticleBuffer& quads, size_t count) {
+  draws_.push_back({mesh.Name(), material.Name(), {}, Drawn(quads, count)});
 }
 
 void HeadlessBackend::DrawScreen(const ScreenGeometry& geometry) { screen_ = geometry; }

@@ -14,6 +14,7 @@ struct DrawRecord {
   std::string mesh;                       ///< mesh name
   std::string material;                   ///< material name
   std::span<const InstanceData> instances;  ///< the buffer contents drawn; valid until the next frame's uploads
+  std::span<const ParticleQuad> particles;  ///< the same for a draw of particle quads (then `instances` is empty)
 };
 
 class HeadlessBackend final : public RenderBackend {
@@ -25,6 +26,8 @@ public:
   std::unique_ptr<InstanceBuffer> MakeInstanceBuffer(const MeshRef& mesh) override;
   void BeginFrame(const FrameView& view) override;
   void DrawInstances(const Mesh& mesh, const Material& material, const InstanceBuffer& instances, size_t count) override;
+  std::unique_ptr<ParticleBuffer> MakeParticleBuffer(const MeshRef& mesh) override;
+  void DrawParticles(const Mesh& mesh, const Material& material, const ParticleBuffer& quads, size_t count) override;
   void DrawScreen(const ScreenGeometry& geometry) override;
   void EndFrame() override {}
   std::optional<Image> ReadFrame() override { return std::nullopt; }

@@ -3,6 +3,17 @@
 #include <algorithm>
 
 namespace platform::render {
+namespace {
+
+// Grows `buffer` to hold `count` elements, at least doubling; true when it grew (and lost its contents).
+template <typename Element>
+bool EnsureCapacity(ElementBuffer<Element>& buffer, size_t count) {
+  if (count <= buffer.Capacity()) return false;
+  buffer.Reserve(std::max({count, buffer.Capacity() * 2, size_t{16}}));
+  return true;
+}
+
+}  // namespace
 
 InstanceId InstanceBatches::Add(MeshRef mesh, MaterialRef material, const InstanceData& data) {
   assert(mesh && material);
@@ -108,15 +119,11 @@ void InstanceBatches::Rewrite(Record& record) {
   record.batch->dirty.push_back(record.slot);
 }
 
-std::vector<InstanceData>& InstanceBatches::Stream(const MeshRef& mesh, const MaterialRef& material) {
+std::vector<ParticleQuad>& InstanceBatches::Stream(const MeshRef& mesh, const MaterialRef& material) {
   assert(mesh && material);
-  std::unique_ptr<Batch>& stream = streams_[{material->Id(), mesh->Id()}];
-  if (!stream) {
-    stream = std::make_unique<Batch>();
-    stream->mesh = mesh;
-    stream->material = material;
-  }
-  return stream->slots;
+  std::unique_ptr<ParticleStream>& stream = streams_[{material->Id(), mesh->Id()}];
+  if (!stream) stream = std::make_unique<ParticleStream>(ParticleStream{mesh, material, {}, nullptr});
+  return stream->quads;
 }
 
 UploadTotals InstanceBatches::Upload(RenderBackend& backend) {
@@ -131,21 +138,19 @@ UploadTotals InstanceBatches::Upload(RenderBackend& backend) {
 }
 
 void InstanceBatches::ForgetGpuBuffers() {
-  for (auto* group : {&batches_, &streams_}) {
-    for (auto& [key, batch] : *group) {
-      batch->gpu.reset();
-      batch->dirty.clear();
-    }
+  for (auto& [key, batch] : batches_) {
+    batch->gpu.reset();
+    batch->dirty.clear();
   }
+  for (auto& [key, stream] : streams_) stream->gpu.reset();
 }
 
-UploadTotals InstanceBatches::UploadStream(Batch& stream, RenderBackend& backend) {
-  if (!stream.gpu) stream.gpu = backend.MakeInstanceBuffer(stream.mesh);
-  const size_t count = stream.slots.size();
-  if (count == 0) return {};
-  if (count > stream.gpu->Capacity()) stream.gpu->Reserve(std::max({count, stream.gpu->Capacity() * 2, size_t{16}}));
-  stream.gpu->Write(0, stream.slots);
-  return {count * sizeof(InstanceData), 1};
+UploadTotals InstanceBatches::UploadStream(ParticleStream& stream, RenderBackend& backend) {
+  if (!stream.gpu) stream.gpu = backend.MakeParticleBuffer(stream.mesh);
+  if (stream.quads.empty()) return {};
+  EnsureCapacity(*stream.gpu, stream.quads.size());
+  stream.gpu->Write(0, stream.quads);
+  return {stream.quads.size() * sizeof(ParticleQuad), 1};
 }
 
 UploadTotals InstanceBatches::UploadBatch(Batch& batch, RenderBackend& backend) {
@@ -157,8 +162,7 @@ UploadTotals InstanceBatches::UploadBatch(Batch& batch, RenderBackend& backend) 
     totals.bytes += length * sizeof(InstanceData);
     ++totals.writes;
   };
-  if (count > batch.gpu->Capacity()) {
-    batch.gpu->Reserve(std::max({count, batch.gpu->Capacity() * 2, size_t{16}}));
+  if (EnsureCapacity(*batch.gpu, count)) {
     write(0, count);
     batch.dirty.clear();
     return totals;

@@ -1,8 +1,8 @@
 #pragma once
 // Retained instances grouped into batches by (mesh, material). Each batch keeps its visible instances
 // packed in one array mirrored by a GPU buffer, and remembers which slots changed, so a frame uploads
-// only those and draws each batch with one instanced call. Streams are batches without ids for what
-// changes every frame (particle quads): their owner refills them whole and they go up in one write.
+// only those and draws each batch with one instanced call. Streams hold what changes every frame
+// (particle quads, in their compact form): their owner refills them whole and they go up in one write.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -25,6 +25,14 @@ struct Batch {
   std::vector<uint32_t> dirty;       ///< slots changed since the last upload (may repeat or exceed the size)
   std::unique_ptr<InstanceBuffer> gpu;
   size_t members = 0;                ///< visible and hidden instances using this batch
+};
+
+/// One (mesh, material) group of particle quads, without ids.
+struct ParticleStream {
+  MeshRef mesh;
+  MaterialRef material;
+  std::vector<ParticleQuad> quads;
+  std::unique_ptr<ParticleBuffer> gpu;
 };
 
 /// What one upload pass sent to the backend.
@@ -55,12 +63,11 @@ public:
   /// Batches ordered by (material, mesh); each has at least one member.
   const std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<Batch>>& Batches() const { return batches_; }
 
-  /// The instances of the stream drawn with (`mesh`, `material`), made empty on first use, for the caller to
-  /// refill every frame: all of them are uploaded at every Upload. A stream's instances have no ids and do not
-  /// count in Count().
-  std::vector<InstanceData>& Stream(const MeshRef& mesh, const MaterialRef& material);
+  /// The quads of the stream drawn with (`mesh`, `material`), made empty on first use, for the caller to
+  /// refill every frame: all of them are uploaded at every Upload. They do not count in Count().
+  std::vector<ParticleQuad>& Stream(const MeshRef& mesh, const MaterialRef& material);
   /// Streams ordered by (material, mesh), empty ones included.
-  const std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<Batch>>& Streams() const { return streams_; }
+  const std::map<std::pair<uint64_t, uint64_t>, std::unique_ptr<ParticleStream>>& Streams() const { return streams_; }
 
 private:
   struct Record {
@@ -86,11 +93,11 @@ private:
   void Hide(Record& record);
   void Rewrite(Record& record);
   static UploadTotals UploadBatch(Batch& batch, RenderBackend& backend);
-  static UploadTotals UploadStream(Batch& stream, RenderBackend& backend);
+  static UploadTotals UploadStream(ParticleStream& stream, RenderBackend& backend);
 
   HandlePool<Record, InstanceTag> records_;
   std::map<Key, std::unique_ptr<Batch>> batches_;
-  std::map<Key, std::unique_ptr<Batch>> streams_;
+  std::map<Key, std::unique_ptr<ParticleStream>> streams_;
 };
 
 }  // namespace platform::render

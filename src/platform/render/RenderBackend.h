@@ -25,17 +25,36 @@ struct InstanceData {
   glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  ///< mesh UVs map to (xy + uv * zw): glyphs pick their atlas cell
 };
 
-/// GPU storage of one batch's instances, for one mesh.
-class InstanceBuffer {
-public:
-  virtual ~InstanceBuffer() = default;
-  /// Instances it can hold.
-  virtual size_t Capacity() const = 0;
-  /// Reallocates for `instances` instances; the previous contents are lost.
-  virtual void Reserve(size_t instances) = 0;
-  /// Writes `data` to instances first .. first + data.size() - 1 (must lie within the capacity).
-  virtual void Write(size_t first, std::span<const InstanceData> data) = 0;
+/// One camera-facing quad as stored on the GPU: a third of an InstanceData, since every particle is
+/// rewritten every frame and the upload is what a full scene of them waits on. The GPU expands it with
+/// the frame's facing into the matrix ParticleModel gives.
+struct ParticleQuad {
+  glm::vec3 position{0.0f};  ///< centre, world frame
+  float size = 1.0f;         ///< width and height
+  Color tint{1.0f};          ///< multiplies the material colour
 };
+static_assert(sizeof(ParticleQuad) == 32);
+
+/// The object-to-world matrix a particle quad is drawn with: the camera's turn (`facing`) scaled by the
+/// size, placed at the centre.
+inline glm::mat4 ParticleModel(const glm::mat4& facing, const ParticleQuad& quad) {
+  return glm::mat4(facing[0] * quad.size, facing[1] * quad.size, facing[2] * quad.size, glm::vec4(quad.position, 1.0f));
+}
+
+/// GPU storage of one batch's elements (instances or particle quads), for one mesh.
+template <typename Element>
+class ElementBuffer {
+public:
+  virtual ~ElementBuffer() = default;
+  /// Elements it can hold.
+  virtual size_t Capacity() const = 0;
+  /// Reallocates for `count` elements; the previous contents are lost.
+  virtual void Reserve(size_t count) = 0;
+  /// Writes `data` to elements first .. first + data.size() - 1 (must lie within the capacity).
+  virtual void Write(size_t first, std::span<const Element> data) = 0;
+};
+using InstanceBuffer = ElementBuffer<InstanceData>;
+using ParticleBuffer = ElementBuffer<ParticleQuad>;
 
 /// Camera and light for one frame.
 struct FrameView {
@@ -45,6 +64,7 @@ struct FrameView {
   Color clearColor{0.0f};
   Sky sky;                      ///< drawn behind the scene and fogging it when enabled
   glm::vec3 eye{0.0f};          ///< camera position, world frame (fog distances)
+  glm::mat4 facing{1.0f};       ///< the camera's turn, which particle quads take
 };
 
 /// Whether the GPU kept what the backend made: a browser may take the context away and later give a
@@ -70,6 +90,10 @@ public:
   /// One instanced draw of the first `count` instances in `instances` (made for `mesh`).
   virtual void DrawInstances(const Mesh& mesh, const Material& material, const InstanceBuffer& instances,
                              size_t count) = 0;
+  /// A new, empty buffer of particle quads drawn as `mesh`.
+  virtual std::unique_ptr<ParticleBuffer> MakeParticleBuffer(const MeshRef& mesh) = 0;
+  /// One instanced draw of the first `count` quads in `quads`, each expanded as ParticleModel does.
+  virtual void DrawParticles(const Mesh& mesh, const Material& material, const ParticleBuffer& quads, size_t count) = 0;
   /// Fills what the opaque batches left uncovered with the frame's sky (nothing when it has none);
   /// called between the opaque and the transparent batches, so only the pixels that show it pay for it.
   virtual void DrawBackdrop() {}

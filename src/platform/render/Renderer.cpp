@@ -1,5 +1,7 @@
 #include "platform/render/Renderer.h"
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Log.h"
 #include "platform/render/HeadlessBackend.h"
 
@@ -39,7 +41,7 @@ void Renderer::RenderFrame() {
   const glm::ivec2 viewport = backend_->ViewportSize();
   const float aspect = viewport.y > 0 ? float(viewport.x) / float(viewport.y) : 1.0f;
   backend_->BeginFrame({ViewMatrix(camera_), ProjectionMatrix(camera_, aspect), lighting_, camera_.clearColor, camera_.sky,
-                       camera_.position});
+                       camera_.position, glm::mat4_cast(camera_.rotation)});
   DrawBatches(false);
   backend_->DrawBackdrop();
   DrawBatches(true);
@@ -54,14 +56,20 @@ void Renderer::RenderFrame() {
 }
 
 void Renderer::DrawBatches(bool transparent) {
-  auto draw = [&](const Batch& batch) {
-    if (batch.slots.empty() || batch.material->Transparent() != transparent) return;
-    backend_->DrawInstances(*batch.mesh, *batch.material, *batch.gpu, batch.slots.size());
+  auto counted = [&](const Material& material, size_t count) {
+    if (count == 0 || material.Transparent() != transparent) return false;
     ++stats_.batchDrawCalls;
-    stats_.instancesDrawn += batch.slots.size();
+    stats_.instancesDrawn += count;
+    return true;
   };
-  for (const auto& [key, batch] : instances_.Batches()) draw(*batch);
-  for (const auto& [key, stream] : instances_.Streams()) draw(*stream);
+  for (const auto& [key, batch] : instances_.Batches()) {
+    if (counted(*batch->material, batch->slots.size()))
+      backend_->DrawInstances(*batch->mesh, *batch->material, *batch->gpu, batch->slots.size());
+  }
+  for (const auto& [key, stream] : instances_.Streams()) {
+    if (counted(*stream->material, stream->quads.size()))
+      backend_->DrawParticles(*stream->mesh, *stream->material, *stream->gpu, stream->quads.size());
+  }
 }
 
 bool Renderer::SaveScreenshot(const std::filesystem::path& file) {

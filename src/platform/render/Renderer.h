@@ -41,10 +41,10 @@ public:
   /// Draws the instance with `material` from now on (the scene layer passes a clone to change one object).
   bool SetInstanceMaterial(InstanceId id, MaterialRef material);
   bool RemoveInstance(InstanceId id);
-  /// The instances drawn with (`mesh`, `material`) that the caller rewrites whole every frame (camera-facing
-  /// quads): cheaper than an instance each when everything changes anyway. Uploaded in one write per frame;
-  /// not counted in InstanceCount().
-  std::vector<InstanceData>& StreamInstances(const MeshRef& mesh, const MaterialRef& material) {
+  /// The camera-facing quads drawn with (`mesh`, `material`) that the caller rewrites whole every frame:
+  /// cheaper than an instance each when everything changes anyway. Uploaded in one write per frame; not
+  /// counted in InstanceCount().
+  std::vector<ParticleQuad>& StreamParticles(const MeshRef& mesh, const MaterialRef& material) {
     return instances_.Stream(mesh, material);
   }
   /// Live instances, including hidden ones and world-text glyphs.

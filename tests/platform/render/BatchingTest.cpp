@@ -168,8 +168,10 @@ TEST(Batching, GpuCopyMatchesTheSceneAfterRandomEdits) {
 // What the last frame drew: each material's instances as (x, tint), sorted.
 std::map<std::string, std::vector<std::pair<float, float>>> DrawnByMaterial(const HeadlessBackend& backend) {
   std::map<std::string, std::vector<std::pair<float, float>>> drawn;
-  for (const DrawRecord& draw : backend.Draws())
+  for (const DrawRecord& draw : backend.Draws()) {
     for (const InstanceData& data : draw.instances) drawn[draw.material].push_back({data.model[3].x, data.tint.r});
+    for (const ParticleQuad& quad : draw.particles) drawn[draw.material].push_back({quad.position.x, quad.tint.r});
+  }
   for (auto& [name, list] : drawn) std::ranges::sort(list);
   return drawn;
 }
@@ -183,8 +185,8 @@ TEST(Batching, ALostDeviceDrawsNothingAndARestoredOneGetsEveryBatchAndStreamWhol
   }
   MaterialRef smoke = Material::Make("Smoke");
   smoke->SetTransparent(true);
-  std::vector<InstanceData>& particles = rig.renderer->StreamInstances(PrimitiveMesh(PrimitiveShape::Quad), smoke);
-  particles.assign(40, InstanceData{At({-1, 0, 0}), Color(0.25f)});
+  std::vector<ParticleQuad>& particles = rig.renderer->StreamParticles(PrimitiveMesh(PrimitiveShape::Quad), smoke);
+  particles.assign(40, ParticleQuad{{-1, 0, 0}, 1.0f, Color(0.25f)});
   rig.renderer->RenderFrame();
 
   rig.backend->LoseDevice();
@@ -195,7 +197,7 @@ TEST(Batching, ALostDeviceDrawsNothingAndARestoredOneGetsEveryBatchAndStreamWhol
 
   rig.backend->RestoreDevice();
   rig.renderer->RenderFrame();
-  EXPECT_EQ(rig.renderer->LastFrame().instanceBytesUploaded, (300 + 40) * sizeof(InstanceData));
+  EXPECT_EQ(rig.renderer->LastFrame().instanceBytesUploaded, 300 * sizeof(InstanceData) + 40 * sizeof(ParticleQuad));
   auto drawn = DrawnByMaterial(*rig.backend);
   ASSERT_EQ(drawn["Smoke"].size(), 40u);
   EXPECT_EQ(drawn["Smoke"].front(), std::make_pair(-1.0f, 0.25f));
@@ -204,7 +206,7 @@ TEST(Batching, ALostDeviceDrawsNothingAndARestoredOneGetsEveryBatchAndStreamWhol
   for (int i = 0; i < 300; i += 3) EXPECT_EQ(drawn["Paint"][size_t(i / 3)], std::make_pair(float(i), 1.0f));
 
   rig.renderer->RenderFrame();
-  EXPECT_EQ(rig.renderer->LastFrame().instanceBytesUploaded, 40 * sizeof(InstanceData)) << "only the stream, as before";
+  EXPECT_EQ(rig.renderer->LastFrame().instanceBytesUploaded, 40 * sizeof(ParticleQuad)) << "only the stream, as before";
 }
 
 }  // namespace

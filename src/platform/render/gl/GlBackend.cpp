@@ -24,9 +24,23 @@ void FloatAttribute(GLuint location, GLint components, GLsizei stride, size_t of
   glVertexAttribDivisor(location, divisor);
 }
 
-class GlInstanceBuffer final : public InstanceBuffer {
+// Where the instance shaders read each element's fields (the mesh's vertex attributes take 0 to 2).
+void DescribeElements(const InstanceData*) {
+  for (GLuint column = 0; column < 4; ++column)
+    FloatAttribute(3 + column, 4, sizeof(InstanceData), offsetof(InstanceData, model) + column * sizeof(glm::vec4), 1);
+  FloatAttribute(7, 4, sizeof(InstanceData), offsetof(InstanceData, tint), 1);
+  FloatAttribute(8, 4, sizeof(InstanceData), offsetof(InstanceData, uvRect), 1);
+}
+void DescribeElements(const ParticleQuad*) {
+  static_assert(offsetof(ParticleQuad, size) == offsetof(ParticleQuad, position) + sizeof(glm::vec3));
+  FloatAttribute(3, 4, sizeof(ParticleQuad), offsetof(ParticleQuad, position), 1);  // centre and size
+  FloatAttribute(7, 4, sizeof(ParticleQuad), offsetof(ParticleQuad, tint), 1);
+}
+
+template <typename Element>
+class GlElementBuffer final : public ElementBuffer<Element> {
 public:
-  GlInstanceBuffer(std::shared_ptr<GpuMesh> mesh, ContextGeneration::Birth birth)
+  GlElementBuffer(std::shared_ptr<GpuMesh> mesh, ContextGeneration::Birth birth)
       : mesh_(std::move(mesh)), birth_(std::move(birth)) {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &buffer_);
@@ -37,27 +51,24 @@ public:
     FloatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, uv));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh_->indices);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    for (GLuint column = 0; column < 4; ++column)
-      FloatAttribute(3 + column, 4, sizeof(InstanceData), offsetof(InstanceData, model) + column * sizeof(glm::vec4), 1);
-    FloatAttribute(7, 4, sizeof(InstanceData), offsetof(InstanceData, tint), 1);
-    FloatAttribute(8, 4, sizeof(InstanceData), offsetof(InstanceData, uvRect), 1);
+    DescribeElements(static_cast<const Element*>(nullptr));
     glBindVertexArray(0);
   }
-  ~GlInstanceBuffer() override {
+  ~GlElementBuffer() override {
     if (!birth_.Alive()) return;
     glDeleteVertexArrays(1, &vao_);
     glDeleteBuffers(1, &buffer_);
   }
 
   size_t Capacity() const override { return capacity_; }
-  void Reserve(size_t instances) override {
+  void Reserve(size_t count) override {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances * sizeof(InstanceData)), nullptr, GL_DYNAMIC_DRAW);
-    capacity_ = instances;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Element)), nullptr, GL_DYNAMIC_DRAW);
+    capacity_ = count;
   }
-  void Write(size_t first, std::span<const InstanceData> data) override {
+  void Write(size_t first, std::span<const Element> data) override {
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(InstanceData)), GLsizeiptr(data.size_bytes()), data.data());
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(first * sizeof(Element)), GLsizeiptr(data.size_bytes()), data.data());
   }
   void Draw(size_t count) const {
     glBindVertexArray(vao_);
@@ -208,7 +219,11 @@ GLuint GlBackend::TextureName(const TextureRef& texture) {
 }
 
 std::unique_ptr<InstanceBuffer> GlBackend::MakeInstanceBuffer(const MeshRef& mesh) {
-  return std::make_unique<GlInstanceBuffer>(MeshBuffers(mesh), generation_.Now());
+  return std::make_unique<GlElementBuffer<InstanceData>>(MeshBuffers(mesh), generation_.Now());
+}
+
+std::unique_ptr<ParticleBuffer> GlBackend::MakeParticleBuffer(const MeshRef& mesh) {
+  return std::make_unique<GlElementBuffer<ParticleQuad>>(MeshBuffers(mesh), generation_.Now());
 }
 
 void GlBackend::BeginFrame(const FrameView& view) {
@@ -237,7 +252,7 @@ const GlBackend::MeshUniforms* GlBackend::UseMeshProgram(MeshVariant variant) {
     auto at = [&](const char* name) { return glGetUniformLocation(mesh.program, name); };
     mesh.uniforms = {at("uViewProjection"), at("uUvOffset"), at("uUvTiling"), at("uTexture"), at("uColor"),
                      at("uEmission"), at("uUnlit"), at("uToLight"), at("uLightColor"), at("uAmbient"),
-                     at("uEye"), at("uFogColor"), at("uFogRange")};
+                     at("uEye"), at("uFogColor"), at("uFogRange"), at("uFacing")};
   }
   if (currentProgram_ != mesh.program) {
     glUseProgram(mesh.program);
@@ -262,6 +277,7 @@ void GlBackend::SetViewUniforms(const MeshUniforms& uniforms) const {
   glUniform3fv(uniforms.eye, 1, glm::value_ptr(view.eye));
   glUniform3fv(uniforms.fogColor, 1, glm::value_ptr(glm::vec3(view.sky.horizon)));
   glUniform2f(uniforms.fogRange, view.sky.fogStart, std::max(view.sky.fogEnd, view.sky.fogStart + 1e-3f));
+  if (uniforms.facing >= 0) glUniformMatrix4fv(uniforms.facing, 1, GL_FALSE, glm::value_ptr(view.facing));
 }
 
 void GlBackend::DrawBackdrop() {
@@ -301,13 +317,23 @@ void GlBackend::UseBlending(bool transparent) {
 }
 
 void GlBackend::DrawInstances(const Mesh&, const Material& material, const InstanceBuffer& instances, size_t count) {
+  if (UseMaterial(material, false)) static_cast<const GlElementBuffer<InstanceData>&>(instances).Draw(count);
+}
+
+void GlBackend::DrawParticles(const Mesh&, const Material& material, const ParticleBuffer& quads, size_t count) {
+  if (UseMaterial(material, true)) static_cast<const GlElementBuffer<ParticleQuad>&>(quads).Draw(count);
+}
+
+bool GlBackend::UseMaterial(const Material& material, bool particles) {
   UseBlending(material.Transparent());
   const TextureSlot* main = material.FindTexture(kMainTextureProperty);
   const TextureSlot slot = main && main->texture ? *main : TextureSlot{};
   const bool textured = slot.texture != nullptr;
-  const MeshUniforms* uniforms = UseMeshProgram(
-      {.textured = textured, .distanceField = textured && material.DistanceField(), .fog = view_.sky.enabled});
-  if (!uniforms) return;
+  const MeshUniforms* uniforms = UseMeshProgram({.textured = textured,
+                                                 .distanceField = textured && material.DistanceField(),
+                                                 .fog = view_.sky.enabled,
+                                                 .particles = particles});
+  if (!uniforms) return false;
   if (textured) glBindTexture(GL_TEXTURE_2D, TextureName(slot.texture));
   glUniform2fv(uniforms->uvOffset, 1, glm::value_ptr(slot.offset));
   glUniform2fv(uniforms->uvTiling, 1, glm::value_ptr(slot.tiling));
@@ -316,7 +342,7 @@ void GlBackend::DrawInstances(const Mesh&, const Material& material, const Insta
   glUniform4fv(uniforms->color, 1, glm::value_ptr(colour));
   glUniform3fv(uniforms->emission, 1, glm::value_ptr(glm::vec3(emission)));
   glUniform1i(uniforms->unlit, material.Unlit());
-  static_cast<const GlInstanceBuffer&>(instances).Draw(count);
+  return true;
 }
 
 void GlBackend::DrawScreen(const ScreenGeometry& geometry) {

@@ -52,6 +52,8 @@ public:
   std::unique_ptr<InstanceBuffer> MakeInstanceBuffer(const MeshRef& mesh) override;
   void BeginFrame(const FrameView& view) override;
   void DrawInstances(const Mesh& mesh, const Material& material, const InstanceBuffer& instances, size_t count) override;
+  std::unique_ptr<ParticleBuffer> MakeParticleBuffer(const MeshRef& mesh) override;
+  void DrawParticles(const Mesh& mesh, const Material& material, const ParticleBuffer& quads, size_t count) override;
   void DrawBackdrop() override;
   void DrawScreen(const ScreenGeometry& geometry) override;
   void EndFrame() override;
@@ -60,7 +62,7 @@ public:
 private:
   struct MeshUniforms {
     GLint viewProjection, uvOffset, uvTiling, texture, color, emission, unlit, toLight, lightColor, ambient;
-    GLint eye, fogColor, fogRange;
+    GLint eye, fogColor, fogRange, facing;
   };
   /// One variant of the mesh program, built when a material first needs it.
   struct MeshProgram {
@@ -81,6 +83,8 @@ private:
   std::shared_ptr<GpuMesh> MeshBuffers(const MeshRef& mesh);
   GLuint TextureName(const TextureRef& texture);
   void UseBlending(bool transparent);
+  /// Sets up the program, texture and uniforms `material` draws with; false when its program cannot be built.
+  bool UseMaterial(const Material& material, bool particles);
   /// Makes the variant current, building it and giving it this frame's view first when needed.
   const MeshUniforms* UseMeshProgram(MeshVariant variant);
   void SetViewUniforms(const MeshUniforms& uniforms) const;

@@ -7,15 +7,32 @@
 namespace platform::render::gl {
 namespace {
 
+// Where an instance's model matrix and texture rectangle come from: a full instance, or a particle
+// quad (centre and size, tint) turned to face the camera. The quad's matrix is built exactly as a full
+// instance of it would be, so both draw the same pixels.
+constexpr const char* kInstanceInputs = R"(
+layout(location = 3) in mat4 aModel;
+layout(location = 8) in vec4 aUvRect;
+mat4 Model() { return aModel; }
+vec2 Uv(vec2 uv) { return aUvRect.xy + uv * aUvRect.zw; }
+)";
+constexpr const char* kParticleInputs = R"(
+layout(location = 3) in vec4 aCentreSize;
+uniform mat4 uFacing;
+mat4 Model() {
+  float size = aCentreSize.w;
+  return mat4(uFacing[0] * size, uFacing[1] * size, uFacing[2] * size, vec4(aCentreSize.xyz, 1.0));
+}
+vec2 Uv(vec2 uv) { return uv; }
+)";
+
 // Light is worked out per vertex: the meshes are low-poly with flat faces, where that is exact, and
 // the rasteriser then pays for one colour per pixel instead of a normal and a light.
 constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel;
 layout(location = 7) in vec4 aTint;
-layout(location = 8) in vec4 aUvRect;
 uniform mat4 uViewProjection;
 uniform vec2 uUvOffset;
 uniform vec2 uUvTiling;
@@ -29,16 +46,17 @@ out vec2 vUv;
 out vec4 vShade;
 out vec3 vToEye;
 void main() {
-  vec4 world = aModel * vec4(aPosition, 1.0);
+  mat4 model = Model();
+  vec4 world = model * vec4(aPosition, 1.0);
   gl_Position = uViewProjection * world;
   vec3 light = vec3(1.0);
   if (!uUnlit) {
-    vec3 normal = normalize(transpose(inverse(mat3(aModel))) * aNormal);
+    vec3 normal = normalize(transpose(inverse(mat3(model))) * aNormal);
     light = uAmbient + uLightColor * max(dot(normal, uToLight), 0.0);
   }
   vShade = vec4(uColor.rgb * aTint.rgb * light, uColor.a * aTint.a);
   vToEye = world.xyz - uEye;
-  vUv = (aUvRect.xy + aUv * aUvRect.zw) * uUvTiling + uUvOffset;
+  vUv = Uv(aUv) * uUvTiling + uUvOffset;
 }
 )";
 
@@ -204,7 +222,8 @@ std::string MeshDefines(MeshVariant variant) {
 }  // namespace
 
 GLuint BuildMeshProgram(MeshVariant variant) {
-  return Link(VertexSource(kMeshVertex), FragmentSource(kMeshFragment, MeshDefines(variant)), "mesh");
+  const std::string vertex = std::string(kShaderHeader) + (variant.particles ? kParticleInputs : kInstanceInputs) + kMeshVertex;
+  return Link(vertex, FragmentSource(kMeshFragment, MeshDefines(variant)), variant.particles ? "particle" : "mesh");
 }
 GLuint BuildScreenProgram() { return Link(VertexSource(kScreenVertex), FragmentSource(kScreenFragment), "screen"); }
 GLuint BuildSkyProgram() { return Link(VertexSource(kSkyVertex), FragmentSource(kSkyFragment), "sky"); }

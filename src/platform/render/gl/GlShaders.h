@@ -9,9 +9,10 @@ struct MeshVariant {
   bool textured = false;       ///< x the main texture
   bool distanceField = false;  ///< the texture's alpha is a distance field (text); its colour is not used
   bool fog = false;            ///< distance fog into the horizon colour
-  int Index() const { return int(textured) | int(distanceField) << 1 | int(fog) << 2; }
+  bool particles = false;      ///< instances are particle quads (centre, size, tint) turned by uFacing
+  int Index() const { return int(textured) | int(distanceField) << 1 | int(fog) << 2 | int(particles) << 3; }
 };
-inline constexpr int kMeshVariants = 8;
+inline constexpr int kMeshVariants = 16;
 
 /// Instanced meshes in one of their variants.
 GLuint BuildMeshProgram(MeshVariant variant);

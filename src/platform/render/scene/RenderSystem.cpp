@@ -72,7 +72,7 @@ RenderSystem::RenderSystem(World& world, Renderer& renderer, Settings settings)
 
 RenderSystem::~RenderSystem() {
   for (auto& [component, drawn] : drawn_) Unmake(drawn);
-  renderer_.StreamInstances(PrimitiveMesh(PrimitiveShape::Quad), billboardMaterial_).clear();
+  renderer_.StreamParticles(PrimitiveMesh(PrimitiveShape::Quad), billboardMaterial_).clear();
   if (current == this) current = previous_;
 }
 
@@ -410,9 +410,9 @@ void RenderSystem::UpdateCameraAndLight() {
 // Every quad changes every frame (positions, sizes, colours, the camera's turn), so all of them are written
 // into one stream rather than kept as instances.
 void RenderSystem::DrawBillboards() {
-  std::vector<InstanceData>& quads = renderer_.StreamInstances(PrimitiveMesh(PrimitiveShape::Quad), billboardMaterial_);
+  std::vector<ParticleQuad>& quads = renderer_.StreamParticles(PrimitiveMesh(PrimitiveShape::Quad), billboardMaterial_);
   quads.clear();
-  BillboardWriter writer(glm::mat4_cast(renderer_.GetCamera().rotation), quads);
+  BillboardWriter writer(quads);
   for (BillboardSource* source : billboardSources_) source->Collect(writer);
   stats_.billboards = int(quads.size());
 }

@@ -135,10 +135,10 @@ TEST_F(ParticleStreamTest, QuadsAreTheRunningEmittersParticlesInTheWorldsOrder) 
     Frames(1);
     framesWithAHiddenEmitter += !run.blinking().isRunning() && !run.blinking().particles().empty();
     const platform::render::DrawRecord* quads = Draw("Billboard");
-    ASSERT_EQ(quads ? quads->instances.size() : 0, expected.positions.size()) << "frame " << i;
+    ASSERT_EQ(quads ? quads->particles.size() : 0, expected.positions.size()) << "frame " << i;
     for (size_t q = 0; q < expected.positions.size(); ++q) {
-      ASSERT_EQ(PositionOf(quads->instances[q].model), expected.positions[q]) << "frame " << i << ", quad " << q;
-      ASSERT_EQ(quads->instances[q].tint, platform::render::ToRender(expected.colors[q])) << "frame " << i << ", quad " << q;
+      ASSERT_EQ(quads->particles[q].position, expected.positions[q]) << "frame " << i << ", quad " << q;
+      ASSERT_EQ(quads->particles[q].tint, platform::render::ToRender(expected.colors[q])) << "frame " << i << ", quad " << q;
     }
   }
   engine().SetFrameObserver(nullptr);
@@ -223,7 +223,7 @@ TEST_F(ParticleStreamTest, AGradientReplacedWhileRunningTintsTheNextFrame) {
   const Gradient green{{{0, {0, 1, 0, 1}}}, {}};
   emitter.SetColorOverLifetime(green);
   Frames(1);
-  for (const auto& quad : Draw("Billboard")->instances) EXPECT_EQ(quad.tint, platform::render::ToRender({0, 1, 0, 1}));
+  for (const auto& quad : Draw("Billboard")->particles) EXPECT_EQ(quad.tint, platform::render::ToRender({0, 1, 0, 1}));
 }
 
 }  // namespace

@@ -275,11 +275,14 @@ TEST_F(RenderSystemTest, EveryLiveParticleIsOneTintedQuad) {
   Frames(1);
   const DrawRecord* quads = Draw("Billboard");
   ASSERT_TRUE(quads);
-  ASSERT_EQ(quads->instances.size(), 6u);
+  ASSERT_EQ(quads->particles.size(), 6u);
   const anim::Particle& first = emitter.particles().front();
-  EXPECT_EQ(quads->instances.front().tint, ToRender(emitter.ColorOf(first))) << "the gradient's colour at the particle's age";
+  const ParticleQuad& quad = quads->particles.front();
+  EXPECT_EQ(quad.tint, ToRender(emitter.ColorOf(first))) << "the gradient's colour at the particle's age";
+  EXPECT_EQ(quad.position, first.position);
+  EXPECT_EQ(quad.size, first.size);
   const glm::mat4 facing = glm::mat4_cast(renderer().GetCamera().rotation);
-  EXPECT_EQ(quads->instances.front().model,
+  EXPECT_EQ(ParticleModel(backend().View().facing, quad),
             glm::scale(glm::translate(glm::mat4(1.0f), first.position) * facing, glm::vec3(first.size)))
       << "a quad faces the camera, at the particle's place and size";
 

@@ -31,6 +31,7 @@ protected:
 
   platform::render::Renderer& renderer() { return presenter_->renderer(); }
   platform::render::RenderSystem& system() { return presenter_->system(); }
+  const platform::render::HeadlessBackend& backend() const { return *backend_; }
   const platform::render::SceneSyncStats& sync() { return system().LastSync(); }
 
   /// The last frame's draw of `material` on `mesh`, or null.
@@ -40,10 +41,10 @@ protected:
     }
     return nullptr;
   }
-  /// Instances drawn with `material` in the last frame.
+  /// Instances or particle quads drawn with `material` in the last frame.
   size_t Drawn(std::string_view material) const {
     const auto* draw = Draw(material);
-    return draw ? draw->instances.size() : 0;
+    return draw ? draw->instances.size() + draw->particles.size() : 0;
   }
 
   /// A live object at `position` with a mesh renderer of `mesh` in the fixture material `material`.
