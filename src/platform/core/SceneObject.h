@@ -82,11 +82,13 @@ public:
 private:
   friend class World;
 
-  // What the moved-object walk and the transform sync read comes first, so that it spans few cache lines.
+  // What the moved-object walk, the transform sync and the search of children by name read comes first, so
+  // that it spans few cache lines.
   World& world_;
   ObjectId id_;
   SceneObject* parent_ = nullptr;  // a child never outlives its parent: removals take whole subtrees
   std::vector<ObjectId> children_;
+  std::string name_;
   // Per moved-objects channel: the channel's take count when the object last joined its list, so a take
   // empties every mark at once by counting on.
   std::array<uint32_t, kMovedChannels> movedInTake_{};
@@ -97,7 +99,6 @@ private:
   int layer_ = 0;
   int scene_ = 0;
   Transform transform_{*this};
-  std::string name_;
   std::string tag_ = "Untagged";
   uint64_t rootOrder_ = 0;  // as a root: when it joined its scene's roots, which keeps them in order
   std::vector<std::unique_ptr<Component>> components_;  // after what they may read: destroyed first

@@ -761,7 +761,9 @@ void World::NoteMoved(SceneObject& object) {
   }
   // A moved car's parts lie scattered in memory: fetch them all before walking into the first.
   for (ObjectId child : object.children_) {
-    if (SceneObject* c = Resolve(child)) __builtin_prefetch(c);
+    if (SceneObject* c = Resolve(child)) {
+      for (size_t line = 0; line < 3; ++line) __builtin_prefetch(reinterpret_cast<const char*>(c) + 64 * line);
+    }
   }
   for (ObjectId child : object.children_) {
     if (SceneObject* c = Resolve(child)) NoteMoved(*c);
