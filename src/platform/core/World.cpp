@@ -5,7 +5,7 @@
 #include "platform/time/Scheduler.h"
 
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 
 namespace platform {
 
@@ -732,7 +732,10 @@ void World::LogOnce(const std::string& line) {
 // Moved objects -------------------------------------------------------------------------------
 
 int World::OpenMovedChannel() {
-  assert(movedChannels_.size() < kMovedChannels);
+  // Each object keeps one mark per channel, so a channel beyond them would write past the marks.
+  if (movedChannels_.size() == kMovedChannels) {
+    throw std::length_error("a world has room for " + std::to_string(kMovedChannels) + " moved-object channels");
+  }
   movedChannels_.emplace_back();
   return int(movedChannels_.size()) - 1;
 }

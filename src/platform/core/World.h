@@ -108,7 +108,8 @@ public:
   void LogOnce(const std::string& line);
 
   // Moved objects ---------------------------------------------------------------------------
-  /// A channel collects the live objects whose transform changed; up to kMovedChannels consumers.
+  /// A channel collects the live objects whose transform changed; up to kMovedChannels consumers for the
+  /// world's life (std::length_error beyond).
   int OpenMovedChannel();
   /// Hands over in `moved` (emptied first) the objects moved since the last take; some may be gone by now. The
   /// channel keeps the buffer `moved` brought, so a caller that keeps its vector makes no allocations once both

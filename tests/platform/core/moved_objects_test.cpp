@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 
 using namespace platform;
 using velkaro_test::EngineTest;
@@ -113,6 +114,19 @@ TEST_F(MovedObjectsTest, EachChannelReportsAMovedSubtreeOnceBetweenItsOwnTakes) 
   EXPECT_EQ(Names(world(), moved)["loose"], 1);
   EXPECT_EQ(Names(world(), moved)["car"], 1);
   EXPECT_EQ(loose.transform().localToWorld(), car.transform().localToWorld());
+}
+
+TEST_F(MovedObjectsTest, AChannelBeyondTheObjectsMarksIsRefusedAndTheOthersGoOn) {
+  int last = world().OpenMovedChannel();  // the fixture's systems may hold channels already
+  while (last + 1 < int(kMovedChannels)) last = world().OpenMovedChannel();
+  EXPECT_THROW(world().OpenMovedChannel(), std::length_error);
+
+  SceneObject& car = world().Create("car");
+  std::vector<ObjectId> moved;
+  world().TakeMoved(last, moved);
+  car.transform().Translate({0, 0, 1});
+  world().TakeMoved(last, moved);
+  EXPECT_EQ(Names(world(), moved), (std::map<std::string, int>{{"car", 1}}));
 }
 
 }  // namespace
