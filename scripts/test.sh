@@ -10,7 +10,32 @@ export LIBGL_ALWAYS_SOFTWARE=1
 
 passed=0
 log="$(mktemp)"
-trap 'rm -f "$log"' EXIT
+trap 'rm -f "$log" "$log.times"' EXIT
+
+# Each step's wall and CPU time (user+sys of the processes it waited for), printed as a table at the end
+# so a slow CI run shows where its minutes went.
+steps=()
+# Sets cpu to the seconds of user+sys time of this shell's finished children. `times` has to run in
+# this shell itself: in a pipe or a $(...) it would report a fresh subshell's.
+read_cpu() {
+  times >"$log.times"
+  cpu=$(awk 'function sec(t) { split(t, p, "m"); return p[1] * 60 + p[2] }
+    NR == 2 { printf "%.1f", sec($1) + sec($2) }' "$log.times")
+}
+step_begin() {
+  step_name="$1"
+  step_wall=$(date +%s.%N)
+  read_cpu
+  step_cpu="$cpu"
+  echo "== $step_name"
+}
+step_end() {
+  local wall
+  wall=$(awk -v a="$step_wall" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }')
+  read_cpu
+  cpu=$(awk -v a="$step_cpu" -v b="$cpu" 'BEGIN { printf "%.1f", b - a }')
+  steps+=("$(printf '%-22s %8s %8s' "$step_name" "$wall" "$cpu")")
+}
 
 run_tests() {
   if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
@@ -24,15 +49,17 @@ run_tests() {
 }
 
 for preset in ci sanitize; do
-  echo "== build: $preset"
+  step_begin "build: $preset"
   bash scripts/build.sh "$preset"
-  echo "== test: $preset"
+  step_end
+  step_begin "test: $preset"
   run_tests "$preset"
+  step_end
 done
 
 # The tests in which other threads call back (ads SDK, downloads, the audio device) once more under
 # the thread sanitizer.
-echo "== build and test: tsan"
+step_begin "build and test: tsan"
 cmake --preset tsan -G Ninja >/dev/null
 thread_tests=(vk_kits_tests vk_audio_tests test_services)
 available=$(cmake --build --preset tsan --target help | sed -n 's/^\([A-Za-z_]*\):.*/\1/p')
@@ -45,18 +72,28 @@ for target in "${thread_tests[@]}"; do
     passed=$((passed + ${count:-0}))
   fi
 done
+step_end
 
 # The browser build (the game only, warnings as errors), then the same runs under node as natively.
-echo "== web"
+step_begin "build: web"
 bash scripts/web.sh --no-serve
+step_end
+step_begin "test: node"
 bash tests/web/same_run.sh build/ci/src/velkaro build/web/velkaro.js | tee "$log"
 passed=$((passed + $(grep -c '^ok ' "$log")))
+step_end
+step_begin "test: browser"
 python3 tests/web/browser_session.py build/web | tee "$log"
 passed=$((passed + $(grep -c '^ok ' "$log")))
+step_end
 
 # The parsers of outside input under the fuzzer for a short while; the sanitizer build holds the targets.
-echo "== fuzz"
+step_begin "fuzz"
 bash scripts/fuzz.sh 30 sanitize
+step_end
+
+printf '%-22s %8s %8s\n' "step" "wall s" "cpu s"
+printf '%s\n' "${steps[@]}"
 
 # Every step above stops the script on a failure, so reaching this line means none failed.
 echo "all tests: ${passed} passed, 0 failed"
