@@ -63,14 +63,14 @@ step_begin "build and test: tsan"
 cmake --preset tsan -G Ninja >/dev/null
 thread_tests=(vk_kits_tests vk_audio_tests test_services)
 available=$(cmake --build --preset tsan --target help | sed -n 's/^\([A-Za-z_]*\):.*/\1/p')
+mapfile -t thread_tests < <(printf '%s\n' "${thread_tests[@]}" | grep -Fx -f <(echo "$available"))
+# One build for all of them, so both cores stay busy until the last link.
+cmake --build --preset tsan --target "${thread_tests[@]}" -j "$jobs"
 for target in "${thread_tests[@]}"; do
-  if grep -qx "$target" <<<"$available"; then
-    cmake --build --preset tsan --target "$target" -j "$jobs"
-    binary=$(find build/tsan/tests -type f -name "$target" | head -n 1)
-    TSAN_OPTIONS="halt_on_error=1" "$binary" --gtest_brief=1 | tee "$log"
-    count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' "$log")
-    passed=$((passed + ${count:-0}))
-  fi
+  binary=$(find build/tsan/tests -type f -name "$target" | head -n 1)
+  TSAN_OPTIONS="halt_on_error=1" "$binary" --gtest_brief=1 | tee "$log"
+  count=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\?\./\1/p' "$log")
+  passed=$((passed + ${count:-0}))
 done
 step_end
 
