@@ -12,11 +12,18 @@ set(VELKARO_PCH_HEADERS
   <thread> <unordered_map> <utility> <variant> <vector>
   <glm/glm.hpp> <glm/gtc/quaternion.hpp> <nlohmann/json.hpp>)
 
-if(VELKARO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT EMSCRIPTEN)
+if(VELKARO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   set(pch_source "${CMAKE_BINARY_DIR}/pch_holder.cpp")
   file(CONFIGURE OUTPUT "${pch_source}" CONTENT "// Compiles only the precompiled header.\n")
   add_library(velkaro_pch STATIC "${pch_source}")
   target_link_libraries(velkaro_pch PRIVATE spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json glm::glm velkaro_options)
+  if(EMSCRIPTEN)
+    # The web library's missing pieces come first, as in every web file.
+    set(compat "${PROJECT_SOURCE_DIR}/src/platform/web/compat")
+    target_include_directories(velkaro_pch SYSTEM PRIVATE "${compat}")
+    target_compile_options(velkaro_pch PRIVATE -Wno-deprecated-experimental-coroutine)
+    list(PREPEND VELKARO_PCH_HEADERS "${compat}/WebCompat.h")
+  endif()
   target_precompile_headers(velkaro_pch PRIVATE ${VELKARO_PCH_HEADERS})
 endif()
 
