@@ -64,6 +64,9 @@ build_sqlite() {
 }
 
 ensure_source_entries
+# SQLite is one long file: it compiles beside Bullet's many short ones instead of after them.
+build_sqlite &
+sqlite=$!
 build_bullet
-build_sqlite
+wait "$sqlite"
 touch "$stamp"
