@@ -347,6 +347,8 @@ SHOP_NAME = "CanvasShop/Base/Name"
 SHOP_PRICE = "CanvasShop/Base/Select/Text"
 SHOP_MONEY = "CanvasShop/Base/Money/Text"
 PAD = "CanvasGame/LeftRight/TouchPad"
+PAUSE = "CanvasGame/PauseButton"
+RUN_COINS = "CanvasGame/CoinsCounter/CoinsText"
 KNOB = "CanvasGame/LeftRight/TouchPad/Knob"
 
 
@@ -453,6 +455,17 @@ def lose_and_restore_context(page):
     page.check(page.screen()["frame"] > frame + 20, "the game's frames stopped with the context")
     page.check(any("context was restored" in line for line in page.console_lines()), "no restore was reported")
     shows_run(page, page.picture(), "the run after the context was restored")
+
+
+def paused_with_coins_saved(page, kept):
+    """The run may have picked up coins since the menu (its counter shows the stored total): paused, it picks
+    up no more, and the page's copy of the data folder is then brought up to date."""
+    tapped = page.tap_path(PAUSE)
+    coins = text_of(tapped, RUN_COINS)
+    paused = page.wait_for("the run paused", lambda s: s.get("timeScale") == 0)
+    page.evaluate("Module.velkaroSaved()", wait=True)
+    page.check(paused is not None and coins is not None, f"the run did not pause with its coins shown ({coins})")
+    return dict(kept, coins=coins)
 
 
 def reload_keeps(page, kept):
@@ -564,7 +577,7 @@ def main():
             sound_is_playing(page)
             steer(page, args.shot)
             lose_and_restore_context(page)
-            reload_keeps(page, kept)
+            reload_keeps(page, paused_with_coins_saved(page, kept))
             purchase_survives_reload(page, fixture)
             starts_offline(page)
         page.failures += [f"console error: {text}" for text in page.console_errors()]
