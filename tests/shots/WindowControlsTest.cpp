@@ -23,9 +23,11 @@ struct Device {
 
 void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
 
-// Other tests' windows on the same display take the keyboard focus at any time, and a window that
-// loses it lets go of everything held: these tests keep theirs.
-int KeepFocus(void*, SDL_Event* event) {
+// Other tests' windows on the same display come and go under the display's one mouse pointer: ours
+// would lose the keyboard focus (and let go of everything held) or see the pointer move to wherever
+// it rests. These tests keep the focus and push every pointer event themselves.
+int KeepFocusAndPointer(void*, SDL_Event* event) {
+  if (event->type == SDL_MOUSEMOTION) return 0;
   return !(event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
 }
 
@@ -80,7 +82,7 @@ protected:
                                                          .frames = kFrames,
                                                          .ads = &kits_->ads()});
     if (!window_) GTEST_SKIP() << "cannot open a window with an OpenGL 3.3 core context on this display";
-    SDL_SetEventFilter(KeepFocus, nullptr);
+    SDL_SetEventFilter(KeepFocusAndPointer, nullptr);
     ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
     Seconds(1.2f);  // the start delay
     window_->Run();  // the window's own events (focus, size) before the player's

@@ -54,11 +54,8 @@ Key EngineKey(render::Key key) {
 void WindowInput::Handle(const render::InputEvent& event, glm::ivec2 viewport) {
   std::visit(Overloaded{
                  [&](const render::KeyEvent& e) { OnKey(e); },
-                 [&](const render::MouseMoveEvent& e) { input_.MovePointer(e.position); },
-                 [&](const render::MouseButtonEvent& e) {
-                   if (e.button != render::MouseButton::Left) return;
-                   e.down ? PointerDown(e.position, viewport) : PointerUp(e.position);
-                 },
+                 [&](const render::MouseMoveEvent& e) { OnMouseMove(e); },
+                 [&](const render::MouseButtonEvent& e) { OnMouseButton(e, viewport); },
                  [&](const render::MouseWheelEvent&) {},
                  [&](const render::TouchEvent& e) { OnTouch(e, viewport); },
                  [&](const render::GamepadConnectionEvent& e) { OnPadConnection(e); },
@@ -80,6 +77,16 @@ void WindowInput::OnKey(const render::KeyEvent& e) {
   if (key == Key::Unknown || e.repeat) return;
   if (e.down && keysHeld_.insert(key).second) input_.PressKey(key);
   if (!e.down && keysHeld_.erase(key)) input_.ReleaseKey(key);
+}
+
+// A finger that holds the pointer owns it: a mouse on the same machine neither moves nor lets go of it.
+void WindowInput::OnMouseMove(const render::MouseMoveEvent& e) {
+  if (!finger_) input_.MovePointer(e.position);
+}
+
+void WindowInput::OnMouseButton(const render::MouseButtonEvent& e, glm::ivec2 viewport) {
+  if (e.button != render::MouseButton::Left || finger_) return;
+  e.down ? PointerDown(e.position, viewport) : PointerUp(e.position);
 }
 
 void WindowInput::PointerDown(glm::vec2 pixel, glm::ivec2 viewport) {
@@ -112,7 +119,7 @@ void WindowInput::PointerUp(glm::vec2 pixel) {
 void WindowInput::OnTouch(const render::TouchEvent& e, glm::ivec2 viewport) {
   switch (e.phase) {
     case render::TouchPhase::Down:
-      if (finger_) return;
+      if (finger_ || pointerHeld_ || pressOnAd_) return;  // the first finger, or the mouse, holds it
       finger_ = e.finger;
       PointerDown(e.position, viewport);
       break;

@@ -1,7 +1,8 @@
 #pragma once
-// The window's events as the engine's input: keys, the mouse and the first finger as the pointer,
-// gamepads as "Horizontal", "Vertical" (up positive), "Submit" and "Cancel". A press on an ad overlay goes to the ads simulator
-// (close or tap through) and the game never sees it, nor its release.
+// The window's events as the engine's input: keys; the mouse or the first finger as the pointer (whichever
+// pressed first holds it until it lets go); gamepads as "Horizontal", "Vertical" (up positive), "Submit"
+// and "Cancel". A press on an ad overlay goes to the ads simulator (close or tap through) and the game
+// never sees it, nor its release.
 #include "platform/input/InputState.h"
 #include "platform/kits/SimulatedAdsSdk.h"
 #include "platform/render/InputEvents.h"
@@ -41,6 +42,8 @@ private:
   };
 
   void OnKey(const render::KeyEvent& e);
+  void OnMouseMove(const render::MouseMoveEvent& e);
+  void OnMouseButton(const render::MouseButtonEvent& e, glm::ivec2 viewport);
   void PointerDown(glm::vec2 pixel, glm::ivec2 viewport);
   void PointerUp(glm::vec2 pixel);
   void OnTouch(const render::TouchEvent& e, glm::ivec2 viewport);

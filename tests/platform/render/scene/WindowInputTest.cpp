@@ -92,6 +92,28 @@ TEST(WindowInput, TheMouseAndTheFirstFingerAreThePointer) {
   EXPECT_TRUE(feed.input.PointerUp());
 }
 
+// A machine with a touch screen and a mouse: the first to press holds the pointer until it lets go.
+TEST(WindowInput, AFingerOnThePointerIsNotMovedOrLetGoByTheMouse) {
+  Feed feed;
+  feed.Frame({TouchEvent{7, TouchPhase::Down, {100, 100}}, TouchEvent{7, TouchPhase::Move, {150, 100}}});
+  feed.Frame({MouseMoveEvent{{640, 360}}, MouseButtonEvent{MouseButton::Left, true, {640, 360}},
+              MouseButtonEvent{MouseButton::Left, false, {640, 360}}});
+  EXPECT_TRUE(feed.input.PointerHeld());
+  EXPECT_EQ(feed.input.pointerPosition(), Vec2(150, 100)) << "the finger's drag goes on where it was";
+  feed.Frame({TouchEvent{7, TouchPhase::Up, {160, 100}}});
+  EXPECT_TRUE(feed.input.PointerUp());
+
+  feed.Frame({MouseButtonEvent{MouseButton::Left, true, {20, 20}}});
+  feed.Frame({TouchEvent{9, TouchPhase::Down, {500, 500}}, TouchEvent{9, TouchPhase::Move, {510, 500}},
+              TouchEvent{9, TouchPhase::Up, {510, 500}}});
+  EXPECT_TRUE(feed.input.PointerHeld()) << "a finger does not let go of the mouse's press";
+  EXPECT_EQ(feed.input.pointerPosition(), Vec2(20, 20));
+  feed.Frame({MouseMoveEvent{{30, 20}}});
+  EXPECT_EQ(feed.input.pointerPosition(), Vec2(30, 20));
+  feed.Frame({MouseButtonEvent{MouseButton::Left, false, {30, 20}}});
+  EXPECT_TRUE(feed.input.PointerUp());
+}
+
 TEST(WindowInput, GamepadsSteerAndPressTheVirtualButtons) {
   Feed feed;
   struct Step {
