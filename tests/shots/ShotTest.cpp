@@ -60,9 +60,11 @@ void ShotTest::SetUp() {
                                                        .screenshot = shot_,
                                                        .ads = &kits_->ads()});
   if (!window_) GTEST_SKIP() << "cannot open a window with an OpenGL 3.3 core context on this display";
+  display_.emplace();
 }
 
 void ShotTest::TearDown() {
+  display_.reset();
   window_.reset();
   std::error_code ignored;
   std::filesystem::remove(shot_, ignored);

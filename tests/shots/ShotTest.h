@@ -2,6 +2,7 @@
 // The shipped game after a fresh install, drawn in a real window with the OpenGL backend through the
 // program's window loop, each shot saved as the program's --screenshot saves it and read back. Needs a
 // display (xvfb-run -a); without one, or without OpenGL 3.3, every test skips.
+#include "SharedDisplay.h"
 #include "flow/FlowTest.h"
 
 #include "platform/app/WindowLoop.h"
@@ -58,6 +59,7 @@ protected:
 
 private:
   std::filesystem::path shot_;
+  std::optional<SharedDisplayGuard> display_;
 };
 
 }  // namespace shots_test

@@ -1,6 +1,7 @@
 // Steering through the window's own event path: SDL events pushed into the queue the window loop polls,
 // as a finger, a mouse, a keyboard and a gamepad would send them. Right turns the car right (its yaw
 // rises), left turns it left. Needs a display (xvfb-run -a); without one every test skips.
+#include "SharedDisplay.h"
 #include "flow/FlowTest.h"
 #include "support/ParamNames.h"
 
@@ -22,14 +23,6 @@ struct Device {
 };
 
 void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
-
-// Other tests' windows on the same display come and go under the display's one mouse pointer: ours
-// would lose the keyboard focus (and let go of everything held) or see the pointer move to wherever
-// it rests. These tests keep the focus and push every pointer event themselves.
-int KeepFocusAndPointer(void*, SDL_Event* event) {
-  if (event->type == SDL_MOUSEMOTION) return 0;
-  return !(event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_FOCUS_LOST);
-}
 
 class WindowControlsTest : public flow_test::FlowTest, public ::testing::WithParamInterface<Device> {
 public:
@@ -82,7 +75,7 @@ protected:
                                                          .frames = kFrames,
                                                          .ads = &kits_->ads()});
     if (!window_) GTEST_SKIP() << "cannot open a window with an OpenGL 3.3 core context on this display";
-    SDL_SetEventFilter(KeepFocusAndPointer, nullptr);
+    display_.emplace();
     ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
     Seconds(1.2f);  // the start delay
     window_->Run();  // the window's own events (focus, size) before the player's
@@ -104,11 +97,10 @@ protected:
     return turned;
   }
 
-  void TearDown() override { SDL_SetEventFilter(nullptr, nullptr); }
-
   // Frames per run: at most 1 s of game time, less than half a turn of the quickest car.
   static constexpr int kFrames = 10;
   std::unique_ptr<platform::app::WindowLoop> window_;
+  std::optional<shots_test::SharedDisplayGuard> display_;
 };
 
 constexpr const char* kPad = "CanvasGame/LeftRight/TouchPad";
