@@ -732,12 +732,27 @@ void World::LogOnce(const std::string& line) {
 // Moved objects -------------------------------------------------------------------------------
 
 int World::OpenMovedChannel() {
+  for (size_t c = 0; c < movedChannels_.size(); ++c) {
+    MovedChannel& channel = movedChannels_[c];
+    if (channel.open) continue;
+    // Counting on leaves every object's old mark behind, so the reopened channel starts empty.
+    channel.open = true;
+    channel.objects.clear();
+    ++channel.take;
+    return int(c);
+  }
   // Each object keeps one mark per channel, so a channel beyond them would write past the marks.
   if (movedChannels_.size() == kMovedChannels) {
     throw std::length_error("a world has room for " + std::to_string(kMovedChannels) + " moved-object channels");
   }
   movedChannels_.emplace_back();
   return int(movedChannels_.size()) - 1;
+}
+
+void World::CloseMovedChannel(int channel) {
+  MovedChannel& closed = movedChannels_[size_t(channel)];
+  closed.open = false;
+  closed.objects = {};
 }
 
 void World::TakeMoved(int channel, std::vector<ObjectId>& moved) {
@@ -757,7 +772,7 @@ void World::NoteMoved(SceneObject& object) {
   if (followed) {
     for (size_t c = 0; c < movedChannels_.size(); ++c) {
       MovedChannel& channel = movedChannels_[c];
-      if (object.movedInTake_[c] == channel.take) continue;
+      if (!channel.open || object.movedInTake_[c] == channel.take) continue;
       object.movedInTake_[c] = channel.take;
       channel.objects.push_back(object.id());
     }
@@ -775,7 +790,8 @@ void World::NoteMoved(SceneObject& object) {
 
 bool World::InEveryChannel(const SceneObject& object) const {
   for (size_t c = 0; c < movedChannels_.size(); ++c) {
-    if (object.movedInTake_[c] != movedChannels_[c].take) return false;
+    const MovedChannel& channel = movedChannels_[c];
+    if (channel.open && object.movedInTake_[c] != channel.take) return false;
   }
   return true;
 }

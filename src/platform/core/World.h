@@ -108,9 +108,11 @@ public:
   void LogOnce(const std::string& line);
 
   // Moved objects ---------------------------------------------------------------------------
-  /// A channel collects the live objects whose transform changed; up to kMovedChannels consumers for the
-  /// world's life (std::length_error beyond).
+  /// A channel collects the live objects whose transform changed; up to kMovedChannels open at once
+  /// (std::length_error beyond).
   int OpenMovedChannel();
+  /// Gives the channel back: it collects nothing more, and a later OpenMovedChannel may hand it out again.
+  void CloseMovedChannel(int channel);
   /// Hands over in `moved` (emptied first) the objects moved since the last take; some may be gone by now. The
   /// channel keeps the buffer `moved` brought, so a caller that keeps its vector makes no allocations once both
   /// have grown.
@@ -211,6 +213,7 @@ private:
   struct MovedChannel {
     std::vector<ObjectId> objects;
     uint32_t take = 1;  // counts the takes; an object marked with the current count is in `objects`
+    bool open = true;
   };
   std::vector<MovedChannel> movedChannels_;
   std::vector<std::vector<SceneObject*>> lentLists_;

@@ -129,4 +129,26 @@ TEST_F(MovedObjectsTest, AChannelBeyondTheObjectsMarksIsRefusedAndTheOthersGoOn)
   EXPECT_EQ(Names(world(), moved), (std::map<std::string, int>{{"car", 1}}));
 }
 
+TEST_F(MovedObjectsTest, AClosedChannelIsHandedOutAgainEmptyAndTheOthersGoOn) {
+  const int kept = world().OpenMovedChannel();
+  SceneObject& car = world().Create("car");
+  std::vector<ObjectId> moved;
+  world().TakeMoved(kept, moved);
+  for (size_t round = 0; round < 3 * kMovedChannels; ++round) {
+    const int channel = world().OpenMovedChannel();
+    car.transform().Translate({0, 0, 1});
+    world().CloseMovedChannel(channel);
+    car.transform().Translate({0, 0, 1});  // a closed channel collects nothing
+    const int reopened = world().OpenMovedChannel();
+    world().TakeMoved(reopened, moved);
+    EXPECT_TRUE(moved.empty()) << "round " << round;
+    car.transform().Translate({0, 0, 1});
+    world().TakeMoved(reopened, moved);
+    EXPECT_EQ(Names(world(), moved), (std::map<std::string, int>{{"car", 1}})) << "round " << round;
+    world().CloseMovedChannel(reopened);
+  }
+  world().TakeMoved(kept, moved);
+  EXPECT_EQ(Names(world(), moved), (std::map<std::string, int>{{"car", 1}}));
+}
+
 }  // namespace

@@ -73,6 +73,7 @@ RenderSystem::RenderSystem(World& world, Renderer& renderer, Settings settings)
 RenderSystem::~RenderSystem() {
   for (auto& [component, drawn] : drawn_) Unmake(drawn);
   renderer_.StreamParticles(PrimitiveMesh(PrimitiveShape::Quad), billboardMaterial_).clear();
+  world_.CloseMovedChannel(movedChannel_);
   if (current == this) current = previous_;
 }
 

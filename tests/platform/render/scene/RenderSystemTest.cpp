@@ -351,4 +351,24 @@ TEST_F(RenderSystemTest, ARenderSystemTakesItsInstancesAlongWhenItGoes) {
   EXPECT_EQ(RenderSystem::Current(), &system());
 }
 
+// Each render system follows moves through a channel of the world's; a world that outlives many of them
+// (a presenter rebuilt on every display change) must get each channel back.
+TEST_F(RenderSystemTest, AWorldOutlivesManyRenderSystemsAndEachFollowsMoves) {
+  MeshRenderer& box = AddMesh("box", {0, 0, 0});
+  for (int made = 0; made < int(2 * kMovedChannels); ++made) {
+    auto backend = std::make_unique<HeadlessBackend>(glm::ivec2{64, 64});
+    const HeadlessBackend& seen = *backend;
+    Renderer renderer(std::move(backend));
+    RenderSystem system(world(), renderer, {});
+    system.Render();
+    const Vec3 to{float(made), 1, 0};
+    box.transform().SetPosition(to);
+    system.Render();
+    const auto red = std::ranges::find(seen.Draws(), std::string("Red"), &DrawRecord::material);
+    ASSERT_NE(red, seen.Draws().end()) << "render system " << made;
+    ASSERT_EQ(red->instances.size(), 1u);
+    EXPECT_TRUE(Near(PositionOf(red->instances.front().model), to)) << "render system " << made;
+  }
+}
+
 }  // namespace
