@@ -39,6 +39,7 @@ PhysicsSystem::~PhysicsSystem() {
     collider->id_ = {};
     collider->systemSerial_ = 0;
   }
+  engine_.world().CloseMovedChannel(movedChannel_);
   current = previous_;
 }
 
