@@ -3,6 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <glm/ext/matrix_transform.hpp>
@@ -68,17 +71,20 @@ TEST(RenderSmoke, RedBoxOnGreyGroundWithScoreAndSign) {
   renderer->Texts().Add({.text = "GO", .font = font, .size = signSize, .color = {0, 1, 0, 1}},
                         glm::translate(glm::mat4(1.0f), signAt));
 
+  const std::filesystem::path shot =
+      std::filesystem::path(testing::TempDir()) / ("render_gl_smoke-" + std::to_string(getpid()) + ".png");
   std::optional<Image> frame;
   for (int i = 0; i < 2; ++i) {
     renderer->Screen().AddText({.text = "42", .font = font, .size = 48, .color = {1, 1, 0, 1}, .box = kTextBox});
     renderer->RenderFrame();
     if (i == 1) {
-      ASSERT_TRUE(renderer->SaveScreenshot("render_gl_smoke.png"));
+      ASSERT_TRUE(renderer->SaveScreenshot(shot));
     }
     window->Present();
   }
   EXPECT_EQ(renderer->LastFrame().batchDrawCalls, 3) << "ground, box, and the world text's glyphs";
-  frame = LoadImageFile("render_gl_smoke.png");
+  frame = LoadImageFile(shot);
+  std::filesystem::remove(shot);
   ASSERT_TRUE(frame);
   ASSERT_EQ(frame->width, kSize.x);
 
