@@ -4,11 +4,22 @@
 
 namespace platform {
 
+namespace {
+
+// glm::angleAxis for a unit axis, without the sine and cosine of a zero turn (most turns of a car's
+// parts are about one axis): sin(+-0) is +-0 and cos(0) is 1, so the bits are the same.
+Quat TurnAbout(float radians, Vec3 axis) {
+  if (radians == 0) return Quat(1, axis * (radians * 0.5f));
+  return glm::angleAxis(radians, axis);
+}
+
+}  // namespace
+
 Quat QuatFromEuler(Vec3 degrees) {
   Vec3 r = glm::radians(degrees);
-  Quat yaw = glm::angleAxis(r.y, kWorldUp);
-  Quat pitch = glm::angleAxis(r.x, kWorldRight);
-  Quat roll = glm::angleAxis(r.z, kWorldForward);
+  Quat yaw = TurnAbout(r.y, kWorldUp);
+  Quat pitch = TurnAbout(r.x, kWorldRight);
+  Quat roll = TurnAbout(r.z, kWorldForward);
   return glm::normalize(yaw * pitch * roll);
 }
 

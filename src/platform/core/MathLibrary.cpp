@@ -59,6 +59,14 @@ constexpr Coefficients<N> FactorialSeries(int first, int step, bool alternating)
   return series;
 }
 
+// Coefficients (+-)1/(2k + 1) for k = 0 .. N-1, highest power first: the series of atan and atanh.
+template <int N>
+constexpr Coefficients<N> OddReciprocalSeries(bool alternating) {
+  Coefficients<N> series{};
+  for (int k = 0; k < N; ++k) series.c[N - 1 - k] = (alternating && k % 2 == 1 ? -1.0 : 1.0) / (2 * k + 1);
+  return series;
+}
+
 // sin(r) and cos(r) for |r| <= pi/4, by their Taylor series to r^21 and r^20 (the first neglected term
 // is below 1e-24).
 constexpr Coefficients<11> kSinSeries = FactorialSeries<11>(1, 2, true);
@@ -74,6 +82,24 @@ double ReduceHalfPi(double x, int& quadrant) {
   return ((x - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3;
 }
 
+// sin(n * pi/2 + r) for the quadrant n mod 4; the cosine is the sine a quadrant on.
+double SinInQuadrant(double r, int quadrant) {
+  switch (quadrant & 3) {
+    case 0: return SinKernel(r);
+    case 1: return CosKernel(r);
+    case 2: return -SinKernel(r);
+    default: return -CosKernel(r);
+  }
+}
+
+// Sine alone, or cosine alone, costs one series: a caller that needs both asks SinCos.
+double SinOrCos(double x, int quadrantsOn) {
+  if (IsNan(x) || IsInf(x)) return Nan();
+  int quadrant = 0;
+  const double r = ReduceHalfPi(x, quadrant);
+  return SinInQuadrant(r, quadrant + quadrantsOn);
+}
+
 void SinCos(double x, double& s, double& c) {
   if (IsNan(x) || IsInf(x)) {
     s = c = Nan();
@@ -81,23 +107,14 @@ void SinCos(double x, double& s, double& c) {
   }
   int quadrant = 0;
   const double r = ReduceHalfPi(x, quadrant);
-  const double sr = SinKernel(r), cr = CosKernel(r);
-  switch (quadrant) {
-    case 0: s = sr, c = cr; break;
-    case 1: s = cr, c = -sr; break;
-    case 2: s = -sr, c = -cr; break;
-    default: s = -cr, c = sr; break;
-  }
+  s = SinInQuadrant(r, quadrant);
+  c = SinInQuadrant(r, quadrant + 1);
 }
 
 // atan(t) for |t| <= tan(pi/8), by its series (the first neglected term is below 1e-20).
-double AtanKernel(double t) {
-  static constexpr int kTerms = 24;
-  const double t2 = t * t;
-  double sum = 0;
-  for (int k = kTerms - 1; k >= 0; --k) sum = sum * t2 + ((k % 2 == 0) ? 1.0 : -1.0) / (2 * k + 1);
-  return t * sum;
-}
+constexpr Coefficients<24> kAtanSeries = OddReciprocalSeries<24>(true);
+
+double AtanKernel(double t) { return t * Polynomial(t * t, kAtanSeries.c); }
 
 double Atan(double x) {
   if (IsNan(x)) return x;
@@ -129,6 +146,9 @@ double Exp(double x) {
 
 double Expm1(double x) { return Abs(x) <= 0.35 ? Expm1Kernel(x) : Exp(x) - 1.0; }
 
+// atanh(s) / s for |s| <= 0.172, by its series to s^24.
+constexpr Coefficients<13> kAtanhSeries = OddReciprocalSeries<13>(false);
+
 double Log(double x) {
   if (IsNan(x) || x < 0) return Nan();
   if (x == 0) return -Infinity();
@@ -141,10 +161,7 @@ double Log(double x) {
   }
   // log(m) = 2 atanh(s) with s = (m - 1) / (m + 1), |s| <= 0.172.
   const double s = (m - 1) / (m + 1);
-  const double s2 = s * s;
-  double sum = 0;
-  for (int k = 12; k >= 0; --k) sum = sum * s2 + 1.0 / (2 * k + 1);
-  const double logM = 2 * s * sum;
+  const double logM = 2 * s * Polynomial(s * s, kAtanhSeries.c);
   return exponent * kLn2Hi + (logM + exponent * kLn2Lo);
 }
 
@@ -219,17 +236,9 @@ double Tanh(double x) {
   return CopySign(e / (e + 2), x);
 }
 
-double Sin(double x) {
-  double s, c;
-  SinCos(x, s, c);
-  return s;
-}
+double Sin(double x) { return SinOrCos(x, 0); }
 
-double Cos(double x) {
-  double s, c;
-  SinCos(x, s, c);
-  return c;
-}
+double Cos(double x) { return SinOrCos(x, 1); }
 
 double Tan(double x) {
   double s, c;

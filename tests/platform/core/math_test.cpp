@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 using namespace platform;
 
 namespace {
@@ -26,6 +30,46 @@ TEST(MathTest, EulerReadBackIsInZeroTo360) {
     SCOPED_TRACE(testing::Message() << c.given.x << "," << c.given.y << "," << c.given.z);
     ExpectVec(EulerFromQuat(QuatFromEuler(c.given)), c.readBack, 2e-3f);
   }
+}
+
+// FNV-1a over the bits of every value a sweep gives.
+class BitsDigest {
+public:
+  void Add(double v) { Mix(std::bit_cast<uint64_t>(v)); }
+  void Add(float v) { Mix(std::bit_cast<uint32_t>(v)); }
+  void Add(Vec3 v) { Add(v.x), Add(v.y), Add(v.z); }
+  void Add(Quat q) { Add(q.w), Add(q.x), Add(q.y), Add(q.z); }
+  uint64_t value() const { return hash_; }
+
+private:
+  void Mix(uint64_t bits) {
+    for (int i = 0; i < 8; ++i) hash_ = (hash_ ^ ((bits >> (8 * i)) & 0xff)) * 0x100000001b3ull;
+  }
+  uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+// Recorded runs replay only while these give the bits they gave when the runs were made: a faster
+// version must round exactly as the one it replaces, signed zeros included.
+TEST(MathTest, ElementaryFunctionsAndEulerTurnsKeepTheirBits) {
+  BitsDigest functions;
+  for (double x = -400; x <= 400; x += 0.0917) {
+    functions.Add(std::sin(x)), functions.Add(std::cos(x)), functions.Add(std::tan(x));
+    functions.Add(std::atan(x)), functions.Add(std::atan2(x, 3.7 - x)), functions.Add(std::tanh(x / 9));
+    functions.Add(std::exp(x / 7)), functions.Add(std::log(std::abs(x) + 1e-3)), functions.Add(std::asin(x / 400));
+  }
+  EXPECT_EQ(functions.value(), 0x2361b0a1a36c00c8ull) << std::hex << functions.value();
+
+  BitsDigest turns;
+  const float zeros[] = {0.0f, -0.0f};
+  for (float zero : zeros) {
+    for (float yaw = -720; yaw <= 720; yaw += 1.37f) {
+      for (Vec3 degrees : {Vec3(zero, yaw, zero), Vec3(yaw / 9, yaw, zero), Vec3(zero, zero, yaw), Vec3(yaw, zero, yaw / 5)}) {
+        Quat q = QuatFromEuler(degrees);
+        turns.Add(q), turns.Add(EulerFromQuat(q));
+      }
+    }
+  }
+  EXPECT_EQ(turns.value(), 0x9f0affdba726a0d9ull) << std::hex << turns.value();
 }
 
 TEST(MathTest, PositiveYawTurnsRight) {
