@@ -45,7 +45,7 @@ platform::LayerMask GroundLayer() {
 platform::render::MeshRenderer* FirstActiveRenderer(const SceneObject& root) {
   if (!root.activeInHierarchy()) return nullptr;
   for (const auto& component : root.components()) {
-    auto* renderer = dynamic_cast<platform::render::MeshRenderer*>(component.get());
+    auto* renderer = platform::ComponentCast<platform::render::MeshRenderer>(component.get());
     if (renderer && renderer->enabled()) return renderer;
   }
   for (platform::ObjectId child : root.children()) {

@@ -5,9 +5,12 @@
 #include "platform/core/Value.h"
 #include "platform/time/Routine.h"
 
+#include <array>
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace platform {
@@ -85,10 +88,13 @@ private:
   friend class World;
   friend class Scheduler;
   friend uint16_t detail::IndexOf(const Component* component);
+  template <class T>
+  friend T* ComponentCast(Component* component);
 
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   uint16_t indexInObject_ = 0;
+  uint16_t typeIndex_ = UINT16_MAX;  // of type_, read by ComponentCast without TypeInfo's definition
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;
@@ -100,5 +106,35 @@ private:
   int32_t typeSlot_ = -1;
   std::vector<RoutineId> routines_;
 };
+
+namespace detail {
+/// Registered types whose kinship ComponentCast remembers; later ones fall back to dynamic_cast.
+inline constexpr size_t kRememberedTypes = 256;
+enum class Kinship : uint8_t { Unknown, Is, IsNot };
+/// Per type T: whether the components of each registered type (by index) are a T. Every component of one
+/// registered type has the same C++ type, so one dynamic_cast per pair of types answers for all of them.
+template <class T>
+inline std::array<std::atomic<Kinship>, kRememberedTypes> kinshipTo{};
+}  // namespace detail
+
+/// `component` as a T, or null when it is none (or null): what dynamic_cast answers, but after the first
+/// component of each registered type a table read rather than a walk of the class hierarchy.
+template <class T>
+T* ComponentCast(Component* component) {
+  if constexpr (!std::is_base_of_v<Component, T>) {
+    return dynamic_cast<T*>(component);
+  } else {
+    if (!component) return nullptr;
+    const size_t type = component->typeIndex_;
+    if (type >= detail::kRememberedTypes) return dynamic_cast<T*>(component);
+    std::atomic<detail::Kinship>& kinship = detail::kinshipTo<T>[type];
+    detail::Kinship known = kinship.load(std::memory_order_relaxed);
+    if (known == detail::Kinship::Unknown) {
+      known = dynamic_cast<T*>(component) ? detail::Kinship::Is : detail::Kinship::IsNot;
+      kinship.store(known, std::memory_order_relaxed);
+    }
+    return known == detail::Kinship::Is ? static_cast<T*>(component) : nullptr;
+  }
+}
 
 }  // namespace platform

@@ -12,6 +12,8 @@ namespace platform {
 class SceneObject;
 class Transform;
 class Component;
+template <class T>
+T* ComponentCast(Component* component);
 
 namespace detail {
 SceneObject* ResolveObject(ObjectId id);
@@ -47,7 +49,7 @@ public:
       SceneObject* object = detail::ResolveObject(id_);
       return object ? detail::TransformOf(object) : nullptr;
     } else {
-      return dynamic_cast<T*>(detail::ResolveComponentAt(id_, component_));
+      return ComponentCast<T>(detail::ResolveComponentAt(id_, component_));
     }
   }
   T* operator->() const { return get(); }

@@ -62,7 +62,7 @@ public:
   template <class T>
   T* Get() const {
     for (auto& c : components_) {
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+      if (auto* typed = ComponentCast<T>(c.get())) return typed;
     }
     return nullptr;
   }

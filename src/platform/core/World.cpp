@@ -259,6 +259,7 @@ void World::ResetForReuse(SceneObject& node, const SceneObject& source) {
     held.reset(fresh);
     fresh->object_ = &node;
     fresh->type_ = from.type_;
+    fresh->typeIndex_ = from.typeIndex_;
     fresh->indexInObject_ = uint16_t(i);
     fresh->enabled_ = from.enabled_;
     fresh->created_ = fresh->started_ = fresh->running_ = fresh->startQueued_ = false;
@@ -515,6 +516,7 @@ SceneObject* World::FindPath(std::string_view path) const {
 Component& World::Attach(SceneObject& object, std::unique_ptr<Component> component, const TypeInfo& type) {
   component->object_ = &object;
   component->type_ = &type;
+  component->typeIndex_ = type.index < UINT16_MAX ? uint16_t(type.index) : UINT16_MAX;
   component->indexInObject_ = uint16_t(object.components_.size());
   object.components_.push_back(std::move(component));
   Component& attached = *object.components_.back();

@@ -39,6 +39,8 @@ public:
   uint32_t materialVersion = 0;
 
 private:
+  Material* OwnMaterial(size_t index);
+
   std::vector<MaterialRef> own_;  // per-index clones; null where the shared one is used
 };
 

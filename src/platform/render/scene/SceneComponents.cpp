@@ -56,6 +56,10 @@ std::vector<MaterialRef> MeshRenderer::currentMaterials() const {
 }
 
 MaterialRef MeshRenderer::EditableMaterial(size_t index) {
+  return OwnMaterial(index) ? own_[index] : nullptr;
+}
+
+Material* MeshRenderer::OwnMaterial(size_t index) {
   if (index >= materials.size()) return nullptr;
   if (own_.size() < materials.size()) own_.resize(materials.size());
   if (!own_[index]) {
@@ -63,12 +67,13 @@ MaterialRef MeshRenderer::EditableMaterial(size_t index) {
     own_[index] = shared ? shared->Clone() : Material::Make(object().name());
     MarkMaterialsChanged();
   }
-  return own_[index];
+  return own_[index].get();
 }
 
+// Hurt flashes set a colour on thousands of renderers a frame: no handle is copied for it.
 void MeshRenderer::SetColor(std::string_view property, platform::Color color) {
   for (size_t i = 0; i < materials.size(); ++i) {
-    if (MaterialRef m = EditableMaterial(i)) m->SetColor(property, ToRender(color));
+    if (Material* m = OwnMaterial(i)) m->SetColor(property, ToRender(color));
   }
 }
 
