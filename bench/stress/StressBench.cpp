@@ -9,8 +9,14 @@
 //     and the frame against the flat lower bound of the same load (bench/flat), its particles as many as the
 //     scene's live ones, interleaved: stress_over_flat (goal <= 1.3), and stress_over_flat_without_particles
 //     against the flat load that draws none;
-//   - in a fresh run filled to an eighth of that: the cost of a unit of work (a moved object, a cast or a
-//     tested pair) at full load against that at an eighth (goal <= 1.3);
+//   - a fresh run filled to an eighth of that, held in a child process and measured in turns with the full load
+//     (rounds of about the same CPU time, alternating which goes first): the cost of a unit of work (a moved
+//     object, a cast or a tested pair) at full load against that at an eighth (goal <= 1.3). Beside it, the
+//     work per frame of each kind at both loads (the fill puts 8x the cars among 8x the items in the same area,
+//     so overlapping pairs grow far more than cars); the ratio again with each frame's live particles counted
+//     as units; and the ratio per phase against that phase's own work (physics per tested pair or refreshed
+//     box, frame steps per cast, render per moved object or live particle), which tells a mix shifting towards
+//     dear units from a phase whose cost grows faster than its work;
 //   - in a fresh run, with and without a field of 20,000 idle items and obstacles, interleaved round by round
 //     (A B, B A, ...): the frame cost ratio (goal <= 1.2) and the cost ratio of one spawn (goal <= 1.5).
 // The player's car and the enemies get huge health, so that the load stays.
@@ -18,6 +24,7 @@
 #include "soak/HeadlessGame.h"
 #include "soak/Measures.h"
 #include "stress/AllocationCounter.h"
+#include "stress/ForkedWorker.h"
 
 #include "game/GameController.h"
 #include "game/VKItem.h"
@@ -34,6 +41,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -62,7 +70,13 @@ constexpr int kSettleFrames = 30;             // after a condition changes
 constexpr int kFramesPerRound = 60;
 constexpr int kSpawnsPerRound = 30;
 constexpr int kFlatRounds = 6;
-constexpr int kEighth = 8;                    // the light load is this fraction of the full one                // full load against the flat lower bound, alternating order
+constexpr int kEighth = 8;                    // the light load is this fraction of the full one
+// Rounds of the two loads in turns. Both round lengths are whole cycles of frames and physics steps, and the
+// light rounds are as many times longer as their frames are cheaper, so each round runs for seconds.
+constexpr int kLinearRounds = 8;
+constexpr int kLinearFullFrames = 60;
+constexpr int kLinearEighthFrames = 480;
+constexpr int kLinearWarmUpFrames = 240;     // after the light load is built, before its first round
 constexpr float kIdleFieldOffset = 3000;      // units to the side of the player's car
 constexpr float kIdleFieldSpacing = 6;        // units between neighbours
 
@@ -158,18 +172,6 @@ FrameTimer& Measure(platform::Engine& engine, FrameTimer& timer, int frames) {
   engine.RunFrames(frames, kFrame);
   timer.recording = false;
   return timer;
-}
-
-uint64_t WorkUnits(const platform::physics::PhysicsWork& work) {
-  return work.movedObjects + work.casts + work.pairsTested;
-}
-
-// Median frame cost per unit of work (a moved object, a cast or a tested pair) over `frames` frames.
-double CostPerWork(velkaro_soak::HeadlessGame& game, FrameTimer& timer, int frames) {
-  uint64_t before = WorkUnits(game.physics().work());
-  Measure(game.engine(), timer, frames);
-  double workPerFrame = double(WorkUnits(game.physics().work()) - before) / frames;
-  return Median(timer.frames) / workPerFrame;
 }
 
 double SimulatedPerCpuSecond(const FrameTimer& timer) { return double(timer.frames.size()) * kFrame / Sum(timer.frames); }
@@ -331,7 +333,7 @@ void AgainstFlat(platform::Engine& engine, FrameTimer& timer) {
   Print("stress_over_flat_without_particles", Median(stress) / Median(withoutFrames));
 }
 
-void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game, double& fullLoadCostPerWork) {
+void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
   platform::Engine& engine = game.engine();
   FrameTimer timer(engine);
   GameController& controller = StartRun(engine);
@@ -351,7 +353,7 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game, double& fullLoadCostPer
   Print("bytes_per_live_object", double(ResidentBytes() - rssBefore) / double(live - liveBefore));
 
   const platform::physics::PhysicsWork before = game.physics().work();
-  fullLoadCostPerWork = CostPerWork(game, timer, kMeasuredFrames);
+  Measure(engine, timer, kMeasuredFrames);
   const uint64_t refreshed = game.physics().work().aabbUpdates - before.aabbUpdates;
   double total = Sum(timer.frames);
   Print("frame_ms_median", 1000 * Median(timer.frames));
@@ -369,17 +371,131 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game, double& fullLoadCostPer
   AgainstFlat(engine, timer);
 }
 
-// A fresh run filled to an eighth of the full load: the cost of a unit of work there against at full load.
-void EighthLoad(velkaro_soak::HeadlessGame& game, double fullLoadCostPerWork) {
-  platform::Engine& engine = game.engine();
-  FrameTimer timer(engine);
-  GameController& controller = StartRun(engine);
-  FillUp(engine, *controller.object().Get<VKSpawnAroundObject>(), kEnemies / kEighth, kItemsAndObstacles / kEighth);
-  engine.RunFrames(kSettleFrames, kFrame);
-  double costPerWork = CostPerWork(game, timer, kMeasuredFrames);
-  Print("eighth_live_objects", double(engine.world().liveObjects()));
-  Print("eighth_frame_ms_median", 1000 * Median(timer.frames));
-  Print("cost_per_work_full_over_eighth", fullLoadCostPerWork / costPerWork);
+// What a round of frames cost and the work it did, as totals; crosses a pipe from the light load's process.
+struct Round {
+  double cpu = 0;          // CPU seconds of its frames
+  double frameMedian = 0;  // CPU seconds
+  std::array<double, platform::kFramePhaseCount> phases{};
+  double moved = 0;        // moved objects taken by the physics
+  double casts = 0;
+  double pairs = 0;        // pairs tested
+  double refreshed = 0;    // collider boxes refreshed
+  double frames = 0;
+  double particles = 0;    // live at the end
+  double liveObjects = 0;
+};
+
+Round MeasureRound(velkaro_soak::HeadlessGame& game, FrameTimer& timer, int frames) {
+  const platform::physics::PhysicsWork before = game.physics().work();
+  Measure(game.engine(), timer, frames);
+  const platform::physics::PhysicsWork& after = game.physics().work();
+  Round round;
+  round.cpu = Sum(timer.frames);
+  round.frameMedian = Median(timer.frames);
+  round.phases = timer.phases;
+  round.moved = double(after.movedObjects - before.movedObjects);
+  round.casts = double(after.casts - before.casts);
+  round.pairs = double(after.pairsTested - before.pairsTested);
+  round.refreshed = double(after.aabbUpdates - before.aabbUpdates);
+  round.frames = frames;
+  round.particles = double(LiveParticles(game.engine().world()));
+  round.liveObjects = double(game.engine().world().liveObjects());
+  return round;
+}
+
+double Phase(const Round& round, platform::FramePhase phase) { return round.phases[size_t(phase)]; }
+
+// Cost per unit of work: the figure itself, and each phase against the work that phase does.
+double PerWork(const Round& r) { return r.cpu / (r.moved + r.casts + r.pairs); }
+// Particles are work the unit above leaves out, and they follow overlapping pairs (hit effects), not cars.
+double PerWorkWithParticles(const Round& r) { return r.cpu / (r.moved + r.casts + r.pairs + r.particles * r.frames); }
+double PhysicsPerWork(const Round& r) { return Phase(r, platform::FramePhase::Physics) / (r.pairs + r.refreshed); }
+double FrameStepsPerWork(const Round& r) { return Phase(r, platform::FramePhase::FrameSteps) / r.casts; }
+double RenderPerWork(const Round& r) {
+  return Phase(r, platform::FramePhase::Render) / (r.moved + r.particles * r.frames);
+}
+
+// The light load: a fresh run in this (child) process, filled to an eighth, warmed up, then measured a
+// round at a time.
+class EighthLoad {
+public:
+  EighthLoad() : timer_(game_.engine()) {
+    GameController& controller = StartRun(game_.engine());
+    FillUp(game_.engine(), *controller.object().Get<VKSpawnAroundObject>(), kEnemies / kEighth,
+           kItemsAndObstacles / kEighth);
+    game_.engine().RunFrames(kSettleFrames + kLinearWarmUpFrames, kFrame);
+  }
+  Round Measure() { return MeasureRound(game_, timer_, kLinearEighthFrames); }
+
+private:
+  velkaro_soak::HeadlessGame game_{1};
+  FrameTimer timer_;
+};
+
+using EighthLoadWorker = velkaro_stress::ForkedWorker<Round>;
+
+EighthLoadWorker::Serve ServeEighthLoad() {
+  auto load = std::make_shared<std::unique_ptr<EighthLoad>>();
+  return [load](int) {
+    if (!*load) *load = std::make_unique<EighthLoad>();
+    return (*load)->Measure();
+  };
+}
+
+double MedianOf(const std::vector<Round>& rounds, double (*figure)(const Round&)) {
+  std::vector<double> values;
+  for (const Round& round : rounds) values.push_back(figure(round));
+  return Median(values);
+}
+
+double Ratio(const std::vector<Round>& full, const std::vector<Round>& eighth, double (*figure)(const Round&)) {
+  return MedianOf(full, figure) / MedianOf(eighth, figure);
+}
+
+// Largest difference between two rounds' cost per unit of work, against their median.
+double Spread(const std::vector<Round>& rounds) {
+  std::vector<double> values;
+  for (const Round& round : rounds) values.push_back(PerWork(round));
+  auto [low, high] = std::minmax_element(values.begin(), values.end());
+  return (*high - *low) / Median(values);
+}
+
+void PrintWorkMix(const char* load, const std::vector<Round>& rounds) {
+  auto perFrame = [&](double Round::*field) {
+    double total = 0, frames = 0;
+    for (const Round& round : rounds) {
+      total += round.*field;
+      frames += round.frames;
+    }
+    return total / frames;
+  };
+  const std::string prefix = load;
+  Print((prefix + "_moved_per_frame").c_str(), perFrame(&Round::moved));
+  Print((prefix + "_casts_per_frame").c_str(), perFrame(&Round::casts));
+  Print((prefix + "_pairs_tested_per_frame").c_str(), perFrame(&Round::pairs));
+  Print((prefix + "_live_particles").c_str(), rounds.back().particles);
+  Print((prefix + "_cost_per_work_spread").c_str(), Spread(rounds));
+}
+
+// The full load (already running in `game`) and the light load (in the worker) in turns.
+void LinearCost(velkaro_soak::HeadlessGame& game, EighthLoadWorker& eighthLoad) {
+  FrameTimer timer(game.engine());
+  std::vector<Round> full, eighth;
+  eighthLoad.Ask(0);  // builds and warms the light load; its first round is not counted
+  for (int round = 0; round < kLinearRounds; ++round) {
+    if (round % 2 == 0) full.push_back(MeasureRound(game, timer, kLinearFullFrames));
+    eighth.push_back(eighthLoad.Ask(0));
+    if (round % 2 == 1) full.push_back(MeasureRound(game, timer, kLinearFullFrames));
+  }
+  Print("eighth_live_objects", eighth.back().liveObjects);
+  Print("eighth_frame_ms_median", 1000 * MedianOf(eighth, [](const Round& r) { return r.frameMedian; }));
+  PrintWorkMix("full", full);
+  PrintWorkMix("eighth", eighth);
+  Print("cost_per_work_full_over_eighth", Ratio(full, eighth, PerWork));
+  Print("cost_per_work_with_particles_full_over_eighth", Ratio(full, eighth, PerWorkWithParticles));
+  Print("physics_per_work_full_over_eighth", Ratio(full, eighth, PhysicsPerWork));
+  Print("frame_steps_per_work_full_over_eighth", Ratio(full, eighth, FrameStepsPerWork));
+  Print("render_per_work_full_over_eighth", Ratio(full, eighth, RenderPerWork));
 }
 
 void IdleAndSpawnRatios(velkaro_soak::HeadlessGame& game) {
@@ -421,11 +537,14 @@ void IdleAndSpawnRatios(velkaro_soak::HeadlessGame& game) {
 int main(int argc, char** argv) {
   std::string only = argc > 1 ? argv[1] : "";
   platform::log::SetConsole(false);
+  // Forked before this process builds anything, so the light load starts from a clean heap.
+  std::unique_ptr<EighthLoadWorker> eighthLoad;
+  if (only != "ratios") eighthLoad = std::make_unique<EighthLoadWorker>(ServeEighthLoad());
   velkaro_soak::HeadlessGame game(1);
   if (only != "ratios") {
-    double fullLoadCostPerWork = 0;
-    MidRunAndFullLoad(game, fullLoadCostPerWork);
-    EighthLoad(game, fullLoadCostPerWork);
+    MidRunAndFullLoad(game);
+    LinearCost(game, *eighthLoad);
+    eighthLoad.reset();
   }
   if (only != "load") IdleAndSpawnRatios(game);
   return 0;
