@@ -165,21 +165,30 @@ std::optional<RayEntry> RayEntersBox(const btTransform& pose, const btVector3& h
 
 }  // namespace
 
-bool HasExactRayTest(const btCollisionShape& shape) {
-  return shape.getShapeType() == BOX_SHAPE_PROXYTYPE || shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+RaySolid RaySolidOf(const btCollisionObject& object) {
+  const btCollisionShape* shape = object.getCollisionShape();
+  RaySolid solid;
+  solid.pose = object.getWorldTransform();
+  if (!shape) return solid;  // a plane
+  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    solid.kind = RaySolid::Kind::Sphere;
+    solid.radius = static_cast<const btSphereShape*>(shape)->getRadius();
+  } else if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    solid.kind = RaySolid::Kind::Box;
+    solid.half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+  }
+  return solid;
 }
 
-std::optional<RayEntry> ExactRayEntry(const btCollisionObject& object, const btVector3& origin,
-                                      const btVector3& direction, btScalar length) {
-  const btCollisionShape* shape = object.getCollisionShape();
-  const btTransform& pose = object.getWorldTransform();
-  if (shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
-    return RayEntersSphere(pose.getOrigin(), static_cast<const btSphereShape*>(shape)->getRadius(), origin, direction,
-                           length);
-  }
-  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
-    return RayEntersBox(pose, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), origin, direction,
-                        length);
+std::optional<RayEntry> ExactRayEntry(const RaySolid& solid, const btVector3& origin, const btVector3& direction,
+                                      btScalar length) {
+  switch (solid.kind) {
+    case RaySolid::Kind::Sphere:
+      return RayEntersSphere(solid.pose.getOrigin(), solid.radius, origin, direction, length);
+    case RaySolid::Kind::Box:
+      return RayEntersBox(solid.pose, solid.half, origin, direction, length);
+    case RaySolid::Kind::Other:
+      break;
   }
   return std::nullopt;
 }

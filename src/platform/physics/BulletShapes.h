@@ -37,11 +37,21 @@ struct RayEntry {
   btVector3 normal{0, 0, 0};
 };
 
-/// True for the shapes that ExactRayEntry computes in closed form (boxes and spheres).
-bool HasExactRayTest(const btCollisionShape& shape);
-/// Where the ray from `origin` along the unit `direction`, `length` units long, enters the object's box or sphere,
-/// or nothing when it misses it or starts inside or on it.
-std::optional<RayEntry> ExactRayEntry(const btCollisionObject& object, const btVector3& origin,
-                                      const btVector3& direction, btScalar length);
+/// What a ray test of a box or sphere reads, kept apart from Bullet's object and shape so that a cast reads one
+/// small record per candidate instead of following pointers through both.
+struct RaySolid {
+  enum class Kind : unsigned char { Box, Sphere, Other };
+  btTransform pose = btTransform::getIdentity();  // the object's world transform, kept equal to it
+  btVector3 half{0, 0, 0};                        // a box's half extents, margin included
+  btScalar radius = 0;                            // a sphere's
+  Kind kind = Kind::Other;                        // Other: no closed-form test, ask Bullet
+};
+
+/// The record of `object`'s shape and pose as they stand.
+RaySolid RaySolidOf(const btCollisionObject& object);
+/// Where the ray from `origin` along the unit `direction`, `length` units long, enters the box or sphere, or
+/// nothing when it misses it or starts inside or on it (and for Kind::Other).
+std::optional<RayEntry> ExactRayEntry(const RaySolid& solid, const btVector3& origin, const btVector3& direction,
+                                      btScalar length);
 
 }  // namespace platform::physics

@@ -87,24 +87,27 @@ public:
   ClosestRay(const btVector3& from, const btVector3& unit, btScalar length)
       : from_(from), unit_(unit), length_(length) {}
 
-  void Offer(const btCollisionObject& object) {
+  /// Offers the collider in `slot`: its ray record, and its Bullet object for shapes the record cannot test.
+  void Offer(std::uint32_t slot, const RaySolid& solid, const btCollisionObject& object) {
     const btScalar reach = this->reach();
     std::optional<RayEntry> entry;
-    if (HasExactRayTest(*object.getCollisionShape())) {
-      entry = ExactRayEntry(object, from_, unit_, reach);
+    if (solid.kind != RaySolid::Kind::Other) {
+      entry = ExactRayEntry(solid, from_, unit_, reach);
     } else if (!InsideSolid(object, from_)) {
       entry = BulletEntry(object);
     }
     if (entry && (!hit_ || entry->distance < nearest_.distance)) {
       nearest_ = *entry;
-      hit_ = &object;
+      hit_ = true;
+      hitSlot_ = slot;
     }
   }
 
   /// How far along the ray a hit could still be the nearest.
   btScalar reach() const { return hit_ ? nearest_.distance : length_; }
-  /// The object hit first, or null.
-  const btCollisionObject* hit() const { return hit_; }
+  bool hit() const { return hit_; }
+  /// The slot of the collider hit first; valid after a hit.
+  std::uint32_t hitSlot() const { return hitSlot_; }
   const RayEntry& entry() const { return nearest_; }
 
 private:
@@ -124,7 +127,8 @@ private:
   btVector3 from_;
   btVector3 unit_;
   btScalar length_;
-  const btCollisionObject* hit_ = nullptr;
+  bool hit_ = false;
+  std::uint32_t hitSlot_ = 0;
   RayEntry nearest_;
 };
 
@@ -174,6 +178,7 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
       return slot;
     }
     slots.emplace_back();
+    raySolids.emplace_back();
     return static_cast<std::uint32_t>(slots.size() - 1);
   }
 
@@ -184,12 +189,13 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     freeSlots.push_back(index);
   }
 
-  static void Place(Collider& collider, glm::vec3 position, glm::quat rotation) {
+  void Place(Collider& collider, glm::vec3 position, glm::quat rotation) {
     const glm::quat unit = Normalised(rotation);
     btTransform transform;
     transform.setOrigin(ToBullet(position + unit * collider.built.offset));
     transform.setRotation(btQuaternion(unit.x, unit.y, unit.z, unit.w));
     collider.object.setWorldTransform(transform);
+    raySolids[collider.id.slot].pose = transform;
   }
 
   // Keeps the lists the world walks itself: planes, and the body colliders that planes are tested against.
@@ -360,13 +366,13 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
       FlushMoved();
       ClosestRay ray(from, unit, length);
       auto offer = [&](std::uint32_t slot) {
-        ray.Offer(slots[slot].collider->object);
+        ray.Offer(slot, raySolids[slot], slots[slot].collider->object);
         return ray.reach();
       };
       for (int layer = 0; layer < kLayerCount; ++layer)
         if ((walked >> layer & 1u) != 0) rayGrids[layer].Cast(from, unit, ray.reach(), offer);
       if (ray.hit()) {
-        nearest = &ColliderOf(*ray.hit());
+        nearest = slots[ray.hitSlot()].collider.get();
         normal = ray.entry().normal.normalized();
         length = ray.entry().distance;
       }
@@ -386,6 +392,7 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
 
   // The world holds pointers into the colliders: they are declared first so that they outlive it.
   std::vector<Slot> slots;
+  std::vector<RaySolid> raySolids;  // by slot; what casts read of each collider
   std::vector<std::uint32_t> freeSlots;
   std::vector<std::uint32_t> moved;   // slots whose pose changed since the last flush; may repeat a reused slot
   std::vector<std::uint32_t> planes;  // slots of every plane
@@ -445,7 +452,8 @@ ColliderId CollisionWorld::Add(ColliderDesc desc, const Pose& pose) {
   collider->plane = std::holds_alternative<Plane>(desc.shape);
   collider->object.setCollisionShape(collider->built.shape.get());
   collider->object.setUserPointer(collider.get());
-  Impl::Place(*collider, pose.position, pose.rotation);
+  impl_->Place(*collider, pose.position, pose.rotation);
+  impl_->raySolids[slot] = RaySolidOf(collider->object);
   Collider& added = *collider;
   impl_->slots[slot].collider = std::move(collider);
   impl_->List(added);
@@ -469,7 +477,7 @@ bool UsablePosition(glm::vec3 position) {
 bool CollisionWorld::SetPose(ColliderId id, glm::vec3 position, glm::quat rotation) {
   Collider* collider = impl_->Find(id);
   if (!collider || !UsablePosition(position)) return false;
-  Impl::Place(*collider, position, rotation);
+  impl_->Place(*collider, position, rotation);
   if (!collider->moved) {
     collider->moved = true;
     impl_->moved.push_back(id.slot);

@@ -73,8 +73,9 @@ void PhysicsSystem::Join(Collider& collider) {
   if (id.slot >= colliders_.size()) colliders_.resize(id.slot + 1, nullptr);
   colliders_[id.slot] = &collider;
   const uint32_t slot = object.id().index;
-  if (slot >= collidersOnObject_.size()) collidersOnObject_.resize(slot + 1, 0);
-  ++collidersOnObject_[slot];
+  if (slot >= collidersOnObject_.size()) collidersOnObject_.resize(slot + 1);
+  ObjectColliders& joined = collidersOnObject_[slot];
+  joined.sole = ++joined.joined == 1 ? &collider : nullptr;
 }
 
 void PhysicsSystem::Withdraw(Collider& collider) {
@@ -82,7 +83,9 @@ void PhysicsSystem::Withdraw(Collider& collider) {
   if (collider.systemSerial_ != serial_) return;
   world_.Remove(collider.id_);
   colliders_[collider.id_.slot] = nullptr;
-  --collidersOnObject_[collider.object().id().index];
+  ObjectColliders& joined = collidersOnObject_[collider.object().id().index];
+  --joined.joined;
+  joined.sole = nullptr;
   collider.id_ = {};
   collider.systemSerial_ = 0;
 }
@@ -107,16 +110,23 @@ void PhysicsSystem::SyncMoved() {
   work_.movedObjects += moved_.size();
   for (ObjectId id : moved_) {
     // Most moved objects (car parts, effects) carry no collider.
-    if (id.index >= collidersOnObject_.size() || collidersOnObject_[id.index] == 0) continue;
+    if (id.index >= collidersOnObject_.size() || collidersOnObject_[id.index].joined == 0) continue;
     SceneObject* object = world.Resolve(id);
     if (!object) continue;
+    if (Collider* sole = collidersOnObject_[id.index].sole) {
+      SyncPose(*sole, *object);
+      continue;
+    }
     for (const auto& component : object->components()) {
       auto* collider = dynamic_cast<Collider*>(component.get());
-      if (!collider || collider->systemSerial_ != serial_) continue;
-      const Transform& t = object->transform();
-      if (HasUsablePosition(*object)) world_.SetPose(collider->id_, t.position(), t.rotation());
+      if (collider && collider->systemSerial_ == serial_) SyncPose(*collider, *object);
     }
   }
+}
+
+void PhysicsSystem::SyncPose(Collider& collider, const SceneObject& object) {
+  const Transform& t = object.transform();
+  if (HasUsablePosition(object)) world_.SetPose(collider.id_, t.position(), t.rotation());
 }
 
 void PhysicsSystem::PhysicsStep() {

@@ -92,6 +92,37 @@ TEST_F(PhysicsSceneTest, RayCastsHitTheGroundAndReportTheBodysObject) {
   EXPECT_FALSE(physics::RayCast({0, 2, 10}, {0, 0, 1}, 40).hit);
 }
 
+// Which of an object's colliders are joined changes as they are switched off and on; each one still joined
+// follows every move of the object, and one switched off stays out of the world.
+TEST_F(PhysicsSceneTest, EveryJoinedColliderOfAnObjectFollowsItsMoves) {
+  SceneObject& mover = world().Create("Mover");
+  mover.Add<PhysicsBody>();
+  auto& box = mover.Add<BoxCollider>();
+  auto& sphere = mover.Add<SphereCollider>();
+  sphere.center = {0, 0, 3};
+  auto boxAt = [](float z) { return physics::RayCast({0, 0, z - 5}, {0, 0, 1}, 5).hit; };
+  auto sphereAt = [](float z) { return physics::RayCast({0, 5, z + 3}, {0, -1, 0}, 10).hit; };
+  const struct {
+    bool boxOn, sphereOn;
+  } steps[] = {{true, true}, {false, true}, {true, true}, {true, false}, {false, false}, {false, true}};
+  float z = 0;
+  for (const auto& step : steps) {
+    box.SetEnabled(step.boxOn);
+    sphere.SetEnabled(step.sphereOn);
+    z += 20;
+    mover.transform().SetPosition({0, 0, z});
+    Frames(1);
+    EXPECT_EQ(boxAt(z), step.boxOn) << "box " << step.boxOn << ", sphere " << step.sphereOn;
+    EXPECT_EQ(sphereAt(z), step.sphereOn) << "box " << step.boxOn << ", sphere " << step.sphereOn;
+    // Moved again with the colliders as they are.
+    z += 20;
+    mover.transform().SetPosition({0, 0, z});
+    Frames(1);
+    EXPECT_EQ(boxAt(z), step.boxOn) << "moved again; box " << step.boxOn << ", sphere " << step.sphereOn;
+    EXPECT_EQ(sphereAt(z), step.sphereOn) << "moved again; box " << step.boxOn << ", sphere " << step.sphereOn;
+  }
+}
+
 TEST_F(PhysicsSceneTest, TriggerEntryOnceThenStaysEveryStepToBothSides) {
   SceneObject& car = MakeCar({0, 0, 0});
   SceneObject& item = MakeItem({0, 0, 10});
