@@ -9,24 +9,6 @@ namespace {
 constexpr long kMaxCellsPerBox = 64;
 // Cell numbers along an axis fit in 21 bits of a key.
 constexpr int kCellLimit = 1 << 20;
-// Emptied cells kept for reuse: enough for the cells that moving boxes leave and enter in a frame.
-constexpr size_t kSpareCells = 1024;
-
-// Where the segment runs through the entry's box (the slab test), its ends included; false when nowhere.
-bool Span(const RayGrid::Entry& box, const btVector3& from, const btVector3& inverse, float length, float& enter,
-          float& leave) {
-  enter = 0;
-  leave = length;
-  for (int axis = 0; axis < 3; ++axis) {
-    float near = (box.min[axis] - from[axis]) * inverse[axis];
-    float far = (box.max[axis] - from[axis]) * inverse[axis];
-    if (near > far) std::swap(near, far);
-    enter = std::max(enter, near);
-    leave = std::min(leave, far);
-    if (enter > leave) return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -34,11 +16,6 @@ RayGrid::RayGrid(float cellSize) : cellSize_(cellSize) {}
 
 RayGrid::Entry RayGrid::MakeEntry(std::uint32_t id, const btVector3& min, const btVector3& max) {
   return {id, {min.x(), min.y(), min.z()}, {max.x(), max.y(), max.z()}};
-}
-
-bool RayGrid::Crosses(const Entry& entry, const btVector3& from, const btVector3& inverse, float length) {
-  float enter = 0, leave = 0;
-  return Span(entry, from, inverse, length, enter, leave);
 }
 
 bool RayGrid::CellsOf(const btVector3& min, const btVector3& max, Cells& cells) const {
@@ -70,26 +47,32 @@ void RayGrid::Place(std::uint32_t id, const Entry& entry) {
   boundsMin_.setMin(min);
   boundsMax_.setMax(max);
   const Cells& c = placement.cells;
-  int count = 0;
   for (int x = c.lo[0]; x <= c.hi[0]; ++x)
     for (int y = c.lo[1]; y <= c.hi[1]; ++y)
-      for (int z = c.lo[2]; z <= c.hi[2]; ++z) {
-        std::vector<Entry>& cell = CellAt(Key(x, y, z));
-        cell.push_back(entry);
-        if (count < static_cast<int>(placement.held.size())) placement.held[count] = &cell;
-        ++count;
-      }
-  placement.heldCount = count <= static_cast<int>(placement.held.size()) ? count : 0;
+      for (int z = c.lo[2]; z <= c.hi[2]; ++z) CellAt(Key(x, y, z)).push_back(entry);
+  Hold(placement);
+}
+
+void RayGrid::Hold(Placement& placement) {
+  const Cells& c = placement.cells;
+  const long count = long(c.hi[0] - c.lo[0] + 1) * (c.hi[1] - c.lo[1] + 1) * (c.hi[2] - c.lo[2] + 1);
+  placement.heldCount = count <= static_cast<long>(placement.held.size()) ? static_cast<int>(count) : 0;
+  if (placement.heldCount == 0) return;
+  int at = 0;
+  for (int x = c.lo[0]; x <= c.hi[0]; ++x)
+    for (int y = c.lo[1]; y <= c.hi[1]; ++y)
+      for (int z = c.lo[2]; z <= c.hi[2]; ++z) placement.held[at++] = cells_.Find(Key(x, y, z));
 }
 
 std::vector<RayGrid::Entry>& RayGrid::CellAt(std::uint64_t key) {
-  auto found = cells_.find(key);
-  if (found != cells_.end()) return found->second;
-  if (spareCells_.empty()) return cells_[key];
-  CellMap::node_type cell = std::move(spareCells_.back());
-  spareCells_.pop_back();
-  cell.key() = key;
-  return cells_.insert(std::move(cell)).position->second;
+  if (std::vector<Entry>* found = cells_.Find(key)) return *found;
+  bool moved = false;
+  std::vector<Entry>& cell = cells_.Make(key, moved);
+  if (moved) {
+    for (Placement& placement : placements_)
+      if (placement.heldCount > 0) Hold(placement);
+  }
+  return cell;
 }
 
 void RayGrid::Unplace(std::uint32_t id) {
@@ -103,20 +86,16 @@ void RayGrid::Unplace(std::uint32_t id) {
   if (placement.large) {
     drop(large_);
   } else {
-    // Emptied cells go, so that the ground a long run has left behind holds no memory; a few wait for reuse.
+    // Emptied cells go, so that the ground a long run has left behind holds no memory for long.
     const Cells& c = placement.cells;
     for (int x = c.lo[0]; x <= c.hi[0]; ++x)
       for (int y = c.lo[1]; y <= c.hi[1]; ++y)
         for (int z = c.lo[2]; z <= c.hi[2]; ++z) {
-          auto cell = cells_.find(Key(x, y, z));
-          if (cell == cells_.end()) continue;
-          drop(cell->second);
-          if (!cell->second.empty()) continue;
-          if (spareCells_.size() < kSpareCells) {
-            spareCells_.push_back(cells_.extract(cell));
-          } else {
-            cells_.erase(cell);
-          }
+          const std::uint64_t key = Key(x, y, z);
+          std::vector<Entry>* cell = cells_.Find(key);
+          if (!cell) continue;
+          drop(*cell);
+          if (cell->empty()) cells_.Drop(key);
         }
   }
   placement.listed = false;
@@ -151,7 +130,8 @@ void RayGrid::Update(std::uint32_t id, const btVector3& min, const btVector3& ma
   }
   for (int x = cells.lo[0]; x <= cells.hi[0]; ++x)
     for (int y = cells.lo[1]; y <= cells.hi[1]; ++y)
-      for (int z = cells.lo[2]; z <= cells.hi[2]; ++z) rewrite(cells_[Key(x, y, z)]);
+      for (int z = cells.lo[2]; z <= cells.hi[2]; ++z)
+        if (std::vector<Entry>* cell = cells_.Find(Key(x, y, z))) rewrite(*cell);
 }
 
 void RayGrid::Remove(std::uint32_t id) {

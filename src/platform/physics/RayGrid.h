@@ -7,10 +7,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <LinearMath/btVector3.h>
+
+#include "platform/physics/CellTable.h"
 
 namespace platform::physics {
 
@@ -51,26 +53,43 @@ private:
     Cells cells{};
     std::uint32_t seen = 0;  // the last cast that visited it
     // The cells that list the box, while it is in at most four of them (else none): a move within its
-    // cells then rewrites them without looking them up. Cells are map nodes, which stay put.
+    // cells then rewrites them without looking them up. Renewed whenever the table moves its cells.
     std::array<std::vector<Entry>*, 4> held{};
     int heldCount = 0;
   };
 
   static Entry MakeEntry(std::uint32_t id, const btVector3& min, const btVector3& max);
-  static bool Crosses(const Entry& entry, const btVector3& from, const btVector3& inverse, float length);
+  /// Where the segment runs through the entry's box (the slab test), its ends included; false when nowhere.
+  /// Inline, since every cast runs it on every box of the cells it crosses.
+  static bool Span(const Entry& box, const btVector3& from, const btVector3& inverse, float length, float& enter,
+                   float& leave) {
+    enter = 0;
+    leave = length;
+    for (int axis = 0; axis < 3; ++axis) {
+      float near = (box.min[axis] - from[axis]) * inverse[axis];
+      float far = (box.max[axis] - from[axis]) * inverse[axis];
+      if (near > far) std::swap(near, far);
+      enter = std::max(enter, near);
+      leave = std::min(leave, far);
+      if (enter > leave) return false;
+    }
+    return true;
+  }
+  static bool Crosses(const Entry& entry, const btVector3& from, const btVector3& inverse, float length) {
+    float enter = 0, leave = 0;
+    return Span(entry, from, inverse, length, enter, leave);
+  }
   bool CellsOf(const btVector3& min, const btVector3& max, Cells& cells) const;
   static std::uint64_t Key(int x, int y, int z);
   void Place(std::uint32_t id, const Entry& entry);
   std::vector<Entry>& CellAt(std::uint64_t key);
+  void Hold(Placement& placement);
   void Unplace(std::uint32_t id);
   /// Clips the segment to the listed boxes' bounds; false when it misses them.
   bool Clip(const btVector3& from, const btVector3& inverse, float length, float& enter, float& leave) const;
 
   float cellSize_;
-  using CellMap = std::unordered_map<std::uint64_t, std::vector<Entry>>;
-  CellMap cells_;
-  // A few emptied cells kept whole for the next new cell, so boxes moving from cell to cell do not allocate.
-  std::vector<CellMap::node_type> spareCells_;
+  CellTable<std::vector<Entry>> cells_;
   std::vector<Entry> large_;
   std::vector<Placement> placements_;  // by id
   btVector3 boundsMin_{BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};  // of the boxes in cells; only grows
@@ -115,8 +134,8 @@ void RayGrid::Cast(const btVector3& from, const btVector3& direction, float leng
     delta[axis] = cellSize_ * std::abs(inverse[axis]);
   }
   for (;;) {
-    if (auto found = cells_.find(Key(cell[0], cell[1], cell[2])); found != cells_.end())
-      for (const Entry& entry : found->second) offer(entry);
+    if (const std::vector<Entry>* found = cells_.Find(Key(cell[0], cell[1], cell[2])))
+      for (const Entry& entry : *found) offer(entry);
     const int axis = next[0] < next[1] ? (next[0] < next[2] ? 0 : 2) : (next[1] < next[2] ? 1 : 2);
     if (next[axis] > std::min(end, reach)) return;
     cell[axis] += step[axis];

@@ -63,10 +63,10 @@ TEST(RayCastCrowd, EveryCastFindsTheNearestColliderAcrossCellsAndMoves) {
     s.id = world.Add(desc, Pose{s.centre});
     solids.push_back(s);
   }
-  auto castAll = [&](int rays) {
+  auto castAll = [&](int rays, glm::vec3 offset = glm::vec3(0)) {
     int hits = 0;
     for (int r = 0; r < rays; ++r) {
-      glm::vec3 from{uniform(-70, 70), uniform(-25, 25), uniform(-70, 70)};
+      glm::vec3 from = offset + glm::vec3{uniform(-70, 70), uniform(-25, 25), uniform(-70, 70)};
       glm::vec3 unit = glm::normalize(glm::vec3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)));
       if (r % 4 == 0) unit = glm::vec3(0), unit[r / 4 % 3] = r % 8 == 0 ? 1.0f : -1.0f;  // along an axis
       if (r % 12 == 0) from = glm::round(from / 8.0f) * 8.0f;                          // along cell walls
@@ -89,6 +89,28 @@ TEST(RayCastCrowd, EveryCastFindsTheNearestColliderAcrossCellsAndMoves) {
     world.SetPose(s.id, s.centre, glm::quat(1, 0, 0, 0));
   }
   EXPECT_GT(castAll(3000), 500);
+  // The crowd travels over new ground, a third of it leaving and coming back each time: cells empty and fill,
+  // and the grid's tables grow and shed their emptied cells between casts.
+  glm::vec3 travelled(0);
+  for (int round = 0; round < 8; ++round) {
+    const glm::vec3 drift{uniform(20, 40), 0, uniform(-10, 10)};
+    travelled += drift;
+    for (size_t i = 0; i < solids.size(); ++i) {
+      Solid& s = solids[i];
+      s.centre += drift + glm::vec3(uniform(-3, 3), uniform(-1, 1), uniform(-3, 3));
+      if (i % 3 != size_t(round) % 3) {
+        world.SetPose(s.id, s.centre, glm::quat(1, 0, 0, 0));
+        continue;
+      }
+      ASSERT_TRUE(world.Remove(s.id));
+      ColliderDesc desc;
+      desc.shape = s.ball ? ColliderShape(Sphere{{0, 0, 0}, s.half.x}) : ColliderShape(Box{{0, 0, 0}, s.half});
+      desc.owner = static_cast<std::uint64_t>(i + 1);
+      desc.layer = static_cast<int>(i % 3);
+      s.id = world.Add(desc, Pose{s.centre});
+    }
+    EXPECT_GT(castAll(400, travelled), 50) << "round " << round;
+  }
 }
 
 }  // namespace
