@@ -11,6 +11,9 @@
 #include "platform/render/scene/MeshRenderer.h"
 
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <utility>
 
 namespace Velkaro {
 
@@ -35,6 +38,9 @@ constexpr float kSpinStraight = 30;
 constexpr double kShakeFrequency = 50;     // radians per second of the hurt shake
 constexpr float kShakeAmplitude = 50;      // degrees per second of cooldown left
 const platform::Color kNoEmission{0, 0, 0, 1};
+
+// Bit for bit, signed zeros apart: what a rotation gives depends on its bits, not its value.
+bool SameBits(const platform::Quat& a, const platform::Quat& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 
 platform::LayerMask GroundLayer() {
   GameController* controller = Car::gameController.get();
@@ -114,10 +120,14 @@ void Car::Rotate(float rotateDirection) {
     currentRotation += turn;
   }
   EaseParts(rotateDirection, dt);
-  if (auto* animator = object().Get<platform::anim::Animator>()) {
-    animator->Play(rotateDirection != 0 ? "Skid" : "Move");
-  }
+  if (auto* animator = OwnAnimator()) animator->Play(rotateDirection != 0 ? "Skid" : "Move");
   TurnWheels(rotateDirection, dt);
+}
+
+// Components leave only with their object, so the one found stays this car's first animator.
+platform::anim::Animator* Car::OwnAnimator() {
+  if (!animator_) animator_ = object().Get<platform::anim::Animator>();
+  return animator_;
 }
 
 void Car::EaseParts(float rotateDirection, float dt) {
@@ -144,13 +154,25 @@ void Car::TurnWheels(float rotateDirection, float dt) {
   float steer = turning ? driftAngle * rotateDirection : 0;
   float rate = dt * (turning ? kWheelSteerRate : kReturnRate);
   float spin = speed * dt * (turning ? kSpinWhileTurning : kSpinStraight);
+  // Every wheel spins by the same turn, and front wheels that point alike steer alike: each turn is
+  // worked out once (Transform::Rotate would compose the same quaternions).
+  const platform::Quat spinTurn = platform::QuatFromEuler({spin, 0, 0});
+  std::optional<std::pair<platform::Quat, platform::Quat>> lastSteer;  // a front wheel's rotation and its turn
   for (index = 0; index < int(wheels.size()); ++index) {
     Transform* wheel = wheels[index].get();
     if (!wheel) continue;
     if (index < frontWheels) {
-      wheel->SetLocalEulerAngles({0, platform::LerpAngle(wheel->localEulerAngles().y, steer, rate), 0});
+      const platform::Quat before = wheel->localRotation();
+      if (!lastSteer || !SameBits(lastSteer->first, before)) {
+        float yaw = platform::EulerFromQuat(before).y;
+        lastSteer.emplace(before, platform::QuatFromEuler({0, platform::LerpAngle(yaw, steer, rate), 0}));
+      }
+      wheel->SetLocalRotation(lastSteer->second);
     }
-    if (SceneObject* spinner = WheelObject(*wheel)) spinner->transform().Rotate({spin, 0, 0});
+    if (SceneObject* spinner = WheelObject(*wheel)) {
+      Transform& spinning = spinner->transform();
+      spinning.SetLocalRotation(spinning.localRotation() * spinTurn);
+    }
   }
 }
 

@@ -12,6 +12,10 @@
 
 #include <vector>
 
+namespace platform::anim {
+class Animator;
+}
+
 namespace Velkaro {
 
 class GameController;
@@ -131,6 +135,7 @@ public:
 
 private:
   platform::Routine startConsumeBoost();
+  platform::anim::Animator* OwnAnimator();
 
   bool IsPlayerCar() const;
   platform::SceneObject* Base() const;
@@ -149,6 +154,8 @@ private:
   bool SensorSeesObstacle(platform::Vec3 origin) const;
   void CopyEffect(const platform::TransformRef& effect) const;
   static platform::ui::UiImage* ImageOnFirstChild(const platform::SceneObject& owner);
+
+  platform::anim::Animator* animator_ = nullptr;  // on this car's own object, found at its first turn
 };
 
 }  // namespace Velkaro

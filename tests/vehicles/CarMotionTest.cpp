@@ -70,6 +70,23 @@ TEST_F(CarMotionTest, StraightLeavesTheYawAndEasesBodyChassisAndWheelsBack) {
   EXPECT_EQ(AnimatorState(car), "Move");
 }
 
+// Wheels that point alike share one worked-out turn; one knocked aside steers from where it points.
+TEST_F(CarMotionTest, EachFrontWheelSteersFromItsOwnAngleAndEveryWheelSpinsAlike) {
+  LoadRun();
+  Frames(1, 0.05f);
+  Car& car = player();
+  Part(car, "Base/WheelFR").transform().SetLocalEulerAngles({0, -40, 0});
+  car.Rotate(1);  // target 50; each front wheel moves half of what it lacks
+  EXPECT_NEAR(Yaw(car, "Base/WheelFL"), 25, 1e-3);
+  EXPECT_NEAR(Yaw(car, "Base/WheelFR"), 5, 1e-3);
+  car.Rotate(1);
+  EXPECT_NEAR(Yaw(car, "Base/WheelFL"), 37.5f, 1e-3);
+  EXPECT_NEAR(Yaw(car, "Base/WheelFR"), 27.5f, 1e-3);
+  for (const char* wheel : {"Base/WheelFL", "Base/WheelFR", "Base/WheelRL", "Base/WheelRR"}) {
+    EXPECT_NEAR(Spin(car, wheel), 20, 1e-3) << wheel;
+  }
+}
+
 TEST_F(CarMotionTest, ACarSetUpBeforeTheRunGetsItsTargetFromTheFirstCarSetUpDuringIt) {
   LoadRun();
   controller().gameStarted = false;
