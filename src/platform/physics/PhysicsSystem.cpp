@@ -118,7 +118,7 @@ void PhysicsSystem::SyncMoved() {
       continue;
     }
     for (const auto& component : object->components()) {
-      auto* collider = dynamic_cast<Collider*>(component.get());
+      auto* collider = ComponentCast<Collider>(component.get());
       if (collider && collider->systemSerial_ == serial_) SyncPose(*collider, *object);
     }
   }
