@@ -12,7 +12,13 @@
 namespace platform::render {
 namespace {
 
-uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); }
+// Rounds half away from zero as lround does, without its library call (one per channel of every made
+// texture's pixel, dear on the web); the fraction left after truncation is exact.
+uint8_t ToByte(float channel) {
+  const float scaled = std::clamp(channel, 0.0f, 1.0f) * 255.0f;
+  const int whole = static_cast<int>(scaled);
+  return static_cast<uint8_t>(whole + (scaled - float(whole) >= 0.5f));
+}
 
 }  // namespace
 

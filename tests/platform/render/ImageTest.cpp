@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 
@@ -24,6 +28,28 @@ TEST(GridTexture, CheckerCellsAlternateBetweenLines) {
   EXPECT_EQ(image.At(cell, cell / 2), image.At(0, cell / 2)) << "lines on the cell edges, the texture's edge included";
   EXPECT_NE(image.At(cell, cell / 2), cellCenter(0, 0));
   EXPECT_TRUE(grid->GetSampling().repeat) << "the ground scrolls it past its edges";
+}
+
+// Stored channels must round as lround does (half away from zero, never to even): the made textures'
+// pixels, and so every screenshot, depend on it on both platforms.
+TEST(ImageChannels, RoundHalfAwayFromZeroLikeLround) {
+  Image image = Image::Filled(1, 1, 4, Color(0.0f));
+  auto stored = [&](float channel) {
+    image.Set(0, 0, Color(channel));
+    return int(image.pixels[0]);
+  };
+  auto expected = [](float channel) { return int(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f)); };
+  for (int k = 0; k < 255; ++k) {
+    const float half = (float(k) + 0.5f) / 255.0f;
+    for (float channel : {half, std::nextafter(half, 0.0f), std::nextafter(half, 1.0f)})
+      ASSERT_EQ(stored(channel), expected(channel)) << "channel " << channel;
+  }
+  for (uint32_t bits = 0; bits <= std::bit_cast<uint32_t>(1.0f); bits += 977) {
+    const float channel = std::bit_cast<float>(bits);
+    ASSERT_EQ(stored(channel), expected(channel)) << "channel " << channel;
+  }
+  for (float channel : {-1.0f, -0.0f, 1.0f, 1.5f, 0.49999997f / 255.0f, INFINITY, -INFINITY})
+    EXPECT_EQ(stored(channel), expected(channel)) << "channel " << channel;
 }
 
 class PngTest : public ::testing::Test {
