@@ -9,8 +9,11 @@
 // during a copy is done after it. Module.velkaroSaved() is a promise kept once no copy is left to do.
 if (typeof process === "object" && process.versions && process.versions.node) {
   // Headless runs are short: V8's optimising tier spends more CPU compiling the module in the
-  // background than its faster code saves, so node keeps to the baseline compiler. Pages are unaffected.
+  // background than its faster code saves, so node keeps to the baseline compiler. Each function is
+  // validated when it is first compiled, since half the module never runs in a headless run. Pages are
+  // unaffected.
   require("v8").setFlagsFromString("--liftoff-only");
+  require("v8").setFlagsFromString("--wasm-lazy-validation");
   const hostFs = require("fs");
   const hostPath = require("path");
   Module["wasmBinary"] = hostFs.readFileSync(hostPath.join(__dirname, "velkaro.wasm"));
