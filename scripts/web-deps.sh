@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD/build/web-deps"
-stamp="$root/built-v1"
+stamp="$root/built-v2"
 [ -f "$stamp" ] && exit 0
 mkdir -p "$root/src" "$root/include" "$root/lib"
 export NODE_PATH="${NODE_PATH:-/usr/share/nodejs}"
@@ -58,7 +58,9 @@ build_sqlite() {
   if [ ! -f "$source/sqlite3.c" ]; then
     (cd "$source" && ./configure -q >/dev/null && make -s sqlite3.c >/dev/null)
   fi
-  emcc -O2 -w -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$source/sqlite3.c" -o "$root/obj-sqlite3.o"
+  # The game runs little of SQLite (one small store, a commit now and then), yet it is a large part of the
+  # code the browser compiles as the game starts: small beats fast here.
+  emcc -Os -w -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -c "$source/sqlite3.c" -o "$root/obj-sqlite3.o"
   emar rcs "$root/lib/libsqlite3.a" "$root/obj-sqlite3.o"
   cp "$source/sqlite3.h" "$root/include/"
 }
