@@ -25,8 +25,9 @@ uint8_t ToByte(float channel) {
 Image Image::Filled(int width, int height, int channels, Color fill) {
   assert(channels == 1 || channels == 4);
   Image image{width, height, channels, std::vector<uint8_t>(size_t(width) * height * channels)};
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) image.Set(x, y, fill);
+  uint8_t pixel[4];
+  for (int c = 0; c < channels; ++c) pixel[c] = ToByte(fill[c]);
+  for (size_t i = 0; i < image.pixels.size(); i += size_t(channels)) std::copy_n(pixel, channels, &image.pixels[i]);
   return image;
 }
 

@@ -31,8 +31,9 @@ TextureRef LoadTexture(const std::filesystem::path& file, Sampling sampling) {
   return std::make_shared<const Texture>(file.filename().string(), std::move(*image), sampling);
 }
 
-TextureRef MakeGridTexture(const GridTextureStyle& style) {
-  assert(style.sizePixels > 0 && style.cells > 0);
+namespace {
+
+Image GridImage(const GridTextureStyle& style) {
   const int cell = std::max(1, style.sizePixels / style.cells);
   const int halfLine = style.lineWidthPixels / 2;
   Image image = Image::Filled(style.sizePixels, style.sizePixels, 4, style.light);
@@ -46,10 +47,8 @@ TextureRef MakeGridTexture(const GridTextureStyle& style) {
         image.Set(x, y, style.dark);
     }
   }
-  return std::make_shared<const Texture>("Grid", std::move(image));
+  return image;
 }
-
-namespace {
 
 // A fixed pseudo-random value in [0, 1) per lattice point.
 float LatticeValue(int x, int y, uint32_t salt) {
@@ -71,10 +70,7 @@ float PeriodicNoise(float u, float v, int period, uint32_t salt) {
   return glm::mix(top, bottom, fy);
 }
 
-}  // namespace
-
-TextureRef MakeBlobTexture(int sizePixels) {
-  assert(sizePixels > 1);
+Image BlobImage(int sizePixels) {
   Image image = Image::Filled(sizePixels, sizePixels, 1, Color(0.0f));
   const float half = float(sizePixels) * 0.5f;
   for (int y = 0; y < sizePixels; ++y) {
@@ -83,11 +79,10 @@ TextureRef MakeBlobTexture(int sizePixels) {
       image.Set(x, y, Color(1.0f - glm::smoothstep(0.6f, 1.0f, r)));
     }
   }
-  return std::make_shared<const Texture>("Blob", std::move(image), Sampling{.smooth = true, .repeat = false, .mipmaps = true});
+  return image;
 }
 
-TextureRef MakeGroundTexture(const GroundTextureStyle& style) {
-  assert(style.sizePixels > 0 && style.cells > 0);
+Image GroundImage(const GroundTextureStyle& style) {
   const int size = style.sizePixels;
   const int cell = std::max(1, size / style.cells);
   Image image = Image::Filled(size, size, 4, style.grass);
@@ -105,7 +100,27 @@ TextureRef MakeGroundTexture(const GroundTextureStyle& style) {
       image.Set(x, y, colour);
     }
   }
-  return std::make_shared<const Texture>("Ground", std::move(image));
+  return image;
+}
+
+}  // namespace
+
+// The made textures are made when a backend first uploads them: a headless program never pays for them.
+
+TextureRef MakeGridTexture(const GridTextureStyle& style) {
+  assert(style.sizePixels > 0 && style.cells > 0);
+  return std::make_shared<const Texture>("Grid", std::function<Image()>([style] { return GridImage(style); }));
+}
+
+TextureRef MakeBlobTexture(int sizePixels) {
+  assert(sizePixels > 1);
+  return std::make_shared<const Texture>("Blob", std::function<Image()>([sizePixels] { return BlobImage(sizePixels); }),
+                                         Sampling{.smooth = true, .repeat = false, .mipmaps = true});
+}
+
+TextureRef MakeGroundTexture(const GroundTextureStyle& style) {
+  assert(style.sizePixels > 0 && style.cells > 0);
+  return std::make_shared<const Texture>("Ground", std::function<Image()>([style] { return GroundImage(style); }));
 }
 
 }  // namespace platform::render
