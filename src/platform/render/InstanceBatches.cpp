@@ -101,6 +101,7 @@ void InstanceBatches::Hide(Record& record) {
   Batch& batch = *record.batch;
   record.visible = false;
   const uint32_t slot = record.slot;
+  record.data = batch.slots[slot];
   const uint32_t last = static_cast<uint32_t>(batch.slots.size() - 1);
   if (slot != last) {
     // Keep the array packed: the last slot fills the hole, and only that slot needs uploading.
@@ -111,12 +112,6 @@ void InstanceBatches::Hide(Record& record) {
   }
   batch.slots.pop_back();
   batch.owners.pop_back();
-}
-
-void InstanceBatches::Rewrite(Record& record) {
-  if (!record.visible) return;
-  record.batch->slots[record.slot] = record.data;
-  record.batch->dirty.push_back(record.slot);
 }
 
 std::vector<ParticleQuad>& InstanceBatches::Stream(const MeshRef& mesh, const MaterialRef& material) {

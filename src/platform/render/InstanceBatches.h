@@ -74,7 +74,7 @@ private:
     Batch* batch = nullptr;
     uint32_t slot = 0;  // valid while visible
     bool visible = true;
-    InstanceData data;
+    InstanceData data;  // while hidden; a visible instance's data lives in its batch slot alone
   };
   using Key = std::pair<uint64_t, uint64_t>;
 
@@ -82,8 +82,13 @@ private:
   bool Edit(InstanceId id, Change change) {
     Record* record = records_.Find(id);
     if (!record) return false;
-    change(record->data);
-    Rewrite(*record);
+    if (!record->visible) {
+      change(record->data);
+      return true;
+    }
+    Batch& batch = *record->batch;
+    change(batch.slots[record->slot]);
+    batch.dirty.push_back(record->slot);
     return true;
   }
   Batch& BatchFor(const MeshRef& mesh, const MaterialRef& material);
@@ -91,7 +96,6 @@ private:
   void Leave(Record& record);
   void Show(Record& record, uint32_t index);
   void Hide(Record& record);
-  void Rewrite(Record& record);
   static UploadTotals UploadBatch(Batch& batch, RenderBackend& backend);
   static UploadTotals UploadStream(ParticleStream& stream, RenderBackend& backend);
 
