@@ -73,9 +73,11 @@ void PhysicsSystem::Join(Collider& collider) {
   if (id.slot >= colliders_.size()) colliders_.resize(id.slot + 1, nullptr);
   colliders_[id.slot] = &collider;
   const uint32_t slot = object.id().index;
-  if (slot >= collidersOnObject_.size()) collidersOnObject_.resize(slot + 1);
-  ObjectColliders& joined = collidersOnObject_[slot];
-  joined.sole = ++joined.joined == 1 ? &collider : nullptr;
+  if (slot >= collidersOnObject_.size()) {
+    collidersOnObject_.resize(slot + 1, 0);
+    soleColliderOnObject_.resize(slot + 1, nullptr);
+  }
+  soleColliderOnObject_[slot] = ++collidersOnObject_[slot] == 1 ? &collider : nullptr;
 }
 
 void PhysicsSystem::Withdraw(Collider& collider) {
@@ -83,9 +85,9 @@ void PhysicsSystem::Withdraw(Collider& collider) {
   if (collider.systemSerial_ != serial_) return;
   world_.Remove(collider.id_);
   colliders_[collider.id_.slot] = nullptr;
-  ObjectColliders& joined = collidersOnObject_[collider.object().id().index];
-  --joined.joined;
-  joined.sole = nullptr;
+  const uint32_t slot = collider.object().id().index;
+  --collidersOnObject_[slot];
+  soleColliderOnObject_[slot] = nullptr;
   collider.id_ = {};
   collider.systemSerial_ = 0;
 }
@@ -110,10 +112,10 @@ void PhysicsSystem::SyncMoved() {
   work_.movedObjects += moved_.size();
   for (ObjectId id : moved_) {
     // Most moved objects (car parts, effects) carry no collider.
-    if (id.index >= collidersOnObject_.size() || collidersOnObject_[id.index].joined == 0) continue;
+    if (id.index >= collidersOnObject_.size() || collidersOnObject_[id.index] == 0) continue;
     SceneObject* object = world.Resolve(id);
     if (!object) continue;
-    if (Collider* sole = collidersOnObject_[id.index].sole) {
+    if (Collider* sole = soleColliderOnObject_[id.index]) {
       SyncPose(*sole, *object);
       continue;
     }

@@ -63,16 +63,14 @@ private:
   void Report(ColliderId self, ColliderId other, ContactKind kind);
   void SyncPose(Collider& collider, const SceneObject& object);
 
-  struct ObjectColliders {
-    uint32_t joined = 0;        // how many of the object's colliders are joined
-    Collider* sole = nullptr;   // the one joined while it is the only one since the first joined; else null
-  };
-
   Engine& engine_;
   CollisionWorld world_;
   int movedChannel_;
   std::vector<Collider*> colliders_;  // by the slot of their ColliderId; null where none
-  std::vector<ObjectColliders> collidersOnObject_;  // by object slot
+  // By object slot: how many of the object's colliders are joined, read for every moved object and so kept
+  // dense; and the one joined while it is the only one since the first joined (else null).
+  std::vector<uint32_t> collidersOnObject_;
+  std::vector<Collider*> soleColliderOnObject_;
   std::vector<Ref<Collider>> joining_;
   // Kept from call to call for their capacity.
   std::vector<Ref<Collider>> joiningNow_;
