@@ -153,7 +153,7 @@ struct FieldCodec<Ref<T>> {
         ref = Ref<T>::FromParts(id);
       } else {
         uint16_t index = 0;
-        if (!detail::FindComponentIndex(id, [](Component* comp) { return dynamic_cast<T*>(comp) != nullptr; }, index)) {
+        if (!detail::FindComponentIndex(id, [](Component* comp) { return ComponentCast<T>(comp) != nullptr; }, index)) {
           c.Fail(line, "expects an object with the component it names; the referenced object has none");
           return;
         }

@@ -58,9 +58,9 @@ const UiRect* RectFor(const SceneObject& object, bool portrait) {
   const UiRect* landscape = nullptr;
   const UiRect* upright = nullptr;
   for (const auto& component : object.components()) {
-    if (const auto* p = dynamic_cast<const UiPortraitRect*>(component.get())) {
+    if (const auto* p = ComponentCast<const UiPortraitRect>(component.get())) {
       upright = p;
-    } else if (const auto* r = dynamic_cast<const UiRect*>(component.get()); r && !landscape) {
+    } else if (const auto* r = ComponentCast<const UiRect>(component.get()); r && !landscape) {
       landscape = r;
     }
   }
