@@ -348,7 +348,7 @@ SHOP_PRICE = "CanvasShop/Base/Select/Text"
 SHOP_MONEY = "CanvasShop/Base/Money/Text"
 PAD = "CanvasGame/LeftRight/TouchPad"
 PAUSE = "CanvasGame/PauseButton"
-RUN_COINS = "CanvasGame/CoinsCounter/CoinsText"
+PAUSE_MENU = "CanvasPause/Base/Menu"
 KNOB = "CanvasGame/LeftRight/TouchPad/Knob"
 
 
@@ -457,14 +457,38 @@ def lose_and_restore_context(page):
     shows_run(page, page.picture(), "the run after the context was restored")
 
 
-def paused_with_coins_saved(page, kept):
-    """The run may have picked up coins since the menu (its counter shows the stored total): paused, it picks
-    up no more, and the page's copy of the data folder is then brought up to date."""
-    tapped = page.tap_path(PAUSE)
-    coins = text_of(tapped, RUN_COINS)
+def full_screen_ad(screen):
+    return screen and next((ad for ad in screen.get("ads", []) if ad["kind"] != "banner"), None)
+
+
+def close_full_screen_ad(page):
+    """A player closes the interstitial that a pause may bring up with its X, the square in the top-right
+    corner of the game's window."""
+    width, height = page.evaluate("(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; })()")
+    side = max(24, round(min(width, height) * 0.08))
+    margin = round(side * 0.4)
+    page.tap({"rect": [width - margin - side, margin, side, side]})
+    page.wait_for("the ad closed", lambda s: full_screen_ad(s) is None)
+
+
+def menu_with_coins_saved(page, kept):
+    """The run may have picked up coins since the menu was last read, up to the moment its pause takes effect:
+    paused, it picks up no more, and the menu it goes back to (past the ad the pause may show) shows the stored
+    total. The page's copy of the data folder is then brought up to date."""
+    page.tap_path(PAUSE)
     paused = page.wait_for("the run paused", lambda s: s.get("timeScale") == 0)
+    menu = None
+    for _ in range(3):
+        time.sleep(1)  # an interstitial loaded by now is on screen
+        if full_screen_ad(page.screen()):
+            close_full_screen_ad(page)
+        menu = paused and page.tap_path(PAUSE_MENU) and \
+            page.wait_for("the menu after the run", lambda s: text_of(s, MENU_COINS) is not None or full_screen_ad(s))
+        if not full_screen_ad(menu):
+            break
+    coins = text_of(menu, MENU_COINS)
     page.evaluate("Module.velkaroSaved()", wait=True)
-    page.check(paused is not None and coins is not None, f"the run did not pause with its coins shown ({coins})")
+    page.check(coins is not None, f"the run did not go back to the menu with its coins shown ({coins})")
     return dict(kept, coins=coins)
 
 
@@ -577,7 +601,7 @@ def main():
             sound_is_playing(page)
             steer(page, args.shot)
             lose_and_restore_context(page)
-            reload_keeps(page, paused_with_coins_saved(page, kept))
+            reload_keeps(page, menu_with_coins_saved(page, kept))
             purchase_survives_reload(page, fixture)
             starts_offline(page)
         page.failures += [f"console error: {text}" for text in page.console_errors()]
