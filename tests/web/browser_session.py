@@ -462,13 +462,11 @@ def full_screen_ad(screen):
 
 
 def close_full_screen_ad(page):
-    """A player closes the interstitial that a pause may bring up with its X, the square in the top-right
-    corner of the game's window."""
-    width, height = page.evaluate("(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; })()")
-    side = max(24, round(min(width, height) * 0.08))
-    margin = round(side * 0.4)
-    page.tap({"rect": [width - margin - side, margin, side, side]})
-    page.wait_for("the ad closed", lambda s: full_screen_ad(s) is None)
+    """A player closes the interstitial that a pause may bring up with its X."""
+    ad = full_screen_ad(page.screen())
+    if ad:
+        page.tap({"rect": ad["closeRect"]})
+        page.wait_for("the ad closed", lambda s: full_screen_ad(s) is None)
 
 
 def menu_with_coins_saved(page, kept):
@@ -480,8 +478,7 @@ def menu_with_coins_saved(page, kept):
     menu = None
     for _ in range(3):
         time.sleep(1)  # an interstitial loaded by now is on screen
-        if full_screen_ad(page.screen()):
-            close_full_screen_ad(page)
+        close_full_screen_ad(page)
         menu = paused and page.tap_path(PAUSE_MENU) and \
             page.wait_for("the menu after the run", lambda s: text_of(s, MENU_COINS) is not None or full_screen_ad(s))
         if not full_screen_ad(menu):

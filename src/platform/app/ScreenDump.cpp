@@ -1,4 +1,5 @@
 #include "platform/app/ScreenDump.h"
+#include "platform/app/AdOverlayView.h"
 
 #include "platform/core/Log.h"
 #include "platform/kits/SimulatedAdsSdk.h"
@@ -57,7 +58,7 @@ json Canvases(Vec2 window) {
   return canvases;
 }
 
-json Ads(const kits::SimulatedAdsSdk& ads) {
+json Ads(const kits::SimulatedAdsSdk& ads, Vec2 window) {
   const kits::AdOverlays overlays = ads.Overlays();
   json shown = json::array();
   for (const kits::BannerOverlay& banner : overlays.banners) {
@@ -66,10 +67,12 @@ json Ads(const kits::SimulatedAdsSdk& ads) {
                      {"rect", {banner.rect.x, banner.rect.y, banner.rect.width, banner.rect.height}}});
   }
   if (const auto& card = overlays.card) {
+    const render::Rect close = AdCloseButton(glm::ivec2(window));
     shown.push_back({{"kind", card->kind == kits::CardKind::Interstitial ? "interstitial" : "rewardedVideo"},
                      {"adUnitId", card->adUnitId},
                      {"remainingSeconds", card->remainingSeconds},
-                     {"rewardEarned", card->rewardEarned}});
+                     {"rewardEarned", card->rewardEarned},
+                     {"closeRect", {close.x, close.y, close.width, close.height}}});
   }
   return shown;
 }
@@ -85,7 +88,7 @@ std::string DumpLine(Engine& engine, const DumpSources& sources) {
                {"realTime", clock.realTime()},
                {"timeScale", clock.scale()},
                {"canvases", Canvases(window)},
-               {"ads", sources.ads ? Ads(*sources.ads) : json::array()}};
+               {"ads", sources.ads ? Ads(*sources.ads, window) : json::array()}};
   if (sources.player) {
     if (std::optional<json> player = sources.player()) line["player"] = *player;
   }

@@ -12,7 +12,8 @@
 //                "text" (its text, if it has one), "fill" (a filled image's amount, 0 to 1),
 //                "button" (true/false), "focused" (true for the keyboard focus's button)}
 //   ads         the ads simulator's overlays on show: {"kind": "banner" | "interstitial" |
-//               "rewardedVideo", "adUnitId", ...}; banners carry "rect" [x, y, width, height]
+//               "rewardedVideo", "adUnitId", ...}; banners carry "rect" [x, y, width, height], the
+//               full-screen ads "closeRect", their close button's
 //   player      the player's car, when there is one: {"position": [x, y, z], "yaw" (degrees, -180 to
 //               180, positive right), "health", "boosting"}; absent otherwise
 #include "platform/core/Engine.h"
