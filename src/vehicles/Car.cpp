@@ -39,7 +39,7 @@ constexpr double kShakeFrequency = 50;     // radians per second of the hurt sha
 constexpr float kShakeAmplitude = 50;      // degrees per second of cooldown left
 const platform::Color kNoEmission{0, 0, 0, 1};
 
-// Bit for bit, signed zeros apart: what a rotation gives depends on its bits, not its value.
+// Bit for bit, so -0 and +0 differ: what a rotation gives depends on its bits, not its value.
 bool SameBits(const platform::Quat& a, const platform::Quat& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; }
 
 platform::LayerMask GroundLayer() {

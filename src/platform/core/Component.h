@@ -127,7 +127,7 @@ T* ComponentCast(Component* component) {
     if (!component) return nullptr;
     const size_t type = component->typeIndex_;
     if (type >= detail::kRememberedTypes) return dynamic_cast<T*>(component);
-    std::atomic<detail::Kinship>& kinship = detail::kinshipTo<T>[type];
+    std::atomic<detail::Kinship>& kinship = detail::kinshipTo<std::remove_cv_t<T>>[type];  // one table for T and const T
     detail::Kinship known = kinship.load(std::memory_order_relaxed);
     if (known == detail::Kinship::Unknown) {
       known = dynamic_cast<T*>(component) ? detail::Kinship::Is : detail::Kinship::IsNot;
