@@ -3,15 +3,15 @@
 // number of moving parts, what a frame of the scene sync costs next to a still frame, and the frame
 // rate. Run under a display (xvfb-run -a, LP_NUM_THREADS=1 for Mesa); without one it measures on the
 // headless backend and reports no frame rate.
-#include "platform/anim/ParticleEmitter.h"
-#include "platform/app/ScenePresenter.h"
-#include "platform/core/Engine.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/scene/CameraComponent.h"
-#include "platform/render/scene/MaterialFiles.h"
-#include "platform/render/scene/MeshRenderer.h"
-#include "platform/render/scene/TextMesh.h"
-#include "platform/ui/UiTypes.h"
+#include "engine/anim/ParticleEmitter.h"
+#include "app/ScenePresenter.h"
+#include "engine/core/Engine.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/scene/CameraComponent.h"
+#include "engine/render/scene/MaterialFiles.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "engine/render/scene/TextMesh.h"
+#include "engine/ui/UiTypes.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,6 +1,21 @@
 # The libraries the engine links, as the same target names on both platforms: Debian's packages on the
 # desktop; on the web, the header-only ones from the same packages and Bullet and SQLite built for
 # wasm by scripts/web-deps.sh.
+# stb's image and font readers: velkaro_stb is what the renderer links (the system's library on the
+# desktop), velkaro_stb_compiled the same readers compiled from the headers (the browser build, and the
+# font fuzzer, which wants them under its coverage and sanitizers).
+function(velkaro_stb_targets headers)
+  add_library(velkaro_stb_compiled STATIC ${PROJECT_SOURCE_DIR}/cmake/stb/StbLibraries.cpp)
+  target_include_directories(velkaro_stb_compiled SYSTEM PUBLIC ${headers})
+  target_link_libraries(velkaro_stb_compiled PRIVATE velkaro_options)
+  add_library(velkaro_stb INTERFACE)
+  if(EMSCRIPTEN)
+    target_link_libraries(velkaro_stb INTERFACE velkaro_stb_compiled)
+  else()
+    target_link_libraries(velkaro_stb INTERFACE PkgConfig::STB)
+  endif()
+endfunction()
+
 if(NOT EMSCRIPTEN)
   find_package(PkgConfig REQUIRED)
   find_package(Threads REQUIRED)
@@ -19,6 +34,7 @@ if(NOT EMSCRIPTEN)
   target_link_libraries(velkaro_bullet INTERFACE BulletCollision LinearMath)
   add_library(velkaro_gl INTERFACE)
   target_link_libraries(velkaro_gl INTERFACE PkgConfig::EPOXY)
+  velkaro_stb_targets("${STB_INCLUDE_DIRS}")
   return()
 endif()
 
@@ -51,7 +67,7 @@ velkaro_header_target(fmt::fmt "${host_headers}")
 target_compile_definitions(fmt::fmt INTERFACE FMT_HEADER_ONLY)
 velkaro_header_target(spdlog::spdlog "${host_headers}")
 target_link_libraries(spdlog::spdlog INTERFACE fmt::fmt)
-velkaro_header_target(PkgConfig::STB "${host_headers}/stb")
+velkaro_stb_targets("${host_headers}/stb")
 add_library(Threads::Threads INTERFACE IMPORTED)
 
 add_library(SQLite::SQLite3 STATIC IMPORTED)

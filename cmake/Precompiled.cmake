@@ -19,7 +19,7 @@ if(VELKARO_PCH AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   target_link_libraries(velkaro_pch PRIVATE spdlog::spdlog fmt::fmt nlohmann_json::nlohmann_json glm::glm velkaro_options)
   if(EMSCRIPTEN)
     # The web library's missing pieces come first, as in every web file.
-    set(compat "${PROJECT_SOURCE_DIR}/src/platform/web/compat")
+    set(compat "${PROJECT_SOURCE_DIR}/src/backends/web/compat")
     target_include_directories(velkaro_pch SYSTEM PRIVATE "${compat}")
     target_compile_options(velkaro_pch PRIVATE -Wno-deprecated-experimental-coroutine)
     list(PREPEND VELKARO_PCH_HEADERS "${compat}/WebCompat.h")

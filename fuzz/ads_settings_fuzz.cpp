@@ -1,8 +1,8 @@
 // The ads simulator's settings from arbitrary bytes: as the settings file, and as one "key=value"
 // setting with a text value (the form a command line gives). Whatever comes in, the settings that
 // come out are in range, and a setting that is refused changes nothing.
-#include "platform/core/Log.h"
-#include "platform/kits/AdsSimulatorSettings.h"
+#include "engine/base/Log.h"
+#include "engine/kits/AdsSimulatorSettings.h"
 #include "Require.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // Font bytes as the font loader takes them from a file: a font whose table directory does not fit its
 // bytes is refused; one it accepts measures and lays out text (drawing its glyphs into the atlas) with
 // finite sizes, without reading outside its data.
-#include "platform/core/Log.h"
-#include "platform/render/Font.h"
+#include "engine/base/Log.h"
+#include "engine/render/Font.h"
 #include "Require.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
 // Input scripts from arbitrary text. A script that parses must hold only commands the player can
 // run; it is then played, its frames packed close together, on an engine with a button and a drag
 // area at paths a script may name.
-#include "platform/app/InputScript.h"
-#include "platform/core/Log.h"
-#include "platform/input/Keys.h"
-#include "platform/ui/UiButton.h"
-#include "platform/ui/UiDragArea.h"
+#include "tools/script/InputScript.h"
+#include "engine/base/Log.h"
+#include "engine/input/Keys.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiDragArea.h"
 #include "Require.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // A downloaded policy text as the consent screen handles it: a web page is refused, anything else
 // loses its control characters, is broken into lines that fit the screen's text box and is laid out
 // in the interface font.
-#include "platform/core/Log.h"
-#include "platform/render/Font.h"
-#include "platform/ui/UiDraw.h"
-#include "services/PolicyText.h"
+#include "engine/base/Log.h"
+#include "engine/render/Font.h"
+#include "engine/ui/UiDraw.h"
+#include "game/services/PolicyText.h"
 #include "Require.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // The preference store's recovery from arbitrary bytes in its file: opening never fails, reads agree
 // with the listing, and a commit that reports success is what the next open reads back.
-#include "platform/core/Log.h"
-#include "platform/prefs/PreferenceStore.h"
+#include "engine/base/Log.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "Require.h"
 
 #include <cstdint>

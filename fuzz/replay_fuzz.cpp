@@ -1,8 +1,8 @@
 // A replay file as the game reads it before playing it: header, settings, preferences and the events by
 // frame. A file it accepts holds only finite numbers, frames in order and an end that is not far past
 // the last event, and writing it again gives a file that reads back to the same text.
-#include "platform/app/ReplayFile.h"
-#include "platform/core/Log.h"
+#include "tools/replay/ReplayFile.h"
+#include "engine/base/Log.h"
 #include "Require.h"
 
 #include <cmath>

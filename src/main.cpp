@@ -1,9 +1,9 @@
 // Velkaro Chase: the program.
-#include "game/AppQuit.h"
-#include "game/Autoplay.h"
+#include "game/flow/AppQuit.h"
+#include "game/flow/Autoplay.h"
 #include "game/GameTypes.h"
-#include "game/WindowFocus.h"
-#include "platform/app/Program.h"
+#include "game/flow/WindowFocus.h"
+#include "app/Program.h"
 
 int main(int argc, char** argv) {
   platform::app::GameHooks hooks;

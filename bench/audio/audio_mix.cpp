@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/audio/ClipLibrary.h"
-#include "platform/audio/Mixer.h"
+#include "engine/audio/ClipLibrary.h"
+#include "engine/audio/Mixer.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // words, cut to what the panel shows). The goal is under 2 ms a frame with the largest text.
 #include "soak/HeadlessGame.h"
 
-#include "platform/app/Program.h"
-#include "platform/core/Log.h"
-#include "platform/core/SceneObject.h"
-#include "platform/ui/UiText.h"
-#include "services/PolicyText.h"
+#include "app/Program.h"
+#include "engine/base/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/UiText.h"
+#include "game/services/PolicyText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,8 +1,8 @@
 // Engine core costs, each reported per object: copying a 10-object car template (and removing the
 // copy), one frame over 2,000 objects whose components take a frame step, and the end of a frame that
 // removes 16,000 objects while 30,000 timed calls are pending (a removal must not scan them).
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 
 #include <benchmark/benchmark.h>
 

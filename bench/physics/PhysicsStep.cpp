@@ -20,7 +20,7 @@
 #include <btBulletCollisionCommon.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/physics/CollisionWorld.h"
+#include "engine/physics/CollisionWorld.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/render/GlRenderer.h"
-#include "platform/render/Primitives.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Primitives.h"
 
 using namespace platform::render;
 

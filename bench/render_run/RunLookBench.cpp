@@ -10,14 +10,14 @@
 #include "soak/HeadlessGame.h"
 #include "soak/Measures.h"
 
-#include "game/GameController.h"
-#include "game/Scenery.h"
-#include "platform/app/Program.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/scene/CameraComponent.h"
-#include "platform/render/scene/MeshRenderer.h"
-#include "ui/VKShop.h"
-#include "vehicles/Car.h"
+#include "game/flow/GameController.h"
+#include "game/flow/Scenery.h"
+#include "app/Program.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/scene/CameraComponent.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "game/menus/VKShop.h"
+#include "game/vehicles/Car.h"
 
 #include <chrono>
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "soak/Measures.h"
 #include "soak/SoakRun.h"
 
-#include "platform/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,14 +3,14 @@
 #include "soak/HeadlessGame.h"
 #include "soak/Measures.h"
 
-#include "game/Autoplay.h"
-#include "game/GameController.h"
-#include "game/VKItem.h"
-#include "game/VKObstacle.h"
-#include "platform/app/Program.h"
-#include "platform/ui/UiActions.h"
-#include "ui/VKShop.h"
-#include "vehicles/Car.h"
+#include "game/flow/Autoplay.h"
+#include "game/flow/GameController.h"
+#include "game/flow/VKItem.h"
+#include "game/flow/VKObstacle.h"
+#include "app/Program.h"
+#include "engine/ui/UiActions.h"
+#include "game/menus/VKShop.h"
+#include "game/vehicles/Car.h"
 
 #include <random>
 

@@ -2,7 +2,7 @@
 // A long headless session of the gameplay scene: a player picks the car in the shop, weaves left and
 // right on the buttons until the car dies, and restarts from the game-over screen (its confirm button,
 // which reloads the scene through the controller), again and again for a number of minutes of game time.
-#include "platform/core/Engine.h"
+#include "engine/core/Engine.h"
 
 #include <cstdint>
 #include <functional>

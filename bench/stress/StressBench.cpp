@@ -26,16 +26,16 @@
 #include "stress/AllocationCounter.h"
 #include "stress/ForkedWorker.h"
 
-#include "game/GameController.h"
-#include "game/VKItem.h"
-#include "game/VKObstacle.h"
-#include "game/VKSpawnAroundObject.h"
-#include "platform/anim/ParticleEmitter.h"
-#include "platform/app/Program.h"
-#include "platform/core/Log.h"
-#include "platform/core/TypeRegistry.h"
-#include "ui/VKShop.h"
-#include "vehicles/Car.h"
+#include "game/flow/GameController.h"
+#include "game/flow/VKItem.h"
+#include "game/flow/VKObstacle.h"
+#include "game/flow/VKSpawnAroundObject.h"
+#include "engine/anim/ParticleEmitter.h"
+#include "app/Program.h"
+#include "engine/base/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "game/menus/VKShop.h"
+#include "game/vehicles/Car.h"
 
 #include <algorithm>
 #include <array>

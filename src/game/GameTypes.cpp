@@ -1,9 +1,9 @@
 #include "game/GameTypes.h"
 
-#include "game/FlowTypes.h"
-#include "services/ServiceTypes.h"
-#include "ui/MenuTypes.h"
-#include "vehicles/VehicleTypes.h"
+#include "game/flow/FlowTypes.h"
+#include "game/services/ServiceTypes.h"
+#include "game/menus/MenuTypes.h"
+#include "game/vehicles/VehicleTypes.h"
 
 namespace Velkaro {
 

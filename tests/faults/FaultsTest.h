@@ -2,9 +2,9 @@
 // Shared set-up of the in-process fault tests: every component type the fixture scenes use, registered
 // once per process.
 #include "game/GameTypes.h"
-#include "platform/anim/ParticleEmitter.h"
-#include "platform/audio/SoundSource.h"
-#include "platform/ui/UiTypes.h"
+#include "engine/anim/ParticleEmitter.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/ui/UiTypes.h"
 
 namespace faults_test {
 

@@ -3,12 +3,12 @@
 // to pay, not at all.
 #include "FaultsTest.h"
 
-#include "platform/kits/SimulatedAdsSdk.h"
-#include "platform/kits/fakes/FakeKits.h"
-#include "platform/prefs/PreferenceStore.h"
-#include "services/AdmobMediationManager.h"
+#include "engine/kits/SimulatedAdsSdk.h"
+#include "engine/kits/fakes/FakeKits.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/services/AdmobMediationManager.h"
 #include "support/EngineTest.h"
-#include "ui/MainMenuHandler.h"
+#include "game/menus/MainMenuHandler.h"
 
 #include <chrono>
 #include <functional>

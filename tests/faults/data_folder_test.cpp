@@ -2,7 +2,7 @@
 // and a run, says once per file that it cannot write, and what earlier launches wrote stays as it was.
 #include "ProgramRun.h"
 
-#include "platform/prefs/PrefsTestSupport.h"
+#include "engine/prefs/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 // while it waits, the time and size limits end it, and the dialog shows its built-in text and buttons.
 #include "FaultsTest.h"
 
-#include "platform/kits/LoopbackHttpServer.h"
+#include "engine/kits/LoopbackHttpServer.h"
 
-#include "platform/kits/DesktopDeviceServices.h"
-#include "platform/kits/fakes/FakeKits.h"
-#include "platform/prefs/PreferenceStore.h"
-#include "platform/ui/UiText.h"
-#include "services/Consent.h"
+#include "engine/kits/SystemDeviceServices.h"
+#include "engine/kits/fakes/FakeKits.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/UiText.h"
+#include "game/services/Consent.h"
 #include "support/EngineTest.h"
 
 #include <algorithm>
@@ -69,7 +69,7 @@ protected:
 
   LoopbackHttpServer server_;  // outlives the downloads of the device services
   platform::kits::FakeKits fakes_;
-  platform::kits::DesktopDeviceServices device_;
+  platform::kits::SystemDeviceServices device_;
 };
 
 TEST_P(PolicyDownloadTest, FramesGoOnAndTheDialogFallsBackToItsOwnText) {

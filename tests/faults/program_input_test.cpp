@@ -9,8 +9,8 @@
 #include <cstdlib>
 
 #include "ProgramRun.h"
-#include "platform/app/DataFolder.h"
-#include "platform/prefs/PrefsTestSupport.h"
+#include "app/DataFolder.h"
+#include "engine/prefs/PrefsTestSupport.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // one line with its script line and frame, and the exit status says that the script did not play out.
 #include "ProgramRun.h"
 
-#include "platform/prefs/PrefsTestSupport.h"
+#include "engine/prefs/PrefsTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // clip leaves the reference empty and the scene plays on without it.
 #include "FaultsTest.h"
 
-#include "platform/anim/Animator.h"
-#include "platform/anim/ClipFiles.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/ClipFiles.h"
 #include "support/EngineTest.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include "FlowTest.h"
 
-#include "game/AppQuit.h"
-#include "platform/anim/ClipFiles.h"
-#include "platform/app/InputScript.h"
-#include "platform/kits/Kits.h"
-#include "platform/render/scene/MaterialFiles.h"
-#include "platform/ui/UiLayout.h"
-#include "platform/ui/UiPointer.h"
-#include "platform/ui/UiText.h"
+#include "game/flow/AppQuit.h"
+#include "engine/anim/ClipFiles.h"
+#include "tools/script/InputScript.h"
+#include "engine/kits/Kits.h"
+#include "engine/render/scene/MaterialFiles.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiPointer.h"
+#include "engine/ui/UiText.h"
 #include "support/GameFixture.h"
 
 #include <chrono>

@@ -5,10 +5,10 @@
 // Players act through taps that an input script carries, on buttons that must be on screen.
 #include "support/GameTest.h"
 
-#include "platform/app/DesktopKits.h"
-#include "platform/app/PrefsCommitSystem.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/kits/fakes/FakeDeviceServices.h"
+#include "app/ProgramKits.h"
+#include "app/PrefsCommitSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/kits/fakes/FakeDeviceServices.h"
 
 #include <nlohmann/json.hpp>
 
@@ -68,7 +68,7 @@ protected:
 
   std::filesystem::path data_;
   platform::kits::FakeDeviceServices device_;
-  std::optional<platform::app::DesktopKits> kits_;
+  std::optional<platform::app::ProgramKits> kits_;
 
 private:
   void InstallKits();

@@ -1,8 +1,8 @@
 // The run camera leans into the player's turns and settles back when the steering is let go.
 #include "flow/FlowTest.h"
 
-#include "game/CameraLean.h"
-#include "game/GameController.h"
+#include "game/flow/CameraLean.h"
+#include "game/flow/GameController.h"
 
 namespace {
 

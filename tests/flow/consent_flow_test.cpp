@@ -4,10 +4,10 @@
 #include "FlowTest.h"
 
 #include "../faults/ProgramRun.h"
-#include "game/WindowFocus.h"
-#include "platform/kits/Kits.h"
-#include "platform/kits/RecordingNetworkConsent.h"
-#include "services/ConsentScript.h"
+#include "game/flow/WindowFocus.h"
+#include "engine/kits/Kits.h"
+#include "engine/kits/RecordingNetworkConsent.h"
+#include "game/services/ConsentScript.h"
 
 #include <chrono>
 #include <fstream>

@@ -3,8 +3,8 @@
 #include "FlowTest.h"
 #include "support/ParamNames.h"
 
-#include "game/GameController.h"
-#include "platform/render/scene/CameraComponent.h"
+#include "game/flow/GameController.h"
+#include "engine/render/scene/CameraComponent.h"
 
 namespace {
 

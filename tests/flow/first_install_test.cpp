@@ -3,14 +3,14 @@
 // screen. Checked as the player sees it and as the preference file and the kits' files hold it.
 #include "FlowTest.h"
 
-#include "game/GameController.h"
-#include "platform/audio/SoundSource.h"
-#include "platform/core/Engine.h"
-#include "platform/kits/Kits.h"
-#include "platform/kits/RecordingNetworkConsent.h"
-#include "platform/ui/UiLayout.h"
-#include "platform/ui/UiPointer.h"
-#include "vehicles/Car.h"
+#include "game/flow/GameController.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/core/Engine.h"
+#include "engine/kits/Kits.h"
+#include "engine/kits/RecordingNetworkConsent.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiPointer.h"
+#include "game/vehicles/Car.h"
 
 #include <gmock/gmock.h>
 

@@ -2,9 +2,9 @@
 // a dialog that asks for an answer has none chosen for the player, and what is hidden takes no touch.
 #include "FlowTest.h"
 
-#include "platform/ui/UiFocus.h"
-#include "platform/ui/UiLayout.h"
-#include "platform/ui/UiSystem.h"
+#include "engine/ui/UiFocus.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 

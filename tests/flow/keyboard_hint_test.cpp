@@ -2,7 +2,7 @@
 // (the browser build) not until a key is pressed.
 #include "flow/FlowTest.h"
 
-#include "platform/app/ScreenDump.h"
+#include "tools/script/ScreenDump.h"
 
 namespace {
 

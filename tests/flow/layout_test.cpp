@@ -3,13 +3,13 @@
 // every control at least 9 mm across at the shape's pixel density.
 #include "flow/FlowTest.h"
 
-#include "platform/ui/UiButton.h"
-#include "platform/ui/UiDragArea.h"
-#include "platform/ui/UiImage.h"
-#include "platform/ui/UiLayout.h"
-#include "platform/ui/UiText.h"
-#include "platform/ui/UiTree.h"
-#include "vehicles/Car.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiDragArea.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiText.h"
+#include "engine/ui/UiTree.h"
+#include "game/vehicles/Car.h"
 
 #include <sstream>
 

@@ -3,7 +3,7 @@
 // one of the controls test's devices.)
 #include "flow/FlowTest.h"
 
-#include "platform/ui/UiTree.h"
+#include "engine/ui/UiTree.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // around the point it follows however far that goes, and leaves out a template that could touch play.
 #include "flow/FlowTest.h"
 
-#include "game/Scenery.h"
-#include "platform/physics/Collider.h"
+#include "game/flow/Scenery.h"
+#include "engine/physics/Collider.h"
 
 namespace {
 

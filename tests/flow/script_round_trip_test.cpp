@@ -2,7 +2,7 @@
 // `velkaro --headless --input-script` does: every path it names exists and the scenes follow.
 #include "FlowTest.h"
 
-#include "platform/app/InputScript.h"
+#include "tools/script/InputScript.h"
 
 #include <gmock/gmock.h>
 

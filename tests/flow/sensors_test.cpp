@@ -2,8 +2,8 @@
 // pickup lies in front of them; a pickup alone never steers it.
 #include "flow/FlowTest.h"
 
-#include "game/GameController.h"
-#include "vehicles/Car.h"
+#include "game/flow/GameController.h"
+#include "game/vehicles/Car.h"
 
 #include <string>
 #include <utility>

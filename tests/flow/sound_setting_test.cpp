@@ -1,7 +1,7 @@
 // The stored sound setting holds on every screen, the first one included.
 #include "FlowTest.h"
 
-#include "platform/audio/AudioSystem.h"
+#include "engine/audio/AudioSystem.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Pickups and hits show their value where they happen, for a moment.
 #include "flow/FlowTest.h"
 
-#include "platform/render/scene/TextMesh.h"
-#include "vehicles/Car.h"
+#include "engine/render/scene/TextMesh.h"
+#include "game/vehicles/Car.h"
 
 namespace {
 

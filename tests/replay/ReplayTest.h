@@ -1,8 +1,8 @@
 #pragma once
 // Shared helpers of the replay and balance tests: a scratch folder per test, and the program run as a
 // child process with its output captured.
-#include "platform/app/BalanceJobs.h"
-#include "platform/data/SceneDirector.h"
+#include "app/BalanceJobs.h"
+#include "engine/core/SceneDirector.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

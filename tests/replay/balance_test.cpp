@@ -2,8 +2,8 @@
 // runs played as child processes, each in a fresh data folder, with the progress shown.
 #include "ReplayTest.h"
 
-#include "platform/app/Balance.h"
-#include "platform/app/BalanceReport.h"
+#include "app/Balance.h"
+#include "app/BalanceReport.h"
 
 #include <sys/stat.h>
 

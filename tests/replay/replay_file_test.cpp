@@ -1,6 +1,6 @@
 // Replay files: what a recording writes reads back exactly, and a file that cannot be played as
 // recorded is refused with what is wrong and what to do.
-#include "platform/app/ReplayFile.h"
+#include "tools/replay/ReplayFile.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // reaches game code at the same moment, in the same order, when the recording plays back in a fresh engine.
 #include "ReplayTest.h"
 
-#include "platform/app/InputScript.h"
-#include "platform/app/ReplayPlayer.h"
-#include "platform/app/ReplayRecorder.h"
-#include "platform/render/Renderer.h"
-#include "platform/ui/UiButton.h"
-#include "platform/ui/UiDragArea.h"
-#include "platform/ui/UiSystem.h"
+#include "tools/script/InputScript.h"
+#include "tools/replay/ReplayPlayer.h"
+#include "tools/replay/ReplayRecorder.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UiButton.h"
+#include "engine/ui/UiDragArea.h"
+#include "engine/ui/UiSystem.h"
 
 #include <functional>
 #include <sstream>

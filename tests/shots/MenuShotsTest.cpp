@@ -2,7 +2,7 @@
 // drawn where their widgets lie.
 #include "ShotTest.h"
 
-#include "platform/ui/UiText.h"
+#include "engine/ui/UiText.h"
 
 namespace {
 

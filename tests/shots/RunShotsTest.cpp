@@ -2,8 +2,8 @@
 // them, and the game-over screen.
 #include "ShotTest.h"
 
-#include "platform/render/scene/MeshRenderer.h"
-#include "vehicles/Car.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "game/vehicles/Car.h"
 
 #include <sstream>
 

@@ -1,8 +1,8 @@
 #include "ShotTest.h"
 
-#include "platform/render/Camera.h"
-#include "platform/render/scene/MeshRenderer.h"
-#include "platform/ui/UiText.h"
+#include "engine/render/Camera.h"
+#include "engine/render/scene/MeshRenderer.h"
+#include "engine/ui/UiText.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,9 +5,9 @@
 #include "SharedDisplay.h"
 #include "flow/FlowTest.h"
 
-#include "platform/app/WindowLoop.h"
-#include "platform/render/Image.h"
-#include "platform/ui/UiRect.h"
+#include "app/WindowLoop.h"
+#include "engine/render/Image.h"
+#include "engine/ui/UiRect.h"
 
 #include <functional>
 #include <memory>

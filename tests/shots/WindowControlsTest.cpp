@@ -5,8 +5,8 @@
 #include "flow/FlowTest.h"
 #include "support/ParamNames.h"
 
-#include "platform/app/WindowLoop.h"
-#include "platform/ui/UiLayout.h"
+#include "app/WindowLoop.h"
+#include "engine/ui/UiLayout.h"
 
 #include <SDL.h>
 

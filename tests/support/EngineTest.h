@@ -1,8 +1,8 @@
 #pragma once
 // Shared set-up for headless engine tests: an engine over a fixtures folder, a fixed frame time,
 // and captured log lines.
-#include "platform/core/Engine.h"
-#include "platform/core/Log.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 

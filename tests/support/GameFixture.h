@@ -3,15 +3,15 @@
 // values put back as a fresh launch finds them, and one silent audio system.
 #include "support/GameTest.h"
 
-#include "game/GameController.h"
+#include "game/flow/GameController.h"
 #include "game/GameTypes.h"
-#include "game/VKItem.h"
-#include "game/VKSpawnAroundObject.h"
-#include "platform/audio/AudioSystem.h"
-#include "services/Consent.h"
-#include "services/ConsentScript.h"
-#include "ui/AudioControl.h"
-#include "vehicles/Car.h"
+#include "game/flow/VKItem.h"
+#include "game/flow/VKSpawnAroundObject.h"
+#include "engine/audio/AudioSystem.h"
+#include "game/services/Consent.h"
+#include "game/services/ConsentScript.h"
+#include "game/menus/AudioControl.h"
+#include "game/vehicles/Car.h"
 
 namespace velkaro_test {
 

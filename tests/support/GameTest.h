@@ -4,14 +4,14 @@
 // store and fake outside kits.
 #include "support/EngineTest.h"
 
-#include "platform/anim/ParticleEmitter.h"
-#include "platform/audio/SoundSource.h"
-#include "platform/kits/Kits.h"
-#include "platform/physics/PhysicsSystem.h"
-#include "platform/physics/PhysicsTypes.h"
-#include "platform/prefs/PreferenceStore.h"
-#include "platform/render/scene/TextMesh.h"
-#include "platform/ui/UiTypes.h"
+#include "engine/anim/ParticleEmitter.h"
+#include "engine/audio/SoundSource.h"
+#include "engine/kits/Kits.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/render/scene/TextMesh.h"
+#include "engine/ui/UiTypes.h"
 
 namespace velkaro_test {
 

@@ -1,0 +1,63 @@
+#include "app/FrameDriver.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include <utility>
+
+namespace platform::app {
+
+#ifdef __EMSCRIPTEN__
+
+namespace {
+
+struct Loop {
+  std::function<bool()> step;
+  std::function<int()> finish;
+  bool stepping = false;
+};
+
+Loop& TheLoop() {
+  static Loop loop;
+  return loop;
+}
+
+void StepOnce(void* data) {
+  auto* loop = static_cast<Loop*>(data);
+  if (loop->stepping || !loop->step) return;
+  loop->stepping = true;
+  const bool goOn = loop->step();
+  loop->stepping = false;
+  if (goOn) return;
+  loop->step = nullptr;
+  emscripten_cancel_main_loop();
+  emscripten_force_exit(loop->finish());
+}
+
+}  // namespace
+
+int RunSteps(std::function<bool()> step, std::function<int()> finish) {
+  Loop& loop = TheLoop();
+  loop = {std::move(step), std::move(finish)};
+  // 0 frames per second: the browser's animation frames. No simulated infinite loop: the exception
+  // it throws would run the destructors on the way out, since the program catches exceptions.
+  emscripten_set_main_loop_arg(StepOnce, &loop, 0, 0);
+  return kFramesGoOnInBrowser;
+}
+
+void StepNow() { StepOnce(&TheLoop()); }
+
+#else
+
+void StepNow() {}
+
+int RunSteps(std::function<bool()> step, std::function<int()> finish) {
+  while (step()) {
+  }
+  return finish();
+}
+
+#endif
+
+}  // namespace platform::app

@@ -1,0 +1,17 @@
+#pragma once
+// Commits the preference store at the end of every frame, so a frame's writes land together, and has
+// the data folder kept where the platform keeps it (the browser's storage) after each commit that wrote.
+#include "app/DataFolder.h"
+#include "engine/core/Engine.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace platform::app {
+
+class PrefsCommitSystem : public EngineSystem {
+public:
+  void EndFrame() override {
+    if (Prefs().HasPendingChanges() && Prefs().Commit()) PersistDataFolder();
+  }
+};
+
+}  // namespace platform::app

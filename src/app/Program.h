@@ -1,0 +1,46 @@
+#pragma once
+// The program around the engine: command line, data folder, log file, preference store, the game
+// window or the headless loop, recorded and replayed runs, and the `prefs` and `balance` commands.
+// The game plugs in through GameHooks.
+#include "app/CommandLine.h"
+#include "engine/core/Engine.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform::app {
+
+struct GameHooks {
+  std::string title = "Velkaro Chase";
+  std::string version = "0.1.0";
+  /// The scene opened when the command line names none.
+  std::string firstScene;
+  /// Registers the game's component types.
+  std::function<void()> registerTypes;
+  /// Plays `--autoplay` on a running engine; returns the exit code. Null: autoplay is not offered.
+  std::function<int(Engine&, const Options&)> autoplay;
+  /// The game window gained (true) or lost the keyboard focus. May be null.
+  std::function<void(bool focused)> onFocusChanged;
+  /// The program is ending after running the game, whichever way: the window closed, a quit, the
+  /// last of `--frames`, the end of an autoplay or a replay. The scenes are still loaded. May be null.
+  std::function<void()> onQuit;
+  /// The world digest printed after an autoplay, recorded or replayed run and kept in a recording: a
+  /// hash of what a replay must reproduce. Null: no digest.
+  std::function<uint64_t()> digest;
+  /// The names of the shop's cars in shop order, each played by `velkaro balance`; may load scenes into
+  /// the engine to find them. Null: no balance command.
+  std::function<std::vector<std::string>(Engine&)> carNames;
+  /// The player's car as dump lines show it (see ScreenDump.h); nothing when there is none. May be null.
+  std::function<std::optional<nlohmann::json>()> describePlayer;
+};
+
+/// Runs the program; returns its exit code.
+int RunProgram(int argc, char** argv, const GameHooks& hooks);
+
+/// Seconds of real time a headless frame stands for.
+inline constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+}  // namespace platform::app

@@ -1,0 +1,65 @@
+#pragma once
+// The window's events as the engine's input: keys; the mouse or the first finger as the pointer (whichever
+// pressed first holds it until it lets go); gamepads as "Horizontal", "Vertical" (up positive), "Submit"
+// and "Cancel". A press on an ad overlay goes to the ads simulator (close or tap through) and the game
+// never sees it, nor its release.
+#include "engine/input/InputState.h"
+#include "engine/kits/SimulatedAdsSdk.h"
+#include "engine/input/DeviceEvents.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+
+namespace platform::app {
+
+class WindowInput {
+public:
+  struct Hooks {
+    kits::SimulatedAdsSdk* ads = nullptr;                  ///< its overlays take presses first; null: none
+    std::function<void(bool focused)> onFocusChanged{};     ///< the window gained (true) or lost the focus
+    std::function<void(glm::ivec2 pixels)> onResized{};     ///< new drawable size
+    std::function<void()> onClose{};                        ///< the user closed the window
+  };
+
+  /// Sticks closer to the centre than this (of full deflection) read as centred.
+  static constexpr float kStickDeadZone = 0.2f;
+
+  WindowInput(InputState& input, Hooks hooks) : input_(input), hooks_(std::move(hooks)) {}
+
+  /// Feeds one event; `viewport` is the drawable size in pixels (where the ad overlays lie).
+  void Handle(const DeviceEvent& event, glm::ivec2 viewport);
+
+private:
+  struct Pad {
+    float stickX = 0, stickY = 0;  // +y down, as the stick reports it
+    bool left = false, right = false, up = false, down = false;
+    std::multiset<std::string> held;  // virtual buttons this pad holds down
+  };
+
+  void OnKey(const KeyEvent& e);
+  void OnMouseMove(const MouseMoveEvent& e);
+  void OnMouseButton(const MouseButtonEvent& e, glm::ivec2 viewport);
+  void PointerDown(glm::vec2 pixel, glm::ivec2 viewport);
+  void PointerUp(glm::vec2 pixel);
+  void OnTouch(const TouchEvent& e, glm::ivec2 viewport);
+  void OnPadButton(const GamepadButtonEvent& e);
+  void OnPadAxis(const GamepadAxisEvent& e);
+  void OnPadConnection(const GamepadConnectionEvent& e);
+  void UpdateAxes();
+  void SetAxis(const char* axis, float sum, float& last);
+  void OnFocus(bool focused);
+
+  InputState& input_;
+  Hooks hooks_;
+  std::set<Key> keysHeld_;
+  bool pointerHeld_ = false;
+  bool pressOnAd_ = false;            // the current press landed on an ad: its release is the ad's too
+  std::optional<int64_t> finger_;     // the finger that acts as the pointer
+  std::map<int, Pad> pads_;
+  float horizontal_ = 0;              // the gamepads' last contribution to "Horizontal"
+  float vertical_ = 0;                // and to "Vertical"
+};
+
+}  // namespace platform::app

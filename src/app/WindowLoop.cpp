@@ -1,0 +1,87 @@
+#include "app/WindowLoop.h"
+
+#include "tools/script/AdOverlayView.h"
+#include "app/FrameDriver.h"
+#include "app/Program.h"
+#include "engine/base/Log.h"
+#include "engine/render/GlRenderer.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace platform::app {
+
+std::unique_ptr<WindowLoop> WindowLoop::Open(Engine& engine, WindowLoopSettings settings) {
+  // A screenshot run paces itself: waiting for the display would only slow it down.
+  const bool vsync = !settings.screenshot;
+  std::unique_ptr<render::Window> window = render::Window::Open({.title = settings.title, .size = settings.size, .vsync = vsync});
+  if (!window) return nullptr;
+  std::unique_ptr<render::Renderer> renderer = render::MakeGlRenderer(*window);
+  if (!renderer) return nullptr;
+  return std::unique_ptr<WindowLoop>(new WindowLoop(engine, std::move(settings), std::move(window), std::move(renderer)));
+}
+
+WindowLoop::WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_ptr<render::Window> window,
+                       std::unique_ptr<render::Renderer> renderer)
+    : engine_(engine),
+      settings_(std::move(settings)),
+      window_(std::move(window)),
+      presenter_(std::make_unique<ScenePresenter>(engine, std::move(renderer), settings_.assets)),
+      input_(engine.input(), {.ads = settings_.ads,
+                              .onFocusChanged = settings_.onFocusChanged,
+                              .onResized = [this](glm::ivec2 pixels) { ReportScreen(pixels); },
+                              .onClose = [this] { engine_.RequestQuit(); }}) {
+  if (settings_.ads) {
+    font_ = render::Font::Load(SceneFontFile(settings_.assets));
+    presenter_->system().AddScreenOverlay(render::kAdsOverlayOrder, [this](render::ScreenLayer& screen, glm::ivec2 viewport) {
+      DrawAdOverlays(settings_.ads->Overlays(), screen, viewport, font_);
+    });
+  }
+  ReportScreen(window_->SizePixels());
+  window_->SetGestureHook(StepNow);
+}
+
+WindowLoop::~WindowLoop() = default;
+
+void WindowLoop::ReportScreen(glm::ivec2 pixels) {
+  screen_ = {.widthPx = pixels.x, .heightPx = pixels.y, .dpi = window_->DisplayDpi()};
+  if (settings_.ads) settings_.ads->SetScreen(screen_);
+  if (settings_.device) settings_.device->SetScreen(screen_);
+  presenter_->ui().SetWindowSize(pixels);
+}
+
+bool WindowLoop::Step() {
+  if (engine_.quitRequested() || (settings_.frames >= 0 && frame_ >= settings_.frames)) return false;
+  ++frame_;
+  const bool screenshot = settings_.screenshot.has_value();
+  const glm::ivec2 viewport = window_->SizePixels();
+  for (const DeviceEvent& event : window_->PollEvents()) input_.Handle(event, viewport);
+  const Clock::time_point now = Clock::now();
+  const float elapsed = std::chrono::duration<float>(now - lastFrame_).count();
+  lastFrame_ = now;
+  engine_.RunFrame(screenshot ? kHeadlessFrameSeconds : std::clamp(elapsed, 0.0f, kMaxWindowFrameSeconds));
+  const bool lastFrame = frame_ == settings_.frames || engine_.quitRequested();
+  if (screenshot && lastFrame) saved_ = presenter_->renderer().SaveScreenshot(*settings_.screenshot);
+  window_->Present();
+  return true;
+}
+
+int WindowLoop::Finish() const {
+  if (settings_.screenshot && !saved_) {
+    log::Error("screenshot " + settings_.screenshot->string() + " was not saved (see above, or no frame was drawn)");
+    return 1;
+  }
+  return 0;
+}
+
+int WindowLoop::Run() {
+  // A screenshot must show the same moment on every machine, and a replay, played headless, activates
+  // a load on the frame that started it; plain play never waits for the disk.
+  engine_.scenes().SetWaitForReads(settings_.screenshot.has_value() || settings_.recorded);
+  frame_ = 0;  // each call runs its own count of frames
+  saved_ = false;
+  lastFrame_ = Clock::now();
+  return RunSteps([this] { return Step(); }, [this] { return Finish(); });
+}
+
+}  // namespace platform::app

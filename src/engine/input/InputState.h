@@ -1,0 +1,143 @@
+#pragma once
+// Virtual buttons and axes by name, keys, and the pointer, as game code reads them during a frame.
+// Devices and input scripts feed events at any time; they take effect at the next frame's input
+// step, so every source looks the same to game code. An observer hears each event as the input step
+// applies it (a recorder); a replay feeds the recorded events back in the same order.
+#include "engine/base/Math.h"
+#include "engine/input/Keys.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class InputEventKind {
+  ButtonPress,
+  ButtonRelease,
+  Axis,
+  KeyPress,
+  KeyRelease,
+  PointerMove,
+  PointerPress,
+  PointerRelease
+};
+
+/// One event from a source, as the next input step applies it.
+struct InputEvent {
+  InputEventKind kind = InputEventKind::ButtonPress;
+  std::string name;  ///< the button or axis
+  float value = 0;   ///< the axis value, -1 to 1
+  Key key = Key::Unknown;
+  Vec2 position{};  ///< the pointer, window pixels from the top-left
+};
+
+/// Hears every event at the input step that applies it.
+class InputObserver {
+public:
+  virtual ~InputObserver() = default;
+  virtual void OnInputApplied(const InputEvent& event) = 0;
+};
+
+class InputState {
+public:
+  /// Installs the standard bindings: arrows and A / D drive "Horizontal", arrows and W / S "Vertical"
+  /// (up positive), Enter and Space are "Submit", Escape is "Cancel".
+  InputState();
+
+  // Sources ------------------------------------------------------------------------------------
+  void PressButton(std::string_view button);
+  void ReleaseButton(std::string_view button);
+  /// Sets a device's contribution to an axis (a stick); keys bound to the axis add to it.
+  void SetAxis(std::string_view axis, float value);
+  void PressKey(Key key);
+  void ReleaseKey(Key key);
+  /// Pointer (mouse or first finger) in window pixels, origin top-left.
+  void MovePointer(Vec2 pixels);
+  void PressPointer();
+  void ReleasePointer();
+  /// Queues an event as its source would have (replays).
+  void Feed(InputEvent event);
+  /// The one observer told of applied events; null: none.
+  void SetObserver(InputObserver* observer) { observer_ = observer; }
+
+  // Bindings -----------------------------------------------------------------------------------
+  void BindKey(Key key, std::string button);
+  void BindAxisKeys(std::string axis, Key negative, Key positive);
+
+  /// Applies the events queued since the last frame; the engine calls it first in every frame.
+  void BeginFrame();
+
+  // Queries ------------------------------------------------------------------------------------
+  /// The button went down in this frame.
+  bool ButtonDown(std::string_view button) const;
+  /// The button is held.
+  bool Button(std::string_view button) const;
+  /// The button was released in this frame.
+  bool ButtonUp(std::string_view button) const;
+  /// Raw axis value in [-1, 1]: keys give -1, 0 or 1 (a key that went down this frame counts, so a tap
+  /// quicker than a frame is seen); devices any value.
+  float Axis(std::string_view axis) const;
+  /// Whether the axis is pushed to its positive (or negative) side as a held button would be: a key of
+  /// that side is held (or went down this frame), or a device pushes it at least half way. With two keys
+  /// both sides can be pushed.
+  bool AxisPushed(std::string_view axis, bool positive) const;
+  bool KeyDown(Key key) const { return keys_[size_t(key)].down; }
+  bool KeyHeld(Key key) const { return keys_[size_t(key)].held; }
+  bool KeyUp(Key key) const { return keys_[size_t(key)].up; }
+  /// Held, or went down this frame.
+  bool KeyPushed(Key key) const { return KeyHeld(key) || KeyDown(key); }
+  Vec2 pointerPosition() const { return pointer_; }
+
+  // One press, one handler -------------------------------------------------------------------
+  /// Marks this frame's use of a button or axis as handled, so that later readers of the frame leave
+  /// it alone (the shop's Submit is not also the focused button's click). Cleared at the next frame.
+  void Claim(std::string_view name);
+  bool Claimed(std::string_view name) const;
+  /// The button went down this frame and no one claimed it yet; claims it.
+  bool TakeButtonDown(std::string_view button);
+  /// Whether the player likely has a keyboard, for hints that name keys: from the start on a desktop
+  /// build; in the browser, often on a phone, once a key was pressed.
+  bool KeyboardLikely() const { return keyboardLikely_; }
+  /// Overrides the build's guess (tests play a phone).
+  void SetKeyboardLikely(bool likely) { keyboardLikely_ = likely; }
+  bool PointerDown() const { return pointerState_.down; }
+  bool PointerHeld() const { return pointerState_.held; }
+  bool PointerUp() const { return pointerState_.up; }
+
+private:
+  struct State {
+    bool held = false, down = false, up = false;
+    int sources = 0;  // presses not yet released (two keys may hold one button)
+  };
+  struct AxisKeys {
+    std::string axis;
+    Key negative, positive;
+  };
+
+  void Queue(InputEventKind kind, std::string_view name = {}, float value = 0, Key key = Key::Unknown,
+             Vec2 position = {});
+  void Apply(const InputEvent& e);
+  static void Press(State& s);
+  static void Release(State& s);
+
+  std::vector<InputEvent> queued_;
+  std::map<std::string, State, std::less<>> buttons_;
+  std::map<std::string, float, std::less<>> axes_;
+  std::array<State, size_t(Key::Count)> keys_{};
+  std::multimap<Key, std::string> keyButtons_;
+  std::vector<AxisKeys> axisKeys_;
+  Vec2 pointer_{};
+  State pointerState_;
+  std::vector<std::string> claimed_;
+  InputObserver* observer_ = nullptr;
+#ifdef __EMSCRIPTEN__
+  bool keyboardLikely_ = false;
+#else
+  bool keyboardLikely_ = true;
+#endif
+};
+
+}  // namespace platform

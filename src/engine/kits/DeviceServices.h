@@ -1,0 +1,40 @@
+#pragma once
+// Device services: the URL opener, internet reachability, the app's identity, the screen and the
+// one plain web download.
+#include "engine/kits/ScreenMetrics.h"
+
+#include <functional>
+#include <string>
+
+namespace platform::kits {
+
+/// The outcome of a download.
+struct DownloadResult {
+  bool ok = false;        // the transfer completed with an HTTP status of 200..299
+  long httpStatus = 0;    // the final response's status; 0 when no response arrived
+  std::string body;       // the response body (also for an error status)
+  std::string error;      // what went wrong when not ok
+};
+
+using DownloadCallback = std::function<void(const DownloadResult&)>;
+
+class DeviceServices {
+public:
+  virtual ~DeviceServices() = default;
+  /// Opens `url` in the desktop's browser or mail program; only http, https and mailto addresses are
+  /// opened. False when the address was refused or the opener could not be started.
+  virtual bool OpenUrl(const std::string& url) = 0;
+  /// True when the device reports a connection to the internet.
+  virtual bool IsInternetReachable() const = 0;
+  /// The app's package identifier, e.g. "com.velkaro.chase".
+  virtual std::string AppIdentifier() const = 0;
+  /// The app's product name as shown to the player.
+  virtual std::string ProductName() const = 0;
+  /// The window's size in pixels and density in dpi.
+  virtual ScreenMetrics Screen() const = 0;
+  /// Starts a GET of `url` off the main thread; `onDone` runs exactly once, on the main thread, at a
+  /// drain of platform::MainThread().
+  virtual void Download(const std::string& url, DownloadCallback onDone) = 0;
+};
+
+}  // namespace platform::kits

@@ -1,0 +1,24 @@
+#include "engine/kits/SystemDeviceServices.h"
+
+namespace platform::kits {
+
+SystemDeviceServices::SystemDeviceServices(AppIdentity identity, DownloadLimits limits, ProcessStarter start)
+    : identity_(std::move(identity)), start_(std::move(start)), downloader_(limits) {}
+
+bool SystemDeviceServices::OpenUrl(const std::string& url) { return OpenUrlWith(start_, url); }
+
+ScreenMetrics SystemDeviceServices::Screen() const {
+  std::lock_guard lock(screenMutex_);
+  return screen_;
+}
+
+void SystemDeviceServices::SetScreen(const ScreenMetrics& screen) {
+  std::lock_guard lock(screenMutex_);
+  screen_ = screen;
+}
+
+void SystemDeviceServices::Download(const std::string& url, DownloadCallback onDone) {
+  downloader_.Start(url, std::move(onDone));
+}
+
+}  // namespace platform::kits

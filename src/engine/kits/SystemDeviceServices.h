@@ -1,0 +1,47 @@
+#pragma once
+// Device services over the system's own opener and downloader (the backend's: xdg-open and libcurl on
+// the desktop, a new tab and fetch in the browser), a reachability flag (online unless told otherwise),
+// the identity the app was given, the screen the window layer reports.
+#include "engine/kits/DeviceServices.h"
+#include "engine/kits/HttpDownloader.h"
+#include "engine/kits/UrlOpener.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace platform::kits {
+
+/// The app's identity.
+struct AppIdentity {
+  std::string appIdentifier = "com.velkaro.chase";
+  std::string productName = "Velkaro Chase";
+};
+
+class SystemDeviceServices final : public DeviceServices {
+public:
+  /// `start` runs the opener; tests pass a recorder so nothing is started.
+  explicit SystemDeviceServices(AppIdentity identity = {}, DownloadLimits limits = {},
+                                 ProcessStarter start = SpawnDetached);
+
+  bool OpenUrl(const std::string& url) override;
+  bool IsInternetReachable() const override { return reachable_; }
+  std::string AppIdentifier() const override { return identity_.appIdentifier; }
+  std::string ProductName() const override { return identity_.productName; }
+  ScreenMetrics Screen() const override;
+  void Download(const std::string& url, DownloadCallback onDone) override;
+
+  /// Sets what IsInternetReachable reports (the command line's offline switch).
+  void SetInternetReachable(bool reachable) { reachable_ = reachable; }
+  /// Sets the window's size and density; the window layer calls it on every resize. Any thread.
+  void SetScreen(const ScreenMetrics& screen);
+
+private:
+  AppIdentity identity_;
+  ProcessStarter start_;
+  std::atomic<bool> reachable_ = true;
+  mutable std::mutex screenMutex_;
+  ScreenMetrics screen_;
+  HttpDownloader downloader_;
+};
+
+}  // namespace platform::kits

@@ -1,0 +1,43 @@
+#include "engine/render/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/trigonometric.hpp>
+
+namespace platform::render {
+
+glm::mat4 ViewMatrix(const Camera& camera) {
+  const glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), camera.position) * glm::mat4_cast(camera.rotation);
+  // The engine's eye space looks along +Z; OpenGL's looks along -Z. Mirroring Z swaps them (and the
+  // on-screen winding of every triangle, which the GL backend's front-face setting accounts for).
+  return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(cameraToWorld);
+}
+
+glm::mat4 ProjectionMatrix(const Camera& camera, float aspect) {
+  float vertical = glm::radians(camera.verticalFovDegrees);
+  if (camera.minHorizontalFovDegrees > 0 && aspect > 0) {
+    const float keepsAcross = 2.0f * std::atan(std::tan(glm::radians(camera.minHorizontalFovDegrees) * 0.5f) / aspect);
+    vertical = std::max(vertical, std::min(keepsAcross, glm::radians(150.0f)));
+  }
+  return glm::perspective(vertical, aspect, camera.nearClip, DrawDistance(camera));
+}
+
+float DrawDistance(const Camera& camera) {
+  if (!camera.sky.enabled) return camera.farClip;
+  return std::clamp(camera.sky.fogEnd, camera.nearClip + 1e-3f, camera.farClip);
+}
+
+std::optional<glm::vec2> WorldToScreen(const Camera& camera, glm::ivec2 viewportPixels, glm::vec3 worldPoint) {
+  const float aspect = float(viewportPixels.x) / float(viewportPixels.y);
+  const glm::vec4 clip = ProjectionMatrix(camera, aspect) * ViewMatrix(camera) * glm::vec4(worldPoint, 1.0f);
+  if (clip.w <= 0.0f) return std::nullopt;
+  const glm::vec3 ndc = glm::vec3(clip) / clip.w;
+  if (ndc.z < -1.0f || ndc.z > 1.0f) return std::nullopt;
+  return glm::vec2((ndc.x * 0.5f + 0.5f) * viewportPixels.x, (0.5f - ndc.y * 0.5f) * viewportPixels.y);
+}
+
+}  // namespace platform::render

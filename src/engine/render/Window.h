@@ -1,0 +1,57 @@
+#pragma once
+// The game window with its OpenGL 3.3 core context, and the events it receives. F11 toggles desktop
+// full screen. Only the render folder touches the windowing library.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "engine/input/DeviceEvents.h"
+
+namespace platform::render {
+
+struct WindowOptions {
+  std::string title = "Velkaro Chase";
+  glm::ivec2 size{1280, 720};  ///< initial size, pixels
+  bool vsync = true;           ///< wait for the display's refresh when presenting
+  bool fullscreen = false;     ///< start in desktop full screen
+};
+
+class Window {
+public:
+  /// Opens the window and makes its GL context current. Logs and returns null when there is no display
+  /// or no OpenGL 3.3 core context.
+  static std::unique_ptr<Window> Open(const WindowOptions& options = {});
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Everything that happened since the last call, in order. Handles F11 itself (and reports it too).
+  std::vector<DeviceEvent> PollEvents();
+  /// Drawable size in pixels.
+  glm::ivec2 SizePixels() const;
+  /// Dots per inch of the window's display, or 0 when the system does not say.
+  float DisplayDpi() const;
+  /// Switches between windowed and desktop full screen.
+  void ToggleFullscreen();
+  bool Fullscreen() const;
+  /// Shows the frame just drawn.
+  void Present();
+  /// In the browser, runs inside the page's event when a finger lifts or a mouse button goes up, after
+  /// the release is queued: what it does counts as the player's gesture, which browsers require to
+  /// open a page or go full screen. The desktop never calls it.
+  void SetGestureHook(std::function<void()> hook);
+  /// The browser has taken the GL context away (its objects are gone); it may give a fresh one back.
+  bool ContextLost() const;
+  /// How many times a lost context was given back: each time, everything made in it before is gone.
+  int ContextRestores() const;
+
+private:
+  struct Impl;
+  explicit Window(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::render

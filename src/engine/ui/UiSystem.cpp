@@ -1,0 +1,127 @@
+#include "engine/ui/UiSystem.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+
+namespace platform::ui {
+
+UiSystem::UiSystem(Settings settings)
+    : renderer_(settings.renderer), fonts_(UiFonts::Load(settings.assets / "fonts")) {
+  if (!fonts_.regular) log::Warn("interface: no font in " + (settings.assets / "fonts").string() + "; texts are not drawn");
+  InstallSpriteLoader(settings.assets / "sprites");
+}
+
+void UiSystem::InputRead() {
+  if (UiFocus* focus = UiFocus::Current()) focus->Submit(GetInput(), window_);
+}
+
+void UiSystem::Render() {
+  HandlePointer();
+  UiFocus* focus = UiFocus::Current();
+  if (focus) focus->Navigate(GetInput(), window_);
+  ShowFocus(focus ? focus->Focused(window_) : nullptr);
+  if (renderer_) DrawOn(renderer_->Screen());
+}
+
+void UiSystem::HandlePointer() {
+  pointer_.DropInactive();
+  if (UiDragArea* area = scripted_.get(); area && !area->object().activeInHierarchy()) EndDrag(*area);
+  const InputState& input = GetInput();
+  const Vec2 at = input.pointerPosition();
+  const PointerTarget over = TargetOf(ObjectAt(at));
+  SetHovered(over.button.get());
+  if (input.PointerDown()) {
+    pointer_.Press(over, at, window_);
+  } else if (input.PointerHeld()) {
+    pointer_.Move(at, window_);
+  }
+  if (input.PointerUp()) pointer_.Release(over);
+}
+
+void UiSystem::SetHovered(UiButton* button) {
+  if (UiButton* previous = hovered_.get()) previous->hovered_ = false;
+  hovered_ = button;
+  if (button) button->hovered_ = true;
+}
+
+void UiSystem::ShowFocus(UiButton* button) {
+  if (UiButton* previous = focused_.get()) previous->focused_ = false;
+  focused_ = button;
+  if (button) button->focused_ = true;
+}
+
+// Four bars around the focused button, over everything it is drawn with.
+void UiSystem::DrawFocusFrame(const UiFocus& focus, render::ScreenLayer& screen) {
+  const UiButton* button = focused_.get();
+  if (!button) return;
+  const PixelRect r = RectOf(button->object());
+  const float w = focus.highlightWidth;
+  const render::Color colour{focus.highlightColor.r, focus.highlightColor.g, focus.highlightColor.b, focus.highlightColor.a};
+  for (render::Rect bar : {render::Rect{r.x - w, r.y - w, r.width + 2 * w, w}, render::Rect{r.x - w, r.y + r.height, r.width + 2 * w, w},
+                           render::Rect{r.x - w, r.y, w, r.height}, render::Rect{r.x + r.width, r.y, w, r.height}}) {
+    render::ScreenQuad quad;
+    quad.rect = bar;
+    quad.color = colour;
+    screen.AddQuad(quad);
+  }
+}
+
+void UiSystem::DrawOn(render::ScreenLayer& screen) {
+  lastDraws_.clear();
+  VisitInterface(window_, [this](const UiNode& node) { DrawNode(node, fonts_, textures_, lastDraws_); });
+  for (const UiDrawItem& item : lastDraws_) {
+    if (const auto* quad = std::get_if<render::ScreenQuad>(&item)) {
+      screen.AddQuad(*quad);
+    } else {
+      screen.AddText(std::get<render::ScreenText>(item));
+    }
+  }
+  if (const UiFocus* focus = UiFocus::Current()) DrawFocusFrame(*focus, screen);
+}
+
+bool UiSystem::ClickObject(SceneObject& object) {
+  if (!object.activeInHierarchy()) {
+    log::Warn("interface: cannot click " + object.path() + ": it is not active");
+    return false;
+  }
+  const PixelRect rect = RectOf(object);
+  const Vec2 centre = PixelAt(rect, {0.5f, 0.5f});
+  const PointerTarget own = TargetOf(&object);
+  const PointerTarget over = TargetOf(ObjectAt(centre));
+  if (!own.empty() && over == own) {
+    PointerGesture tap;
+    tap.Press(over, centre, window_);
+    tap.Release(over);
+    UiButton* button = own.button.get();
+    return own.dragArea || (button && button->interactable);
+  }
+  UiButton* button = object.Get<UiButton>();
+  if (button && button->enabled() && button->interactable && FadesLetThrough(object)) {
+    button->Click();
+    return true;
+  }
+  log::Warn("interface: cannot click " + object.path() + ": a tap at its centre does not reach a button of it");
+  return false;
+}
+
+bool UiSystem::DragTo(UiDragArea& area, Vec2 normalised) {
+  if (!area.object().activeInHierarchy()) {
+    log::Warn("interface: cannot drag " + area.object().path() + ": it is not active");
+    return false;
+  }
+  area.BeginDrag();
+  scripted_ = area;
+  MoveKnob(area, PointIn(area.object(), normalised), window_);
+  area.DragTo(normalised);
+  return true;
+}
+
+bool UiSystem::EndDrag(UiDragArea& area) {
+  if (!area.dragging()) return false;
+  area.EndDrag();
+  area.ResetDragged();
+  if (scripted_ == Ref<UiDragArea>(area)) scripted_.reset();
+  return true;
+}
+
+}  // namespace platform::ui

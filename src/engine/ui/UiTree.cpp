@@ -1,0 +1,79 @@
+#include "engine/ui/UiTree.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiFade.h"
+#include "engine/ui/UiLayout.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+namespace {
+
+// The node of `object` below `parent`, its own fade included.
+UiNode NodeOf(SceneObject& object, const UiNode& parent, PixelRect rect) {
+  UiNode node{&object, rect, parent.scale, parent.alpha, parent.interactable, parent.portrait};
+  if (const UiFade* fade = object.Get<UiFade>()) {
+    node.alpha *= fade->alpha;
+    node.interactable = node.interactable && fade->interactable;
+  }
+  return node;
+}
+
+void VisitChildren(const UiNode& node, const std::function<void(const UiNode&)>& visit) {
+  World& world = node.object->world();
+  for (ObjectId id : node.object->children()) {
+    SceneObject* child = world.Resolve(id);
+    if (!child || !child->activeInHierarchy() || child->Get<Canvas>()) continue;
+    const UiRect* rect = RectFor(*child, node.portrait);
+    UiNode childNode = NodeOf(*child, node, rect ? LayOutChild(node.rect, *rect, node.scale) : node.rect);
+    visit(childNode);
+    VisitChildren(childNode, visit);
+  }
+}
+
+// Fades above a canvas still apply to it (a nested canvas inside a fading panel).
+UiNode CanvasNode(Canvas& canvas, Vec2 window) {
+  UiNode above{nullptr, {0, 0, window.x, window.y}, canvas.ScaleFor(window), 1, true, IsPortrait(window)};
+  for (const SceneObject* o = canvas.object().parent(); o; o = o->parent()) {
+    if (const UiFade* fade = o->Get<UiFade>()) {
+      above.alpha *= fade->alpha;
+      above.interactable = above.interactable && fade->interactable;
+    }
+  }
+  return NodeOf(canvas.object(), above, above.rect);
+}
+
+}  // namespace
+
+std::vector<Canvas*> CanvasesInOrder() {
+  // From the world's index of canvases, not a walk of every object: the interface stays as cheap
+  // with thousands of objects in the scene. Ties keep tree order, so they draw the same way every frame.
+  struct Entry {
+    Canvas* canvas;
+    std::vector<uint64_t> order;
+  };
+  World& world = GetWorld();
+  std::vector<Entry> entries;
+  for (Canvas* canvas : world.FindAll<Canvas>()) {
+    if (!canvas->enabled()) continue;
+    std::vector<uint64_t> order = world.TreeOrderKey(canvas->object());
+    if (order.front() <= 1) entries.push_back({canvas, std::move(order)});  // the loaded or the kept scene
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return a.canvas->sortOrder != b.canvas->sortOrder ? a.canvas->sortOrder < b.canvas->sortOrder : a.order < b.order;
+  });
+  std::vector<Canvas*> canvases;
+  for (const Entry& entry : entries) canvases.push_back(entry.canvas);
+  return canvases;
+}
+
+void VisitInterface(Vec2 window, const std::function<void(const UiNode&)>& visit) {
+  for (Canvas* canvas : CanvasesInOrder()) {
+    UiNode root = CanvasNode(*canvas, window);
+    visit(root);
+    VisitChildren(root, visit);
+  }
+}
+
+}  // namespace platform::ui

@@ -1,9 +1,0 @@
-#include "game/AppQuit.h"
-
-#include "services/Consent.h"
-
-namespace Velkaro {
-
-void OnAppQuitting() { Consent::AppQuitting(); }
-
-}  // namespace Velkaro

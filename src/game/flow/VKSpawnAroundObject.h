@@ -1,0 +1,49 @@
+#pragma once
+// The general spawner on the controller's object: spawn groups place their templates in turn around
+// the object with a tag (the player's car), each group on its own countdown, snapped to the ground.
+#include "engine/core/Component.h"
+#include "engine/base/Math.h"
+#include "engine/core/Ref.h"
+
+#include <string>
+#include <vector>
+
+namespace Velkaro {
+
+class Car;
+class GameController;
+
+class VKSpawnAroundObject : public platform::Component {
+public:
+  /// One list of templates placed in turn, one copy per `spawnRate` seconds.
+  struct SpawnGroup {
+    std::vector<platform::TransformRef> spawnObjects;
+    float spawnRate = 5;                          ///< seconds between two spawns
+    float spawnRateCount = 0;                     ///< seconds left to the next spawn
+    int spawnIndex = 0;                           ///< next template
+    platform::Vec2 spawnObjectDistance{10, 20};   ///< nearest (x) and farthest (y) distance, units
+    std::string type;                             ///< a label for scene authors
+  };
+
+  /// The scene's controller; source of the ground layers.
+  static platform::Ref<GameController> gameController;
+  std::string spawnAroundTag = "Player";
+  platform::TransformRef spawnAroundObject;
+  bool isSpawning = false;
+  platform::Ref<Car> _player;
+  std::vector<SpawnGroup> spawnGroups;
+  int index = 0;
+
+  void OnStarted() override;
+  void OnFrame() override;
+
+  /// Places one copy of `spawnArray[spawnIndex]` around the centre, `spawnGap` units away, on the ground.
+  void Spawn(const std::vector<platform::TransformRef>& spawnArray, int spawnIndex, platform::Vec2 spawnGap);
+
+  static void Register();
+
+private:
+  void SnapToGround(platform::Transform& placed);
+};
+
+}  // namespace Velkaro

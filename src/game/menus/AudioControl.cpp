@@ -1,0 +1,81 @@
+#include "game/menus/AudioControl.h"
+
+#include "engine/audio/SoundSource.h"
+#include "engine/core/Engine.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+
+#include <string>
+
+namespace Velkaro {
+namespace {
+
+constexpr const char* kMusicKey = "MusicVolume";
+constexpr const char* kSoundKey = "SoundVolume";
+
+// The kept music object was tagged first, so a later copy that removes itself is never the one found.
+platform::audio::SoundSource* MusicSource() {
+  platform::SceneObject* music = platform::GetWorld().FindByTag("Music");
+  return music ? music->Get<platform::audio::SoundSource>() : nullptr;
+}
+
+std::string Label(std::string_view word, float volume) {
+  return std::string(word) + (volume > 0 ? ":ON" : ":OFF");
+}
+
+}  // namespace
+
+float AudioControl::currentSoundVolume = 1;
+float AudioControl::currentMusicVolume = 1;
+
+void AudioControl::OnCreated() {
+  platform::audio::SoundSource* music = MusicSource();
+  if (music) music->SetIgnoreListenerVolume(true);
+  currentMusicVolume = platform::Prefs().GetFloat(kMusicKey, currentMusicVolume);
+  if (music) music->SetVolume(currentMusicVolume);
+  currentSoundVolume = platform::Prefs().GetFloat(kSoundKey, currentSoundVolume);
+  platform::audio::SetListenerVolume(currentSoundVolume);
+
+  platform::SceneObject* label = object().FindChild("Text");
+  auto* text = label ? label->Get<platform::ui::UiText>() : nullptr;
+  if (!text) return;
+  if (text->text.find("MUSIC") != std::string::npos) {
+    text->text = Label("MUSIC", currentMusicVolume);
+  } else if (text->text.find("SOUND") != std::string::npos) {
+    text->text = Label("SOUND", currentSoundVolume);
+  }
+}
+
+void AudioControl::ToggleMusic() {
+  Flip(currentMusicVolume, "MUSIC");
+  if (platform::audio::SoundSource* music = MusicSource()) music->SetVolume(currentMusicVolume);
+  platform::Prefs().SetFloat(kMusicKey, currentMusicVolume);
+}
+
+void AudioControl::ToggleSound() {
+  Flip(currentSoundVolume, "SOUND");
+  platform::audio::SetListenerVolume(currentSoundVolume);
+  platform::Prefs().SetFloat(kSoundKey, currentSoundVolume);
+}
+
+void AudioControl::Flip(float& volume, std::string_view word) {
+  volume = volume == 1 ? 0.0f : 1.0f;
+  if (auto* image = object().Get<platform::ui::UiImage>()) {
+    const platform::Color base = image->materialColor;
+    image->color = {base.r, base.g, base.b, volume == 1 ? 1.0f : 0.5f};
+  }
+  if (platform::SceneObject* label = object().FindChild("Text")) {
+    if (auto* text = label->Get<platform::ui::UiText>()) text->text = Label(word, volume);
+  }
+}
+
+void AudioControl::Register() {
+  platform::types()
+      .Add<AudioControl>("AudioControl")
+      .Op("ToggleMusic", &AudioControl::ToggleMusic)
+      .Op("ToggleSound", &AudioControl::ToggleSound);
+}
+
+}  // namespace Velkaro

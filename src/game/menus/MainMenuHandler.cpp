@@ -1,0 +1,57 @@
+#include "game/menus/MainMenuHandler.h"
+
+#include "engine/audio/SoundSource.h"
+#include "engine/core/Engine.h"
+#include "engine/base/Math.h"
+#include "engine/base/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/kits/Kits.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/services/AdsUtility.h"
+
+void MainMenuHandler::OnEnabled() {
+  if (auto* score = scoreText.get()) score->text = std::to_string(platform::Prefs().GetInt("BestScore", 0));
+  if (auto* coins = coinText.get()) coins->text = std::to_string(platform::Prefs().GetInt("Money", 0));
+}
+
+void MainMenuHandler::OnFrame() {
+  if (!platform::GetInput().KeyDown(platform::kBackKey)) return;
+  platform::log::Info("Interstitial Call Sent Now Show Ad = AppExit Interstitial");
+  AdsUtility::showAd();
+}
+
+void MainMenuHandler::ShowRewardedVideoAds() { AdsUtility::showRewardedVideo(this); }
+
+void MainMenuHandler::RewardedVideoComplete() {
+  tempMoney = platform::SaturatingAdd(platform::Prefs().GetInt("Money", 0), kReward);
+  platform::Prefs().SetInt("Money", tempMoney);
+  StartRoutine(UpdateTextField(coinText));
+}
+
+void MainMenuHandler::RateusClicked() { platform::kits::Kits().device->OpenUrl(rateUsUrl); }
+
+platform::Routine MainMenuHandler::UpdateTextField(platform::Ref<platform::ui::UiText> field) {
+  if (platform::SceneObject* particles = _particles.get()) {
+    // Shown before the sound starts: a source on an inactive object plays nothing.
+    particles->SetActive(true);
+    if (auto* source = particles->Get<platform::audio::SoundSource>()) source->PlayOnce(unlockEffect.shared());
+  }
+  co_await platform::WaitSeconds(1);
+  if (auto* text = field.get()) text->text = std::to_string(tempMoney);
+  co_await platform::WaitSeconds(1);
+  if (platform::SceneObject* particles = _particles.get()) particles->SetActive(false);
+}
+
+void MainMenuHandler::Register() {
+  platform::types()
+      .Add<MainMenuHandler>("MainMenuHandler")
+      .Field("coinText", &MainMenuHandler::coinText)
+      .Field("scoreText", &MainMenuHandler::scoreText)
+      .Field("_particles", &MainMenuHandler::_particles)
+      .Field("tempMoney", &MainMenuHandler::tempMoney)
+      .Field("unlockEffect", &MainMenuHandler::unlockEffect)
+      .Field("rateUsUrl", &MainMenuHandler::rateUsUrl)
+      .Op("ShowRewardedVideoAds", &MainMenuHandler::ShowRewardedVideoAds)
+      .Op("RewardedVideoComplete", &MainMenuHandler::RewardedVideoComplete)
+      .Op("RateusClicked", &MainMenuHandler::RateusClicked);
+}

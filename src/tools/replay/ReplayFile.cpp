@@ -1,0 +1,363 @@
+#include "tools/replay/ReplayFile.h"
+
+#include "engine/data/FileText.h"
+#include "engine/core/SceneDirector.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <sstream>
+
+namespace platform::app {
+namespace {
+
+constexpr std::string_view kMagic = "velkaro-replay";
+
+constexpr std::array<std::pair<InputEventKind, std::string_view>, 8> kInputWords = {{
+    {InputEventKind::ButtonPress, "press"},
+    {InputEventKind::ButtonRelease, "release"},
+    {InputEventKind::Axis, "axis"},
+    {InputEventKind::KeyPress, "keydown"},
+    {InputEventKind::KeyRelease, "keyup"},
+    {InputEventKind::PointerMove, "pointer"},
+    {InputEventKind::PointerPress, "pointerdown"},
+    {InputEventKind::PointerRelease, "pointerup"},
+}};
+
+std::string_view InputWord(InputEventKind kind) {
+  for (const auto& [k, word] : kInputWords) {
+    if (k == kind) return word;
+  }
+  return {};
+}
+
+std::optional<InputEventKind> InputKindOf(std::string_view word) {
+  for (const auto& [kind, w] : kInputWords) {
+    if (w == word) return kind;
+  }
+  return std::nullopt;
+}
+
+bool Plain(unsigned char c) { return c > ' ' && c < 0x7f && c != '%' && c != '#'; }
+
+std::string Escape(std::string_view text) {
+  if (text.empty()) return "-";
+  if (text == "-") return "%2D";
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (Plain(c)) {
+      out += char(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::optional<std::string> Unescape(std::string_view word) {
+  if (word == "-") return std::string();
+  std::string out;
+  for (size_t i = 0; i < word.size(); ++i) {
+    if (word[i] != '%') {
+      out += word[i];
+      continue;
+    }
+    unsigned value = 0;
+    if (i + 2 >= word.size()) return std::nullopt;
+    auto [ptr, ec] = std::from_chars(word.data() + i + 1, word.data() + i + 3, value, 16);
+    if (ec != std::errc() || ptr != word.data() + i + 3) return std::nullopt;
+    out += char(value);
+    i += 2;
+  }
+  return out;
+}
+
+std::string Number(float value) {
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, ec == std::errc() ? end : text);
+}
+
+// How long a replay may run on after its last event. A recording's end follows its last input closely;
+// a far later end is a hand-edited file that would keep the player busy for ever.
+constexpr uint64_t kMaxFramesAfterLastEvent = 60 * 60 * 60;
+
+// A whole number, or a finite real one: NaN or infinity in a shared file would reach the car's pose.
+template <class T>
+bool ParseNumber(std::string_view text, T& out, int base = 10) {
+  const char* end = text.data() + text.size();
+  std::from_chars_result r;
+  if constexpr (std::is_floating_point_v<T>) {
+    r = std::from_chars(text.data(), end, out);
+    if (!std::isfinite(out)) return false;
+  } else {
+    r = std::from_chars(text.data(), end, out, base);
+  }
+  return r.ec == std::errc() && r.ptr == end;
+}
+
+// Reads a file line by line: the format line, then the header, then the events, then the end.
+class Parser {
+public:
+  Parser(const std::string& fileName, std::string_view gameVersion) : fileName_(fileName), gameVersion_(gameVersion) {}
+
+  ParsedReplay Run(std::string_view text) {
+    std::istringstream lines{std::string(text)};
+    std::string line;
+    while (result_.error.empty() && std::getline(lines, line)) {
+      ++number_;
+      if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+      std::istringstream in(line);
+      std::vector<std::string> words;
+      for (std::string w; in >> w;) words.push_back(w);
+      if (!words.empty()) Line(words);
+    }
+    if (result_.error.empty() && state_ == State::Format) {
+      Fail(fileName_ + ": empty; a replay starts with `velkaro-replay`");
+    }
+    if (result_.error.empty() && state_ != State::Ended) {
+      Fail(fileName_ + ": no `end` line: the recording was cut short before its run ended");
+    }
+    if (!result_.error.empty()) result_.replay = {};
+    return std::move(result_);
+  }
+
+private:
+  enum class State { Format, Header, Events, Ended };
+
+  void Fail(std::string what) {
+    if (result_.error.empty()) result_.error = std::move(what);
+  }
+  void FailHere(const std::string& what) { Fail(fileName_ + ":" + std::to_string(number_) + ": " + what); }
+
+  void Line(const std::vector<std::string>& w) {
+    if (state_ == State::Format) return FormatLine(w);
+    if (state_ == State::Ended) return FailHere("nothing may follow the `end` line");
+    if (std::isdigit(static_cast<unsigned char>(w[0][0]))) return EventLine(w);
+    if (state_ == State::Events) return FailHere("`" + w[0] + "` belongs in the header, before the first event");
+    HeaderLine(w);
+  }
+
+  void FormatLine(const std::vector<std::string>& w) {
+    int format = 0;
+    if (w.size() != 2 || w[0] != kMagic || !ParseNumber(w[1], format)) {
+      return FailHere("not a replay file: it must start with `velkaro-replay " + std::to_string(kReplayFormat) + "`");
+    }
+    if (format != kReplayFormat) {
+      return Fail(fileName_ + ": made in replay format " + w[1] + "; this build plays format " +
+                  std::to_string(kReplayFormat) + " only: record the run again with this build");
+    }
+    state_ = State::Header;
+  }
+
+  void HeaderLine(const std::vector<std::string>& w) {
+    ReplaySettings& s = result_.replay.settings;
+    const std::string& key = w[0];
+    size_t wanted = key == "pref" ? 3 : 2;
+    if (w.size() != wanted) return FailHere("`" + key + "` takes " + std::to_string(wanted - 1) + " value(s)");
+    bool ok = true;
+    if (key == "version") {
+      ok = Text(w[1], s.version);
+      if (ok && s.version != gameVersion_) {
+        return Fail(fileName_ + ": recorded by version " + s.version + " of the game; this is version " +
+                    std::string(gameVersion_) +
+                    ", which may play it differently: record the run again with this build");
+      }
+      sawVersion_ = true;
+    } else if (key == "seed") {
+      ok = ParseNumber(w[1], s.seed);
+    } else if (key == "scene") {
+      ok = Text(w[1], s.scene);
+    } else if (key == "autoplay") {
+      ok = w[1] == "0" || w[1] == "1";
+      s.autoplay = w[1] == "1";
+    } else if (key == "car") {
+      ok = ParseNumber(w[1], s.car);
+    } else if (key == "seconds") {
+      ok = ParseNumber(w[1], s.seconds) && s.seconds > 0;
+    } else if (key == "frames") {
+      ok = ParseNumber(w[1], s.frames);
+    } else if (key == "pref") {
+      std::string name, value;
+      ok = Text(w[1], name) && Text(w[2], value);
+      s.prefs.emplace_back(std::move(name), std::move(value));
+    } else {
+      return FailHere("unknown header line `" + key + "`");
+    }
+    if (!ok) FailHere("bad value for `" + key + "`");
+  }
+
+  void EventLine(const std::vector<std::string>& w) {
+    if (!sawVersion_) return FailHere("the header has no `version` line");
+    ReplayEvent e;
+    e.afterFrame = w.size() >= 2 && w[1] == "after";
+    if (!ParseNumber(w[0], e.frame) || (e.frame == 0 && !e.afterFrame)) return FailHere("a frame number is 1 or more");
+    if (e.frame < lastFrame_) {
+      return FailHere("frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(lastFrame_));
+    }
+    lastFrame_ = e.frame;
+    state_ = State::Events;
+    size_t at = e.afterFrame ? 2 : 1;
+    if (w.size() <= at) return FailHere("a frame number needs an event after it");
+    const std::string& verb = w[at];
+    std::vector<std::string> args(w.begin() + at + 1, w.end());
+    if (verb == "end" && !e.afterFrame) return EndLine(e.frame, args);
+    std::optional<bool> ok;
+    if (ui::UiActionFromName(verb)) {
+      ok = ActionArgs(verb, args, e);
+    } else if (!e.afterFrame) {
+      ok = EventArgs(verb, args, e);
+    }
+    if (!ok) return FailHere(std::string(e.afterFrame ? "unknown outside action `" : "unknown event `") + verb + "`");
+    if (!*ok) return FailHere("bad arguments for `" + verb + "`");
+    lastEventFrame_ = e.frame;
+    result_.replay.events.push_back(std::move(e));
+  }
+
+  // Fills `e` from an outside action's arguments; false when they do not fit.
+  static bool ActionArgs(const std::string& verb, const std::vector<std::string>& args, ReplayEvent& e) {
+    e.type = ReplayEvent::Type::UiAction;
+    e.action = *ui::UiActionFromName(verb);
+    size_t count = e.action == ui::UiActionKind::DragTo ? 3 : 1;
+    return args.size() == count && Text(args[0], e.path) && (count == 1 || Pair(args, 1, e.value));
+  }
+
+  // Fills `e` from the arguments of a frame time, a window size or an input event; nullopt for another verb.
+  static std::optional<bool> EventArgs(const std::string& verb, const std::vector<std::string>& args, ReplayEvent& e) {
+    if (verb == "dt") {
+      e.type = ReplayEvent::Type::FrameTime;
+      return args.size() == 1 && ParseNumber(args[0], e.value.x) && e.value.x >= 0;
+    }
+    if (verb == "screen") {
+      e.type = ReplayEvent::Type::Screen;
+      return Pair(args, 0, e.value);
+    }
+    std::optional<InputEventKind> kind = InputKindOf(verb);
+    if (!kind) return std::nullopt;
+    e.type = ReplayEvent::Type::Input;
+    e.input.kind = *kind;
+    return InputArgs(args, e.input);
+  }
+
+  void EndLine(uint64_t frame, const std::vector<std::string>& args) {
+    if (args.size() != 1 || !ParseNumber(args[0], result_.replay.digest, 16)) {
+      return FailHere("`end` takes the run's digest in hex");
+    }
+    if (frame > lastEventFrame_ + kMaxFramesAfterLastEvent) {
+      return FailHere("the end comes " + std::to_string(frame - lastEventFrame_) +
+                      " frames after the last event; a recording ends within " +
+                      std::to_string(kMaxFramesAfterLastEvent));
+    }
+    result_.replay.endFrame = frame;
+    state_ = State::Ended;
+  }
+
+  static bool InputArgs(const std::vector<std::string>& args, InputEvent& e) {
+    switch (e.kind) {
+      case InputEventKind::ButtonPress:
+      case InputEventKind::ButtonRelease: return args.size() == 1 && Text(args[0], e.name);
+      case InputEventKind::Axis:
+        return args.size() == 2 && Text(args[0], e.name) && ParseNumber(args[1], e.value) && e.value >= -1 &&
+               e.value <= 1;
+      case InputEventKind::KeyPress:
+      case InputEventKind::KeyRelease:
+        e.key = args.size() == 1 ? KeyFromName(args[0]) : Key::Unknown;
+        return e.key != Key::Unknown;
+      case InputEventKind::PointerMove: return Pair(args, 0, e.position);
+      case InputEventKind::PointerPress:
+      case InputEventKind::PointerRelease: return args.empty();
+    }
+    return false;
+  }
+
+  static bool Pair(const std::vector<std::string>& args, size_t at, Vec2& out) {
+    return args.size() == at + 2 && ParseNumber(args[at], out.x) && ParseNumber(args[at + 1], out.y);
+  }
+
+  static bool Text(const std::string& word, std::string& out) {
+    std::optional<std::string> text = Unescape(word);
+    if (text) out = std::move(*text);
+    return text.has_value();
+  }
+
+  const std::string& fileName_;
+  std::string_view gameVersion_;
+  ParsedReplay result_;
+  State state_ = State::Format;
+  int number_ = 0;
+  uint64_t lastFrame_ = 0;
+  uint64_t lastEventFrame_ = 0;
+  bool sawVersion_ = false;
+};
+
+std::string InputEventArgs(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEventKind::ButtonPress:
+    case InputEventKind::ButtonRelease: return " " + Escape(e.name);
+    case InputEventKind::Axis: return " " + Escape(e.name) + " " + Number(e.value);
+    case InputEventKind::KeyPress:
+    case InputEventKind::KeyRelease: return " " + std::string(KeyName(e.key));
+    case InputEventKind::PointerMove: return " " + Number(e.position.x) + " " + Number(e.position.y);
+    case InputEventKind::PointerPress:
+    case InputEventKind::PointerRelease: return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+ParsedReplay ParseReplay(std::string_view text, const std::string& fileName, std::string_view gameVersion) {
+  return Parser(fileName, gameVersion).Run(text);
+}
+
+ParsedReplay LoadReplay(const std::filesystem::path& file, std::string_view gameVersion) {
+  FileText read = ReadFileText(file, kMaxScriptFileBytes);
+  if (!read.text) return {{}, file.string() + ": " + read.error};
+  return ParseReplay(*read.text, file.string(), gameVersion);
+}
+
+std::string ReplayHeaderText(const ReplaySettings& s) {
+  std::string text = std::string(kMagic) + " " + std::to_string(kReplayFormat) + "\n";
+  text += "version " + Escape(s.version) + "\n";
+  text += "seed " + std::to_string(s.seed) + "\n";
+  text += "scene " + Escape(s.scene) + "\n";
+  text += std::string("autoplay ") + (s.autoplay ? "1" : "0") + "\n";
+  text += "car " + std::to_string(s.car) + "\n";
+  text += "seconds " + Number(s.seconds) + "\n";
+  text += "frames " + std::to_string(s.frames) + "\n";
+  for (const auto& [key, value] : s.prefs) text += "pref " + Escape(key) + " " + Escape(value) + "\n";
+  return text;
+}
+
+std::string ReplayEventLine(const ReplayEvent& e) {
+  std::string line = std::to_string(e.frame) + " ";
+  switch (e.type) {
+    case ReplayEvent::Type::FrameTime: line += "dt " + Number(e.value.x); break;
+    case ReplayEvent::Type::Screen: line += "screen " + Number(e.value.x) + " " + Number(e.value.y); break;
+    case ReplayEvent::Type::Input: line += std::string(InputWord(e.input.kind)) + InputEventArgs(e.input); break;
+    case ReplayEvent::Type::UiAction:
+      if (e.afterFrame) line += "after ";
+      line += std::string(ui::UiActionName(e.action)) + " " + Escape(e.path);
+      if (e.action == ui::UiActionKind::DragTo) line += " " + Number(e.value.x) + " " + Number(e.value.y);
+      break;
+  }
+  return line + "\n";
+}
+
+std::string ReplayEndLine(uint64_t frame, uint64_t digest) {
+  return std::to_string(frame) + " end " + DigestText(digest) + "\n";
+}
+
+std::string DigestText(uint64_t digest) {
+  char text[17];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(digest));
+  return text;
+}
+
+}  // namespace platform::app

@@ -1,0 +1,89 @@
+#include "tools/replay/ReplayRecorder.h"
+
+#include "engine/base/Log.h"
+
+namespace platform::app {
+namespace {
+
+ReplayEvent At(uint64_t frame, ReplayEvent::Type type, Vec2 value = {}) {
+  ReplayEvent event;
+  event.frame = frame;
+  event.type = type;
+  event.value = value;
+  return event;
+}
+
+}  // namespace
+
+ReplayRecorder::ReplayRecorder(Engine& engine, const std::filesystem::path& file, const ReplaySettings& settings,
+                               const ui::UiSystem* screen)
+    : engine_(engine), file_(file), out_(file, std::ios::binary | std::ios::trunc), screen_(screen) {
+  out_ << ReplayHeaderText(settings);
+  if (!out_.flush()) {
+    error_ = file.string() + ": cannot be written";
+    return;
+  }
+  engine_.AddSystem(this);
+  engine_.input().SetObserver(this);
+  ui::SetUiActionObserver(this);
+}
+
+ReplayRecorder::~ReplayRecorder() {
+  if (!error_.empty()) return;
+  ui::SetUiActionObserver(nullptr);
+  engine_.input().SetObserver(nullptr);
+  engine_.RemoveSystem(this);
+}
+
+bool ReplayRecorder::Finish(uint64_t digest) {
+  if (!error_.empty() || finished_) return false;
+  finished_ = true;
+  out_ << ReplayEndLine(engine_.clock().frame(), digest);
+  out_.close();
+  if (!out_) {
+    log::Error("replay " + file_.string() + ": could not be written in full (disk full?)");
+    return false;
+  }
+  return true;
+}
+
+void ReplayRecorder::BeginFrame() {
+  uint64_t frame = engine_.clock().frame();
+  if (float seconds = engine_.clock().realDelta(); seconds != frameSeconds_) {
+    frameSeconds_ = seconds;
+    Write(At(frame, ReplayEvent::Type::FrameTime, {seconds, 0}));
+  }
+  if (screen_ && screen_->windowSize() != screenSize_) {
+    screenSize_ = screen_->windowSize();
+    Write(At(frame, ReplayEvent::Type::Screen, screenSize_));
+  }
+}
+
+void ReplayRecorder::EndFrame() { endedFrame_ = engine_.clock().frame(); }
+
+void ReplayRecorder::OnInputApplied(const InputEvent& event) {
+  ReplayEvent e = At(engine_.clock().frame(), ReplayEvent::Type::Input);
+  e.input = event;
+  Write(e);
+}
+
+void ReplayRecorder::OnUiAction(ui::UiActionKind kind, const SceneObject& target, Vec2 position) {
+  std::string path = target.path();
+  // A replay finds the target by its path; with a namesake earlier in the scene it would act on that one.
+  if (engine_.world().FindPath(path) != &target && ambiguous_.insert(path).second) {
+    log::Warn("replay " + file_.string() + ": another object has the path " + path +
+              "; the replay may act on it instead");
+  }
+  uint64_t frame = engine_.clock().frame();
+  ReplayEvent e = At(frame, ReplayEvent::Type::UiAction, position);
+  e.afterFrame = frame == endedFrame_;
+  e.action = kind;
+  e.path = std::move(path);
+  Write(e);
+}
+
+void ReplayRecorder::Write(const ReplayEvent& event) {
+  if (!finished_) out_ << ReplayEventLine(event);
+}
+
+}  // namespace platform::app

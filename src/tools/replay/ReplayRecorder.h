@@ -1,0 +1,53 @@
+#pragma once
+// Records a run into a replay file (see ReplayFile.h) while it plays: each frame's time and the
+// interface's window size, every input event as the input step applies it, and every outside action
+// (input script, bot) on a widget. Recording is on from construction: it joins the engine's frames and
+// becomes the observer of its input and of outside actions; destruction leaves them.
+#include "tools/replay/ReplayFile.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+namespace platform::app {
+
+class ReplayRecorder final : public EngineSystem, public InputObserver, public ui::UiActionObserver {
+public:
+  /// Starts writing `file` (replacing it) with the header of `settings`; `screen` is the interface
+  /// whose window size is recorded, or null.
+  ReplayRecorder(Engine& engine, const std::filesystem::path& file, const ReplaySettings& settings,
+                 const ui::UiSystem* screen);
+  ~ReplayRecorder() override;
+  ReplayRecorder(const ReplayRecorder&) = delete;
+  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+  /// Empty, or why the file cannot be written.
+  const std::string& error() const { return error_; }
+  /// Writes the end line with the current frame and the run's world digest, and closes the file.
+  /// False (logged) when the file could not be written.
+  bool Finish(uint64_t digest);
+
+  void BeginFrame() override;
+  void EndFrame() override;
+  void OnInputApplied(const InputEvent& event) override;
+  void OnUiAction(ui::UiActionKind kind, const SceneObject& target, Vec2 position) override;
+
+private:
+  void Write(const ReplayEvent& event);
+
+  Engine& engine_;
+  std::filesystem::path file_;
+  std::ofstream out_;
+  const ui::UiSystem* screen_;
+  float frameSeconds_ = -1;          // the last dt written
+  Vec2 screenSize_{-1, -1};          // the last size written
+  uint64_t endedFrame_ = 0;          // the last frame that reached its end: equal to the clock's between frames
+  std::set<std::string> ambiguous_;  // paths warned about
+  std::string error_;
+  bool finished_ = false;
+};
+
+}  // namespace platform::app

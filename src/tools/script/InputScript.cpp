@@ -1,0 +1,163 @@
+#include "tools/script/InputScript.h"
+
+#include "engine/base/Log.h"
+#include "engine/data/FileText.h"
+#include "engine/core/SceneDirector.h"
+#include "engine/ui/UiActions.h"
+#include "engine/ui/UiDragArea.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace platform::app {
+namespace {
+
+// Verbs and how many arguments each takes.
+const std::map<std::string, size_t, std::less<>> kVerbs = {
+    {"press", 1}, {"release", 1}, {"tap", 1},    {"axis", 2},  {"key", 1},     {"keydown", 1}, {"keyup", 1},
+    {"click", 1}, {"hold", 1},    {"unhold", 1}, {"drag", 3},  {"enddrag", 1}, {"quit", 0},
+    {"dump", 1},
+};
+
+// A finite number. Subnormal ones are refused as well: the player reads numbers with std::stof,
+// which throws on them.
+bool ParseFloat(const std::string& text, float& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && (std::isnormal(out) || out == 0);
+}
+
+std::string CheckArguments(const ScriptCommand& c) {
+  if (c.verb == "axis") {
+    float v;
+    if (!ParseFloat(c.args[1], v) || v < -1 || v > 1) return "axis value must be a number in [-1, 1]";
+  }
+  if (c.verb == "drag") {
+    float v;
+    if (!ParseFloat(c.args[1], v) || !ParseFloat(c.args[2], v)) return "drag takes a path and two numbers";
+  }
+  if ((c.verb == "key" || c.verb == "keydown" || c.verb == "keyup") && KeyFromName(c.args[0]) == Key::Unknown) {
+    return "unknown key `" + c.args[0] + "`";
+  }
+  return {};
+}
+
+}  // namespace
+
+ParsedScript ParseInputScript(const std::string& text, const std::string& fileName) {
+  ParsedScript result;
+  std::istringstream lines(text);
+  std::string line;
+  uint64_t lastFrame = 1;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+    std::istringstream words(line);
+    std::string frameWord;
+    if (!(words >> frameWord)) continue;
+    auto fail = [&](const std::string& what) {
+      result.error = fileName + ":" + std::to_string(number) + ": " + what;
+      result.commands.clear();
+      return result;
+    };
+    bool relative = frameWord[0] == '+';
+    uint64_t frame = 0;
+    const char* begin = frameWord.data() + (relative ? 1 : 0);
+    const char* end = frameWord.data() + frameWord.size();
+    auto [ptr, ec] = std::from_chars(begin, end, frame);
+    if (ec != std::errc() || ptr != end || (!relative && frame == 0)) {
+      return fail("a command starts with a frame number (1 or more) or +N");
+    }
+    frame = relative ? lastFrame + frame : frame;
+    if (frame < lastFrame) return fail("frame " + std::to_string(frame) + " comes before frame " + std::to_string(lastFrame));
+    ScriptCommand command{frame, {}, {}, number};
+    if (!(words >> command.verb)) return fail("a frame number needs a command after it");
+    auto verb = kVerbs.find(command.verb);
+    if (verb == kVerbs.end()) return fail("unknown command `" + command.verb + "`");
+    for (std::string word; words >> word;) command.args.push_back(word);
+    if (command.args.size() != verb->second) {
+      return fail("`" + command.verb + "` takes " + std::to_string(verb->second) + " argument(s)");
+    }
+    if (std::string problem = CheckArguments(command); !problem.empty()) return fail(problem);
+    lastFrame = frame;
+    result.commands.push_back(std::move(command));
+  }
+  return result;
+}
+
+ParsedScript LoadInputScript(const std::filesystem::path& file) {
+  FileText read = ReadFileText(file, kMaxScriptFileBytes);
+  if (!read.text) return {{}, file.string() + ": " + read.error};
+  return ParseInputScript(*read.text, file.filename().string());
+}
+
+InputScriptPlayer::InputScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands)
+    : engine_(engine), commands_(std::move(commands)) {}
+
+void InputScriptPlayer::BeginFrame() {
+  InputState& input = engine_.input();
+  for (const std::string& button : pendingReleases_) input.ReleaseButton(button);
+  pendingReleases_.clear();
+  uint64_t frame = engine_.clock().frame();
+  while (next_ < commands_.size() && commands_[next_].frame <= frame) Run(commands_[next_++]);
+}
+
+void InputScriptPlayer::Render() {
+  for (const std::filesystem::path& file : pendingDumps_) AppendDumpLine(file, DumpLine(engine_, dumpSources_));
+  pendingDumps_.clear();
+}
+
+void InputScriptPlayer::Run(const ScriptCommand& c) {
+  InputState& input = engine_.input();
+  const std::string& a = c.args.empty() ? std::string() : c.args[0];
+  if (c.verb == "press") return input.PressButton(a);
+  if (c.verb == "release") return input.ReleaseButton(a);
+  if (c.verb == "tap") {
+    input.PressButton(a);
+    pendingReleases_.push_back(a);
+    return;
+  }
+  if (c.verb == "axis") return input.SetAxis(a, std::stof(c.args[1]));
+  if (c.verb == "key") {
+    input.PressKey(KeyFromName(a));
+    input.ReleaseKey(KeyFromName(a));
+    return;
+  }
+  if (c.verb == "keydown") return input.PressKey(KeyFromName(a));
+  if (c.verb == "keyup") return input.ReleaseKey(KeyFromName(a));
+  if (c.verb == "quit") return engine_.RequestQuit();
+  if (c.verb == "dump") {
+    pendingDumps_.emplace_back(a);
+    return;
+  }
+
+  SceneObject* target = engine_.world().FindPath(a);
+  if (!target) return Refuse(c, "there is no object at " + a);
+  using ui::UiActionKind;
+  std::vector<std::pair<UiActionKind, Vec2>> actions;
+  if (c.verb == "click") actions = {{UiActionKind::Click, {}}};
+  if (c.verb == "hold") actions = {{UiActionKind::Press, {}}};
+  if (c.verb == "unhold") actions = {{UiActionKind::Release, {}}};
+  if (c.verb == "drag") {
+    actions = {{UiActionKind::BeginDrag, {}}, {UiActionKind::DragTo, {std::stof(c.args[1]), std::stof(c.args[2])}}};
+  }
+  if (c.verb == "enddrag") actions = {{UiActionKind::EndDrag, {}}, {UiActionKind::ResetKnob, {}}};
+  for (const auto& [kind, position] : actions) {
+    const ui::UiActionResult result = ui::TakeUiAction(*target, kind, position);
+    if (result == ui::UiActionResult::NoWidget) {
+      return Refuse(c, a + " has no " + (c.verb == "drag" || c.verb == "enddrag" ? "drag area" : "button"));
+    }
+    if (result == ui::UiActionResult::Hidden) return Refuse(c, a + " is hidden or inactive");
+  }
+}
+
+void InputScriptPlayer::Refuse(const ScriptCommand& c, const std::string& why) {
+  ++refused_;
+  std::string command = c.verb;
+  for (const std::string& arg : c.args) command += " " + arg;
+  log::Warn("input script line " + std::to_string(c.line) + ", frame " + std::to_string(engine_.clock().frame()) +
+            ": refused `" + command + "`: " + why);
+}
+
+}  // namespace platform::app

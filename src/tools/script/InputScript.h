@@ -1,0 +1,75 @@
+#pragma once
+// Input scripts: any flow a player can do, replayed headless or in the window. A text file, one
+// command per line, '#' starts a comment:
+//
+//   FRAME COMMAND [ARGUMENTS]      FRAME is the frame number (the first frame is 1), or +N for N
+//                                  frames after the previous command's frame
+//   press BUTTON | release BUTTON  a virtual button ("Submit", "Cancel") goes down / up
+//   tap BUTTON                     press now, release on the next frame
+//   axis NAME VALUE                sets a device axis ("Horizontal") to VALUE in [-1, 1]
+//   key KEY | keydown KEY | keyup KEY   a key ("Escape", "Left", "A") pressed and released, or one edge
+//   click PATH                     clicks the button of the UI object at PATH ("CanvasGame/PauseButton")
+//   hold PATH | unhold PATH        presses / releases the button at PATH (held steering buttons)
+//   drag PATH X Y                  drags the drag area at PATH to the normalised position (X, Y),
+//                                  beginning a drag when none is under way
+//   enddrag PATH                   ends the drag on the drag area at PATH
+//   quit                           stops the program after this frame
+//   dump FILE                      appends one JSON line of what the screen shows at the end of this
+//                                  frame's updates to FILE (its fields: see ScreenDump.h)
+//
+// A click, hold or drag on an object a player could not touch (inactive, hidden, or below a fade that
+// blocks input), or on a path with no object or no such widget, is refused: one warning names the
+// script line, the frame and the command, and the program exits with 1 when the run is over.
+#include "tools/script/ScreenDump.h"
+#include "engine/core/Engine.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::app {
+
+struct ScriptCommand {
+  uint64_t frame = 1;
+  std::string verb;
+  std::vector<std::string> args;
+  int line = 0;
+};
+
+struct ParsedScript {
+  std::vector<ScriptCommand> commands;  // in frame order
+  std::string error;                    // "file:line: what"; empty when the script is good
+};
+
+ParsedScript ParseInputScript(const std::string& text, const std::string& fileName);
+ParsedScript LoadInputScript(const std::filesystem::path& file);
+
+/// Plays a parsed script: at the start of each frame, the commands of that frame.
+class InputScriptPlayer : public EngineSystem {
+public:
+  InputScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands);
+  /// What `dump` lines read besides the engine.
+  void SetDumpSources(DumpSources sources) { dumpSources_ = std::move(sources); }
+  void BeginFrame() override;
+  /// Writes the frame's dumps.
+  void Render() override;
+  bool finished() const { return next_ >= commands_.size() && pendingReleases_.empty() && pendingDumps_.empty(); }
+  /// Commands that could not act: no object at the path, no widget of the kind, or a hidden one.
+  int refused() const { return refused_; }
+
+private:
+  void Run(const ScriptCommand& command);
+  /// Logs one line with the script line, the frame and the command.
+  void Refuse(const ScriptCommand& command, const std::string& why);
+
+  Engine& engine_;
+  std::vector<ScriptCommand> commands_;
+  size_t next_ = 0;
+  std::vector<std::string> pendingReleases_;
+  std::vector<std::filesystem::path> pendingDumps_;
+  DumpSources dumpSources_;
+  int refused_ = 0;
+};
+
+}  // namespace platform::app

@@ -1,0 +1,92 @@
+#include "app/PrefsCommand.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <sstream>
+
+#include "engine/prefs/PrefsTestSupport.h"
+
+namespace platform {
+namespace {
+
+using prefs_test::LogCapture;
+using prefs_test::TempDir;
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+class PrefsCommandTest : public ::testing::Test {
+ protected:
+  Outcome Run(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    int code = RunPrefsCommand(args, dir.path(), out, err);
+    return {code, out.str(), err.str()};
+  }
+
+  // The type column the file holds for `key`.
+  std::string StoredType(const std::string& key) {
+    sqlite3* db = nullptr;
+    sqlite3_open((dir / "prefs.sqlite").c_str(), &db);
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT type FROM prefs WHERE key = ?1", -1, &query, nullptr);
+    sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    std::string type;
+    if (sqlite3_step(query) == SQLITE_ROW) type = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+    sqlite3_finalize(query);
+    sqlite3_close(db);
+    return type;
+  }
+
+  LogCapture log;
+  TempDir dir;
+};
+
+TEST_F(PrefsCommandTest, SetStoresTheNarrowestTypeAndListAndGetPrintIt) {
+  const std::tuple<const char*, const char*, const char*> sets[] = {
+      {"Money", "250", "int"}, {"Volume", "0.5", "float"}, {"Big", "99999999999", "int"},
+      {"Player", "Red Car", "string"}, {"Code", "12abc", "string"}};
+  for (const auto& [key, value, type] : sets) {
+    Outcome set = Run({"set", key, value});
+    EXPECT_EQ(set.code, 0) << set.err;
+    EXPECT_EQ(StoredType(key), type) << key;
+  }
+  EXPECT_EQ(Run({"get", "Money"}).out, "250\n");
+  EXPECT_EQ(Run({"get", "Player"}).out, "Red Car\n");
+  Outcome list = Run({"list"});
+  EXPECT_EQ(list.code, 0);
+  EXPECT_EQ(list.out, "Big = 2147483647\nCode = 12abc\nMoney = 250\nPlayer = Red Car\nVolume = 0.5\n");
+}
+
+TEST_F(PrefsCommandTest, GetOfAMissingKeyFails) {
+  Outcome get = Run({"get", "Nope"});
+  EXPECT_EQ(get.code, 1);
+  EXPECT_EQ(get.out, "");
+  EXPECT_NE(get.err.find("Nope"), std::string::npos) << get.err;
+}
+
+TEST_F(PrefsCommandTest, ClearDeletesEveryKey) {
+  Run({"set", "Money", "5"});
+  Run({"set", "BestScore", "9"});
+  EXPECT_EQ(Run({"clear"}).code, 0);
+  EXPECT_EQ(Run({"list"}).out, "");
+}
+
+TEST_F(PrefsCommandTest, MalformedCommandsPrintUsage) {
+  const std::vector<std::string> cases[] = {
+      {},         {"frobnicate"},         {"get"},       {"get", "a", "b"},
+      {"set", "a"}, {"set", "a", "1", "2"}, {"list", "x"}, {"clear", "x"}};
+  for (const auto& args : cases) {
+    Outcome outcome = Run(args);
+    EXPECT_EQ(outcome.code, 2) << testing::PrintToString(args);
+    EXPECT_NE(outcome.err.find("usage:"), std::string::npos);
+    EXPECT_EQ(outcome.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite")) << "a malformed command touches nothing";
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,239 @@
+// The window's events as the engine's input, and presses on ad overlays kept from the game.
+#include "tools/script/AdOverlayView.h"
+#include "app/WindowInput.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+using namespace platform;
+using namespace platform::render;
+using app::AdTap;
+using app::WindowInput;
+
+namespace {
+
+constexpr glm::ivec2 kViewport{800, 600};
+
+struct Feed {
+  InputState input;
+  std::vector<bool> focus;
+  int closes = 0;
+  WindowInput window{input, {.onFocusChanged = [this](bool f) { focus.push_back(f); }, .onClose = [this] { ++closes; }}};
+
+  /// Feeds the events as one frame's worth and applies them.
+  void Frame(std::initializer_list<DeviceEvent> events) {
+    for (const DeviceEvent& e : events) window.Handle(e, kViewport);
+    input.BeginFrame();
+  }
+};
+
+TEST(WindowInput, KeysReachTheEngineOnceEachThroughItsBindings) {
+  Feed feed;
+  feed.Frame({KeyEvent{Key::Left, true}});
+  EXPECT_TRUE(feed.input.KeyDown(Key::Left));
+  EXPECT_EQ(feed.input.Axis("Horizontal"), -1);
+  feed.Frame({KeyEvent{Key::Left, true, true}, KeyEvent{Key::Left, false}});
+  EXPECT_TRUE(feed.input.KeyUp(Key::Left)) << "a repeat neither presses again nor holds the key";
+  EXPECT_EQ(feed.input.Axis("Horizontal"), 0);
+
+  feed.Frame({KeyEvent{Key::Enter, true}});
+  EXPECT_TRUE(feed.input.ButtonDown("Submit"));
+  feed.Frame({KeyEvent{Key::Escape, true}});
+  EXPECT_TRUE(feed.input.ButtonDown("Cancel"));
+  feed.Frame({KeyEvent{Key::LeftAlt, true}});
+  EXPECT_TRUE(feed.input.KeyHeld(Key::LeftAlt));
+  feed.Frame({KeyEvent{Key::Unknown, true}});
+  EXPECT_FALSE(feed.input.KeyHeld(Key::Unknown)) << "a key the device could not name is dropped";
+}
+
+TEST(WindowInput, TheMouseAndTheFirstFingerAreThePointer) {
+  Feed feed;
+  feed.Frame({MouseMoveEvent{{10, 20}}, MouseButtonEvent{MouseButton::Left, true, {12, 22}}});
+  EXPECT_TRUE(feed.input.PointerDown());
+  EXPECT_EQ(feed.input.pointerPosition(), Vec2(12, 22));
+  feed.Frame({MouseButtonEvent{MouseButton::Right, false, {0, 0}}});
+  EXPECT_TRUE(feed.input.PointerHeld()) << "only the left button is the pointer";
+  feed.Frame({MouseButtonEvent{MouseButton::Left, false, {30, 40}}});
+  EXPECT_TRUE(feed.input.PointerUp());
+  EXPECT_EQ(feed.input.pointerPosition(), Vec2(30, 40));
+
+  feed.Frame({TouchEvent{7, TouchPhase::Down, {100, 100}}, TouchEvent{8, TouchPhase::Down, {500, 500}}});
+  EXPECT_TRUE(feed.input.PointerDown());
+  EXPECT_EQ(feed.input.pointerPosition(), Vec2(100, 100));
+  feed.Frame({TouchEvent{8, TouchPhase::Move, {510, 510}}, TouchEvent{7, TouchPhase::Move, {120, 100}}});
+  EXPECT_EQ(feed.input.pointerPosition(), Vec2(120, 100)) << "a second finger does not move the pointer";
+  feed.Frame({TouchEvent{8, TouchPhase::Up, {510, 510}}});
+  EXPECT_TRUE(feed.input.PointerHeld());
+  feed.Frame({TouchEvent{7, TouchPhase::Up, {125, 100}}});
+  EXPECT_TRUE(feed.input.PointerUp());
+}
+
+// A machine with a touch screen and a mouse: the first to press holds the pointer until it lets go.
+TEST(WindowInput, AFingerOnThePointerIsNotMovedOrLetGoByTheMouse) {
+  Feed feed;
+  feed.Frame({TouchEvent{7, TouchPhase::Down, {100, 100}}, TouchEvent{7, TouchPhase::Move, {150, 100}}});
+  feed.Frame({MouseMoveEvent{{640, 360}}, MouseButtonEvent{MouseButton::Left, true, {640, 360}},
+              MouseButtonEvent{MouseButton::Left, false, {640, 360}}});
+  EXPECT_TRUE(feed.input.PointerHeld());
+  EXPECT_EQ(feed.input.pointerPosition(), Vec2(150, 100)) << "the finger's drag goes on where it was";
+  feed.Frame({TouchEvent{7, TouchPhase::Up, {160, 100}}});
+  EXPECT_TRUE(feed.input.PointerUp());
+
+  feed.Frame({MouseButtonEvent{MouseButton::Left, true, {20, 20}}});
+  feed.Frame({TouchEvent{9, TouchPhase::Down, {500, 500}}, TouchEvent{9, TouchPhase::Move, {510, 500}},
+              TouchEvent{9, TouchPhase::Up, {510, 500}}});
+  EXPECT_TRUE(feed.input.PointerHeld()) << "a finger does not let go of the mouse's press";
+  EXPECT_EQ(feed.input.pointerPosition(), Vec2(20, 20));
+  feed.Frame({MouseMoveEvent{{30, 20}}});
+  EXPECT_EQ(feed.input.pointerPosition(), Vec2(30, 20));
+  feed.Frame({MouseButtonEvent{MouseButton::Left, false, {30, 20}}});
+  EXPECT_TRUE(feed.input.PointerUp());
+}
+
+TEST(WindowInput, GamepadsSteerAndPressTheVirtualButtons) {
+  Feed feed;
+  struct Step {
+    DeviceEvent event;
+    float horizontal;
+    float vertical;  // up positive: the stick's y runs down
+  };
+  const Step steps[] = {
+      {GamepadAxisEvent{1, GamepadAxis::LeftX, 0.6f}, 0.6f, 0},
+      {GamepadAxisEvent{1, GamepadAxis::LeftX, 0.1f}, 0.0f, 0},   // inside the dead zone
+      {GamepadAxisEvent{1, GamepadAxis::LeftY, 0.9f}, 0.0f, -0.9f},  // up and down do not steer
+      {GamepadAxisEvent{1, GamepadAxis::LeftY, 0}, 0.0f, 0},
+      {GamepadButtonEvent{1, GamepadButton::DpadUp, true}, 0.0f, 1},
+      {GamepadButtonEvent{1, GamepadButton::DpadUp, false}, 0.0f, 0},
+      {GamepadButtonEvent{1, GamepadButton::DpadLeft, true}, -1.0f, 0},
+      {GamepadAxisEvent{2, GamepadAxis::LeftX, -0.5f}, -1.0f, 0},  // a second pad adds, clamped
+      {GamepadButtonEvent{1, GamepadButton::DpadLeft, false}, -0.5f, 0},
+      {GamepadButtonEvent{2, GamepadButton::DpadDown, true}, -0.5f, -1},
+      {GamepadConnectionEvent{2, false}, 0.0f, 0},
+  };
+  for (const Step& step : steps) {
+    feed.Frame({step.event});
+    EXPECT_FLOAT_EQ(feed.input.Axis("Horizontal"), step.horizontal);
+    EXPECT_FLOAT_EQ(feed.input.Axis("Vertical"), step.vertical);
+  }
+
+  feed.Frame({GamepadButtonEvent{1, GamepadButton::South, true}});
+  EXPECT_TRUE(feed.input.ButtonDown("Submit"));
+  feed.Frame({GamepadButtonEvent{1, GamepadButton::East, true}, GamepadButtonEvent{1, GamepadButton::Start, true}});
+  EXPECT_TRUE(feed.input.ButtonDown("Cancel"));
+  feed.Frame({GamepadButtonEvent{1, GamepadButton::East, false}});
+  EXPECT_TRUE(feed.input.Button("Cancel")) << "start still holds it";
+  feed.Frame({GamepadConnectionEvent{1, false}});
+  EXPECT_FALSE(feed.input.Button("Cancel")) << "a pad that leaves lets go of what it held";
+  EXPECT_FALSE(feed.input.Button("Submit"));
+}
+
+TEST(WindowInput, LosingTheFocusLetsGoOfEverythingAndTellsTheGame) {
+  Feed feed;
+  feed.Frame({KeyEvent{Key::D, true}, MouseButtonEvent{MouseButton::Left, true, {5, 5}},
+              GamepadButtonEvent{0, GamepadButton::South, true}, GamepadAxisEvent{0, GamepadAxis::LeftX, 1}});
+  ASSERT_EQ(feed.input.Axis("Horizontal"), 1);
+  feed.Frame({FocusEvent{false}});
+  EXPECT_FALSE(feed.input.KeyHeld(Key::D));
+  EXPECT_FALSE(feed.input.PointerHeld());
+  EXPECT_FALSE(feed.input.Button("Submit"));
+  EXPECT_EQ(feed.input.Axis("Horizontal"), 0);
+  feed.Frame({FocusEvent{true}, CloseEvent{}});
+  EXPECT_EQ(feed.focus, (std::vector<bool>{false, true}));
+  EXPECT_EQ(feed.closes, 1);
+}
+
+kits::AdOverlays CardUp() {
+  kits::CardOverlay card;
+  card.kind = kits::CardKind::RewardedVideo;
+  card.label = "Test Ad: rewarded video";
+  card.remainingSeconds = 2.5;
+  kits::AdOverlays overlays;
+  overlays.card = card;
+  return overlays;
+}
+
+TEST(AdOverlayView, PressesLandOnTheCardItsCloseButtonOrABanner) {
+  kits::AdOverlays banner;
+  banner.banners.push_back({"banner-unit", {100, 550, 600, 50}, "Test Ad: banner"});
+  const render::Rect close = app::AdCloseButton(kViewport);
+  const Vec2 onClose{close.x + close.width / 2, close.y + close.height / 2};
+  EXPECT_GT(close.x, kViewport.x / 2);
+  EXPECT_LT(close.Bottom(), kViewport.y / 2) << "the close button sits in the top-right corner";
+
+  struct Case {
+    const char* what;
+    kits::AdOverlays overlays;
+    Vec2 at;
+    AdTap expected;
+  };
+  const Case cases[] = {
+      {"card, close button", CardUp(), onClose, AdTap::Close},
+      {"card, elsewhere", CardUp(), {10, 590}, AdTap::Through},
+      {"banner", banner, {400, 575}, AdTap::Through},
+      {"just above the banner", banner, {400, 549}, AdTap::Missed},
+      {"nothing up", {}, onClose, AdTap::Missed},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::HitAdOverlays(c.overlays, c.at, kViewport), c.expected) << c.what;
+}
+
+TEST(AdOverlayView, ACardCoversTheWholeFrame) {
+  ScreenLayer screen;
+  app::DrawAdOverlays(CardUp(), screen, kViewport, nullptr);
+  const ScreenGeometry geometry = screen.Build();
+  ASSERT_FALSE(geometry.vertices.empty());
+  glm::vec2 low{1e9f}, high{-1e9f};
+  for (const ScreenVertex& v : geometry.vertices) {
+    low = glm::min(low, v.position);
+    high = glm::max(high, v.position);
+  }
+  EXPECT_EQ(low, glm::vec2(0, 0));
+  EXPECT_EQ(high, glm::vec2(kViewport));
+  EXPECT_GE(geometry.vertices.front().color.a, 0.9f) << "the game barely shows through";
+}
+
+// Waits for `done`, as the simulator answers on a thread of its own.
+template <class Done>
+bool Eventually(Done done) {
+  for (int i = 0; i < 500 && !done(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  return done();
+}
+
+TEST(WindowInput, APressOnAnAdGoesToTheSimulatorNotTheGame) {
+  kits::AdsSimulatorSettings settings;
+  settings.loadSeconds = 0;
+  settings.initSeconds = 0;
+  kits::SimulatedAdsSdk ads(settings);
+  ads.SetScreen({kViewport.x, kViewport.y, 160});
+  InputState input;
+  WindowInput window(input, {.ads = &ads});
+  auto interstitial = ads.CreateInterstitial("inter-unit");
+  std::atomic<bool> left = false;
+  interstitial->events.leavingApplication.Attach([&left] { left = true; });
+  interstitial->Load(kits::AdRequest::Builder().Build());
+  ASSERT_TRUE(Eventually([&] { return interstitial->IsLoaded(); }));
+  interstitial->Show();
+  ASSERT_TRUE(Eventually([&] { return ads.Overlays().card.has_value(); }));
+
+  window.Handle(MouseButtonEvent{MouseButton::Left, true, {20, 580}}, kViewport);
+  window.Handle(MouseButtonEvent{MouseButton::Left, false, {20, 580}}, kViewport);
+  input.BeginFrame();
+  EXPECT_FALSE(input.PointerDown() || input.PointerUp()) << "the game never saw the tap";
+  EXPECT_TRUE(Eventually([&] { return left.load(); })) << "a tap on the card goes through it";
+  EXPECT_TRUE(ads.Overlays().card.has_value());
+
+  const render::Rect close = app::AdCloseButton(kViewport);
+  window.Handle(TouchEvent{3, TouchPhase::Down, {close.x + 2, close.y + 2}}, kViewport);
+  EXPECT_FALSE(ads.Overlays().card.has_value()) << "the close button closes the card";
+  window.Handle(TouchEvent{3, TouchPhase::Up, {close.x + 2, close.y + 2}}, kViewport);
+  input.BeginFrame();
+  EXPECT_FALSE(input.PointerDown() || input.PointerUp());
+
+  window.Handle(MouseButtonEvent{MouseButton::Left, true, {20, 580}}, kViewport);
+  input.BeginFrame();
+  EXPECT_TRUE(input.PointerDown()) << "with the card gone, presses reach the game again";
+}
+
+}  // namespace
