@@ -34,6 +34,7 @@ if(NOT EMSCRIPTEN)
   target_link_libraries(velkaro_bullet INTERFACE BulletCollision LinearMath)
   add_library(velkaro_gl INTERFACE)
   target_link_libraries(velkaro_gl INTERFACE PkgConfig::EPOXY)
+  target_compile_definitions(velkaro_gl INTERFACE "VELKARO_GL_HEADER=<epoxy/gl.h>")
   velkaro_stb_targets("${STB_INCLUDE_DIRS}")
   return()
 endif()
@@ -79,3 +80,4 @@ set_target_properties(velkaro_bullet PROPERTIES IMPORTED_LOCATION "${VELKARO_WEB
 # WebGL2 comes with emscripten's own GL library.
 add_library(velkaro_gl INTERFACE)
 target_link_options(velkaro_gl INTERFACE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2)
+target_compile_definitions(velkaro_gl INTERFACE "VELKARO_GL_HEADER=<GLES3/gl3.h>")

@@ -8,6 +8,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiText.h"
 #include "game/services/PolicyText.h"
+#include "engine/time/Clock.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,14 +27,14 @@ void PanelFrame(benchmark::State& state, bool largestText) {
   velkaro_soak::HeadlessGame game(1);
   platform::Engine& engine = game.engine();
   if (!engine.scenes().LoadNow("Launch")) return state.SkipWithError("the Launch scene does not load");
-  engine.RunFrames(2, platform::app::kHeadlessFrameSeconds);
+  engine.RunFrames(2, platform::kHeadlessFrameSeconds);
   platform::SceneObject* panel = engine.world().FindPath("PrivacyOptions/Panel");
   platform::SceneObject* body = engine.world().FindPath("PrivacyOptions/Panel/Base/Body");
   if (!panel || !body || !body->Get<platform::ui::UiText>()) return state.SkipWithError("no privacy options panel");
   panel->SetActive(true);
   if (largestText) body->Get<platform::ui::UiText>()->text = LargestShownPolicy();
-  engine.RunFrames(2, platform::app::kHeadlessFrameSeconds);
-  for (auto _ : state) engine.RunFrame(platform::app::kHeadlessFrameSeconds);
+  engine.RunFrames(2, platform::kHeadlessFrameSeconds);
+  for (auto _ : state) engine.RunFrame(platform::kHeadlessFrameSeconds);
 }
 
 BENCHMARK_CAPTURE(PanelFrame, BuiltInText, false)->Unit(benchmark::kMillisecond);

@@ -18,6 +18,7 @@
 #include "engine/render/scene/MeshRenderer.h"
 #include "game/menus/VKShop.h"
 #include "game/vehicles/Car.h"
+#include "engine/time/Clock.h"
 
 #include <chrono>
 #include <cstdio>
@@ -32,7 +33,7 @@ using platform::render::MeshRenderer;
 using velkaro_soak::Median;
 
 constexpr glm::ivec2 kViewport{1280, 720};
-constexpr float kFrame = platform::app::kHeadlessFrameSeconds;
+constexpr float kFrame = platform::kHeadlessFrameSeconds;
 constexpr int kWarmUpFrames = 90;
 constexpr int kRounds = 8;
 constexpr int kSettleFrames = 10;

@@ -11,6 +11,7 @@
 #include "engine/ui/UiActions.h"
 #include "game/menus/VKShop.h"
 #include "game/vehicles/Car.h"
+#include "engine/time/Clock.h"
 
 #include <random>
 
@@ -19,7 +20,7 @@ namespace {
 
 using Velkaro::GameController;
 
-constexpr float kFrame = platform::app::kHeadlessFrameSeconds;
+constexpr float kFrame = platform::kHeadlessFrameSeconds;
 constexpr float kShortestSteer = 0.3f;  // seconds one steering choice is held, at least
 constexpr float kLongestSteer = 1.5f;
 constexpr float kSecondsPerMinute = 60;

@@ -36,6 +36,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "game/menus/VKShop.h"
 #include "game/vehicles/Car.h"
+#include "engine/time/Clock.h"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +57,7 @@ using velkaro_soak::Percentile;
 using velkaro_soak::ResidentBytes;
 using velkaro_soak::ThreadCpuSeconds;
 
-constexpr float kFrame = platform::app::kHeadlessFrameSeconds;
+constexpr float kFrame = platform::kHeadlessFrameSeconds;
 constexpr float kHuge = 1e9f;                 // health nothing wears down
 constexpr int kEnemies = 2000;
 constexpr int kItemsAndObstacles = 20000;

@@ -9,11 +9,7 @@ namespace platform::app {
 /// are on disk; the browser build keeps the folder in the page's storage (IndexedDB) and copies it
 /// there, all changed files in one transaction, so a reload or a closed tab finds a commit whole or
 /// not at all.
-#ifdef __EMSCRIPTEN__
 void PersistDataFolder();
-#else
-inline void PersistDataFolder() {}
-#endif
 
 /// The data folder for this run; `overrideDir` wins when given. Without HOME and XDG_DATA_HOME it is
 /// velkaro-data in the working folder, and empty when even that is gone.

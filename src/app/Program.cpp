@@ -21,6 +21,7 @@
 #include "engine/render/scene/MaterialFiles.h"
 #include "engine/render/scene/TextMesh.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/time/Clock.h"
 
 #include <iostream>
 #include <optional>

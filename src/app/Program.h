@@ -40,7 +40,4 @@ struct GameHooks {
 /// Runs the program; returns its exit code.
 int RunProgram(int argc, char** argv, const GameHooks& hooks);
 
-/// Seconds of real time a headless frame stands for.
-inline constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
-
 }  // namespace platform::app

@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "engine/base/Log.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/time/Clock.h"
 
 #include <algorithm>
 #include <chrono>

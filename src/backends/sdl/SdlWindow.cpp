@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include "engine/base/Log.h"
 #include "SdlEvents.h"
@@ -190,6 +191,8 @@ void Window::SetGestureHook(std::function<void()>) {}
 bool Window::ContextLost() const { return false; }
 
 int Window::ContextRestores() const { return 0; }
+
+std::string_view Window::ShaderHeader() const { return epoxy_gl_version() >= 33 ? "#version 330 core\n" : ""; }
 
 bool Window::Fullscreen() const { return (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
 

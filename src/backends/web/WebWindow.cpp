@@ -405,6 +405,9 @@ bool Window::ContextLost() const { return impl_->contextLost; }
 
 int Window::ContextRestores() const { return impl_->contextRestores; }
 
+// The page asks for WebGL2 or gets no context at all.
+std::string_view Window::ShaderHeader() const { return "#version 300 es\nprecision highp float;\nprecision highp int;\n"; }
+
 // The browser shows the frame when the animation-frame callback returns.
 void Window::Present() {
   const double now = emscripten_get_now();

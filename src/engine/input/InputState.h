@@ -4,6 +4,7 @@
 // step, so every source looks the same to game code. An observer hears each event as the input step
 // applies it (a recorder); a replay feeds the recorded events back in the same order.
 #include "engine/base/Math.h"
+#include "engine/base/Platform.h"
 #include "engine/input/Keys.h"
 
 #include <array>
@@ -133,11 +134,7 @@ private:
   State pointerState_;
   std::vector<std::string> claimed_;
   InputObserver* observer_ = nullptr;
-#ifdef __EMSCRIPTEN__
-  bool keyboardLikely_ = false;
-#else
-  bool keyboardLikely_ = true;
-#endif
+  bool keyboardLikely_ = ThisPlatform().keyboardLikely;
 };
 
 }  // namespace platform

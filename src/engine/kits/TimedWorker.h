@@ -1,13 +1,12 @@
 #pragma once
 // One thread that runs tasks at their due time in real time, in due order (equal times in posting
-// order). The ads simulator raises all its events on it, as a real SDK does on its own thread. In the
-// browser, which gives the program no threads, the page's timers run the tasks between frames instead
-// (web/TimedWorker.cpp).
+// order). The ads simulator raises all its events on it, as a real SDK does on its own thread. A backend
+// gives the waiting: a thread of its own on the desktop; in the browser, which gives the program no
+// threads, the page's timers run the tasks between frames.
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <queue>
 #include <thread>
 #include <vector>
@@ -30,7 +29,7 @@ public:
   /// Drops every waiting task and joins the thread; further posts are ignored. Not from a task.
   void Stop();
   /// The worker thread's id.
-  std::thread::id ThreadId() const { return thread_.get_id(); }
+  std::thread::id ThreadId() const;
 
 private:
   using Clock = std::chrono::steady_clock;
@@ -41,18 +40,14 @@ private:
     bool operator>(const Entry& other) const { return due != other.due ? due > other.due : order > other.order; }
   };
 
+  struct Waiting;  // the backend's: its thread or page timer, and what guards the queue
+
   void Run();
 
-  std::mutex mutex_;
-  std::condition_variable wake_;
   std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
   std::uint64_t nextOrder_ = 0;
   bool stopping_ = false;
-#ifdef __EMSCRIPTEN__
-  void Arm();
-  long timer_ = 0;  // the page timer set for the earliest task; 0: none
-#endif
-  std::thread thread_;
+  std::unique_ptr<Waiting> waiting_;
 };
 
 }  // namespace platform::kits

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -47,6 +48,9 @@ public:
   bool ContextLost() const;
   /// How many times a lost context was given back: each time, everything made in it before is gone.
   int ContextRestores() const;
+  /// What every shader starts with in this context: its shading language's version line, and default
+  /// precisions where the language wants them. Empty when the context is too old for the renderer.
+  std::string_view ShaderHeader() const;
 
 private:
   struct Impl;

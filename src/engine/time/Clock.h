@@ -4,6 +4,10 @@
 
 namespace platform {
 
+/// Seconds of real time a frame stands for where no window paces the frames (headless runs, replays of
+/// them, screenshots): fixed, so a seeded run repeats bit for bit.
+inline constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
 class Clock {
 public:
   /// Fixed physics step in seconds of scaled time.

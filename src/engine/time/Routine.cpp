@@ -1,6 +1,5 @@
 #include "engine/time/Routine.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
 
 #include <exception>

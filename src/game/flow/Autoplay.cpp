@@ -11,6 +11,7 @@
 #include "game/menus/VKShop.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/SimpleTouchController.h"
+#include "engine/time/Clock.h"
 
 #include <algorithm>
 #include <bit>
@@ -20,7 +21,7 @@
 namespace Velkaro {
 namespace {
 
-constexpr float kFrame = platform::app::kHeadlessFrameSeconds;
+constexpr float kFrame = platform::kHeadlessFrameSeconds;
 // After the car's death the game-over routine waits 1.2 s of scaled time at half speed, then banks.
 constexpr float kGameOverRealSeconds = 3.0f;
 constexpr float kLookAhead = 9;     // units: threats nearer than this ahead are dodged

@@ -1,7 +1,7 @@
 #include "tools/replay/ReplayPlayer.h"
 
-#include "app/Program.h"
 #include "engine/base/Log.h"
+#include "engine/time/Clock.h"
 
 #include <algorithm>
 #include <iterator>

@@ -49,11 +49,7 @@ bool AppendDumpLine(const std::filesystem::path& file, const std::string& line);
 
 /// In the browser the page can read the dump line of the moment (`Module.velkaroScreen()`, parsed), for
 /// scripted sessions in a real browser; elsewhere nothing.
-#ifdef __EMSCRIPTEN__
 void ShowDumpToPage(Engine& engine, DumpSources sources);
-#else
-inline void ShowDumpToPage(Engine&, const DumpSources&) {}
-#endif
 
 /// Appends a dump line to a file every `every` frames (frames every, 2 × every, ...), at the end of the
 /// frame's updates, before it is drawn.

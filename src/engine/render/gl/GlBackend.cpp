@@ -125,7 +125,7 @@ GpuMesh::~GpuMesh() {
 }
 
 GlBackend::GlBackend(Window& window) : window_(window), restoresSeen_(window.ContextRestores()) {
-  if (!ContextSupported()) {
+  if (window.ShaderHeader().empty()) {
     log::Error("renderer: the OpenGL context is older than 3.3");
     return;
   }
@@ -140,8 +140,8 @@ GlBackend::~GlBackend() {
 // the white texture; textures, meshes and the other mesh program variants follow on first use.
 void GlBackend::MakeObjects() {
   UseMeshProgram({});  // the plainest variant: if it builds, the others do
-  screenProgram_ = BuildScreenProgram();
-  skyProgram_ = BuildSkyProgram();
+  screenProgram_ = BuildScreenProgram(window_.ShaderHeader());
+  skyProgram_ = BuildSkyProgram(window_.ShaderHeader());
   if (!Ready()) return;
   auto atSky = [this](const char* name) { return glGetUniformLocation(skyProgram_, name); };
   sky_ = {atSky("uInverseViewProjection"), atSky("uEye"), atSky("uZenith"), atSky("uHorizon"), atSky("uHills")};
@@ -247,7 +247,7 @@ void GlBackend::BeginFrame(const FrameView& view) {
 const GlBackend::MeshUniforms* GlBackend::UseMeshProgram(MeshVariant variant) {
   MeshProgram& mesh = meshPrograms_[size_t(variant.Index())];
   if (!mesh.program) {
-    mesh.program = BuildMeshProgram(variant);
+    mesh.program = BuildMeshProgram(window_.ShaderHeader(), variant);
     if (!mesh.program) return nullptr;
     auto at = [&](const char* name) { return glGetUniformLocation(mesh.program, name); };
     mesh.uniforms = {at("uViewProjection"), at("uUvOffset"), at("uUvTiling"), at("uTexture"), at("uColor"),

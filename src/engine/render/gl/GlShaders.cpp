@@ -206,9 +206,9 @@ GLuint Link(const std::string& vertex, const std::string& fragment, const char* 
   return program;
 }
 
-std::string VertexSource(const char* body) { return std::string(kShaderHeader) + body; }
-std::string FragmentSource(const char* body, const std::string& defines = {}) {
-  return std::string(kShaderHeader) + defines + kDistanceField + body;
+std::string VertexSource(std::string_view header, const char* body) { return std::string(header) + body; }
+std::string FragmentSource(std::string_view header, const char* body, const std::string& defines = {}) {
+  return std::string(header) + defines + kDistanceField + body;
 }
 
 std::string MeshDefines(MeshVariant variant) {
@@ -221,11 +221,15 @@ std::string MeshDefines(MeshVariant variant) {
 
 }  // namespace
 
-GLuint BuildMeshProgram(MeshVariant variant) {
-  const std::string vertex = std::string(kShaderHeader) + (variant.particles ? kParticleInputs : kInstanceInputs) + kMeshVertex;
-  return Link(vertex, FragmentSource(kMeshFragment, MeshDefines(variant)), variant.particles ? "particle" : "mesh");
+GLuint BuildMeshProgram(std::string_view header, MeshVariant variant) {
+  const std::string vertex = std::string(header) + (variant.particles ? kParticleInputs : kInstanceInputs) + kMeshVertex;
+  return Link(vertex, FragmentSource(header, kMeshFragment, MeshDefines(variant)), variant.particles ? "particle" : "mesh");
 }
-GLuint BuildScreenProgram() { return Link(VertexSource(kScreenVertex), FragmentSource(kScreenFragment), "screen"); }
-GLuint BuildSkyProgram() { return Link(VertexSource(kSkyVertex), FragmentSource(kSkyFragment), "sky"); }
+GLuint BuildScreenProgram(std::string_view header) {
+  return Link(VertexSource(header, kScreenVertex), FragmentSource(header, kScreenFragment), "screen");
+}
+GLuint BuildSkyProgram(std::string_view header) {
+  return Link(VertexSource(header, kSkyVertex), FragmentSource(header, kSkyFragment), "sky");
+}
 
 }  // namespace platform::render::gl

@@ -2,6 +2,8 @@
 // The renderer's shader programs. Internal to the render folder.
 #include "GlApi.h"
 
+#include <string_view>
+
 namespace platform::render::gl {
 
 /// What a mesh program draws besides colour x tint x Lambert light (per vertex) + emission.
@@ -15,10 +17,10 @@ struct MeshVariant {
 inline constexpr int kMeshVariants = 16;
 
 /// Instanced meshes in one of their variants.
-GLuint BuildMeshProgram(MeshVariant variant);
+GLuint BuildMeshProgram(std::string_view header, MeshVariant variant);
 /// The screen layer: pixel-space quads, solid, textured or distance-field text.
-GLuint BuildScreenProgram();
+GLuint BuildScreenProgram(std::string_view header);
 /// The sky behind the scene: one full-screen triangle (three vertices, no attributes).
-GLuint BuildSkyProgram();
+GLuint BuildSkyProgram(std::string_view header);
 
 }  // namespace platform::render::gl

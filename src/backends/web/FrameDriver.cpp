@@ -1,14 +1,12 @@
+// The browser calls the frames: one step per animation frame, so that each returns to the page to draw
+// and receive events.
 #include "app/FrameDriver.h"
 
-#ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-#endif
 
 #include <utility>
 
 namespace platform::app {
-
-#ifdef __EMSCRIPTEN__
 
 namespace {
 
@@ -47,17 +45,5 @@ int RunSteps(std::function<bool()> step, std::function<int()> finish) {
 }
 
 void StepNow() { StepOnce(&TheLoop()); }
-
-#else
-
-void StepNow() {}
-
-int RunSteps(std::function<bool()> step, std::function<int()> finish) {
-  while (step()) {
-  }
-  return finish();
-}
-
-#endif
 
 }  // namespace platform::app

@@ -1,0 +1,10 @@
+#include "engine/base/Platform.h"
+
+namespace platform {
+
+const PlatformTraits& ThisPlatform() {
+  static constexpr PlatformTraits kDesktop{.threads = true, .keyboardLikely = true};
+  return kDesktop;
+}
+
+}  // namespace platform

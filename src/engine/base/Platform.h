@@ -1,0 +1,14 @@
+#pragma once
+// What the platform under the program is like, as its backend states it: the one place where engine
+// code learns which platform it runs on, without a platform condition of its own.
+namespace platform {
+
+struct PlatformTraits {
+  bool threads = true;         ///< the program may start threads of its own (the browser gives it none)
+  bool keyboardLikely = true;  ///< a keyboard is there from the start (a desktop; a browser may be a phone)
+};
+
+/// The traits of the platform this program was built for.
+const PlatformTraits& ThisPlatform();
+
+}  // namespace platform
