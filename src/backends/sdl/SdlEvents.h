@@ -1,5 +1,5 @@
 #pragma once
-// Translation of the windowing library's events into the engine's own. Internal to the render folder.
+// Translation of the windowing library's events into the engine's own. Internal to the SDL backend.
 #include <optional>
 
 #include <SDL.h>

@@ -1,6 +1,6 @@
 #pragma once
 // The game window with its OpenGL 3.3 core context, and the events it receives. F11 toggles desktop
-// full screen. Only the render folder touches the windowing library.
+// full screen. A backend implements it (src/backends/): the engine touches no windowing library.
 #include <functional>
 #include <memory>
 #include <string>
