@@ -16,7 +16,7 @@
 namespace {
 
 using namespace platform;
-using namespace platform::app;
+using namespace platform::script;
 using velkaro_fuzz::Require;
 
 // The number the player will read from an argument the parser accepted.

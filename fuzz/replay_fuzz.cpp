@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace platform::app;
+using namespace platform::replay;
 using velkaro_fuzz::Require;
 
 constexpr std::string_view kVersion = "0.1.0";

@@ -27,6 +27,9 @@
 #include <optional>
 
 namespace platform::app {
+
+using namespace replay;
+using namespace script;
 namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;

@@ -4,6 +4,8 @@
 
 namespace platform::app {
 
+using namespace replay;
+
 ReplaySettings RecordedSettings(const Options& options, const std::string& version) {
   return {.version = version,
           .seed = options.seed,

@@ -14,18 +14,18 @@
 namespace platform::app {
 
 /// The settings of a run of `options` by game version `version`, with the preference store as it is now.
-ReplaySettings RecordedSettings(const Options& options, const std::string& version);
+replay::ReplaySettings RecordedSettings(const Options& options, const std::string& version);
 /// The options a replay of `settings` runs with: the recorded ones, headless, with no input script; the
 /// folders and the recording of `given` stay.
-Options ReplayedOptions(const Options& given, const ReplaySettings& settings);
+Options ReplayedOptions(const Options& given, const replay::ReplaySettings& settings);
 /// Makes an in-memory store holding the recorded preferences the process's store, so a replay starts
 /// where its recording did and leaves the player's own store alone.
-void InstallRecordedPrefs(const ReplaySettings& settings);
+void InstallRecordedPrefs(const replay::ReplaySettings& settings);
 
 /// Ends a run that was recorded, replayed or autoplayed: prints "digest: <hex>" to `out` when the game
 /// gives one, closes the recording, and checks a replay against its recording (the difference goes to
 /// `err`). Returns `code`, or 1 when it was 0 and the recording failed or the replay diverged.
-int EndRun(int code, const std::function<uint64_t()>& digest, ReplayRecorder* recorder, const ReplayPlayer* player,
+int EndRun(int code, const std::function<uint64_t()>& digest, replay::ReplayRecorder* recorder, const replay::ReplayPlayer* player,
            std::ostream& out, std::ostream& err);
 
 }  // namespace platform::app

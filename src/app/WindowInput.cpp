@@ -6,6 +6,8 @@
 #include <cmath>
 
 namespace platform::app {
+
+using namespace script;
 namespace {
 
 template <class... Ts>

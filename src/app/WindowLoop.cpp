@@ -12,6 +12,8 @@
 
 namespace platform::app {
 
+using namespace script;
+
 std::unique_ptr<WindowLoop> WindowLoop::Open(Engine& engine, WindowLoopSettings settings) {
   // A screenshot run paces itself: waiting for the display would only slow it down.
   const bool vsync = !settings.screenshot;

@@ -10,7 +10,7 @@
 
 using namespace platform;
 using namespace platform::render;
-using app::AdTap;
+using script::AdTap;
 using app::WindowInput;
 
 namespace {
@@ -158,7 +158,7 @@ kits::AdOverlays CardUp() {
 TEST(AdOverlayView, PressesLandOnTheCardItsCloseButtonOrABanner) {
   kits::AdOverlays banner;
   banner.banners.push_back({"banner-unit", {100, 550, 600, 50}, "Test Ad: banner"});
-  const render::Rect close = app::AdCloseButton(kViewport);
+  const render::Rect close = script::AdCloseButton(kViewport);
   const Vec2 onClose{close.x + close.width / 2, close.y + close.height / 2};
   EXPECT_GT(close.x, kViewport.x / 2);
   EXPECT_LT(close.Bottom(), kViewport.y / 2) << "the close button sits in the top-right corner";
@@ -176,12 +176,12 @@ TEST(AdOverlayView, PressesLandOnTheCardItsCloseButtonOrABanner) {
       {"just above the banner", banner, {400, 549}, AdTap::Missed},
       {"nothing up", {}, onClose, AdTap::Missed},
   };
-  for (const Case& c : cases) EXPECT_EQ(app::HitAdOverlays(c.overlays, c.at, kViewport), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(script::HitAdOverlays(c.overlays, c.at, kViewport), c.expected) << c.what;
 }
 
 TEST(AdOverlayView, ACardCoversTheWholeFrame) {
   ScreenLayer screen;
-  app::DrawAdOverlays(CardUp(), screen, kViewport, nullptr);
+  script::DrawAdOverlays(CardUp(), screen, kViewport, nullptr);
   const ScreenGeometry geometry = screen.Build();
   ASSERT_FALSE(geometry.vertices.empty());
   glm::vec2 low{1e9f}, high{-1e9f};
@@ -224,7 +224,7 @@ TEST(WindowInput, APressOnAnAdGoesToTheSimulatorNotTheGame) {
   EXPECT_TRUE(Eventually([&] { return left.load(); })) << "a tap on the card goes through it";
   EXPECT_TRUE(ads.Overlays().card.has_value());
 
-  const render::Rect close = app::AdCloseButton(kViewport);
+  const render::Rect close = script::AdCloseButton(kViewport);
   window.Handle(TouchEvent{3, TouchPhase::Down, {close.x + 2, close.y + 2}}, kViewport);
   EXPECT_FALSE(ads.Overlays().card.has_value()) << "the close button closes the card";
   window.Handle(TouchEvent{3, TouchPhase::Up, {close.x + 2, close.y + 2}}, kViewport);

@@ -126,12 +126,12 @@ bool FlowTest::Tap(const std::string& path) {
 }
 
 void FlowTest::PlayScript(const std::string& text) {
-  platform::app::ParsedScript script = platform::app::ParseInputScript(text, "flow");
+  platform::script::ParsedScript script = platform::script::ParseInputScript(text, "flow");
   ASSERT_TRUE(script.error.empty()) << script.error;
   // Frame numbers count from the script's start, as they do from the program's.
   const uint64_t start = engine().clock().frame();
-  for (platform::app::ScriptCommand& command : script.commands) command.frame += start;
-  platform::app::InputScriptPlayer player(engine(), std::move(script.commands));
+  for (platform::script::ScriptCommand& command : script.commands) command.frame += start;
+  platform::script::InputScriptPlayer player(engine(), std::move(script.commands));
   engine().AddSystem(&player);
   do {
     Frames(1);

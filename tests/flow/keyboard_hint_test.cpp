@@ -10,7 +10,7 @@ class KeyboardHintTest : public flow_test::FlowTest {
 protected:
   // Whether a text on screen contains `words`.
   bool Shows(const std::string& words) {
-    const nlohmann::json dump = nlohmann::json::parse(platform::app::DumpLine(engine(), {}));
+    const nlohmann::json dump = nlohmann::json::parse(platform::script::DumpLine(engine(), {}));
     for (const nlohmann::json& canvas : dump["canvases"]) {
       for (const nlohmann::json& widget : canvas["widgets"]) {
         if (widget.value("text", "").find(words) != std::string::npos) return true;

@@ -11,11 +11,11 @@ namespace {
 using ScriptedFlowTest = flow_test::FlowTest;
 
 TEST_F(ScriptedFlowTest, MenuRoundTripScriptReachesARunAndComesBack) {
-  platform::app::ParsedScript script =
-      platform::app::LoadInputScript(std::filesystem::path(VELKARO_TEST_FIXTURES) / "menu_round_trip.script");
+  platform::script::ParsedScript script =
+      platform::script::LoadInputScript(std::filesystem::path(VELKARO_TEST_FIXTURES) / "menu_round_trip.script");
   ASSERT_TRUE(script.error.empty()) << script.error;
   Launch("StartMenu");
-  platform::app::InputScriptPlayer player(engine(), std::move(script.commands));
+  platform::script::InputScriptPlayer player(engine(), std::move(script.commands));
   engine().AddSystem(&player);
   std::vector<std::string> scenes{Scene()};
   for (int frame = 0; frame < 400 && !(player.finished() && Scene() == "StartMenu"); ++frame) {

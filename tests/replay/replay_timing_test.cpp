@@ -16,6 +16,8 @@
 
 using namespace platform;
 using namespace platform::app;
+using namespace platform::replay;
+using namespace platform::script;
 using velkaro_test::ScratchTest;
 
 namespace {

@@ -16,6 +16,10 @@ void StepNow() {}
 
 void PersistDataFolder() {}
 
+}  // namespace platform::app
+
+namespace platform::script {
+
 void ShowDumpToPage(Engine&, DumpSources) {}
 
-}  // namespace platform::app
+}  // namespace platform::script

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::app {
+namespace platform::script {
 namespace {
 
 struct PageDump {
@@ -31,7 +31,7 @@ void ShowDumpToPage(Engine& engine, DumpSources sources) {
   });
 }
 
-}  // namespace platform::app
+}  // namespace platform::script
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velkaro_screen_dump() {
   platform::app::PageDump& dump = platform::app::Current();

@@ -11,7 +11,7 @@
 #include <optional>
 #include <sstream>
 
-namespace platform::app {
+namespace platform::replay {
 namespace {
 
 constexpr std::string_view kMagic = "velkaro-replay";
@@ -360,4 +360,4 @@ std::string DigestText(uint64_t digest) {
   return text;
 }
 
-}  // namespace platform::app
+}  // namespace platform::replay

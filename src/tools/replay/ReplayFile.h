@@ -38,7 +38,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::app {
+namespace platform::replay {
 
 /// The format this build writes and reads.
 inline constexpr int kReplayFormat = 1;
@@ -90,4 +90,4 @@ std::string ReplayEndLine(uint64_t frame, uint64_t digest);
 /// A digest as it is printed and stored: 16 hex digits.
 std::string DigestText(uint64_t digest);
 
-}  // namespace platform::app
+}  // namespace platform::replay

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
-namespace platform::app {
+namespace platform::replay {
 
 ReplayPlayer::ReplayPlayer(Engine& engine, Replay replay, ui::UiSystem* screen)
     : engine_(engine), replay_(std::move(replay)), screen_(screen) {
@@ -75,4 +75,4 @@ void ReplayPlayer::Play(const ReplayEvent& e) {
   }
 }
 
-}  // namespace platform::app
+}  // namespace platform::replay

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform::app {
+namespace platform::replay {
 
 class ReplayPlayer final : public EngineSystem {
 public:
@@ -48,4 +48,4 @@ private:
   std::set<std::string> missing_;                       // paths warned about
 };
 
-}  // namespace platform::app
+}  // namespace platform::replay

@@ -2,7 +2,7 @@
 
 #include "engine/base/Log.h"
 
-namespace platform::app {
+namespace platform::replay {
 namespace {
 
 ReplayEvent At(uint64_t frame, ReplayEvent::Type type, Vec2 value = {}) {
@@ -86,4 +86,4 @@ void ReplayRecorder::Write(const ReplayEvent& event) {
   if (!finished_) out_ << ReplayEventLine(event);
 }
 
-}  // namespace platform::app
+}  // namespace platform::replay

@@ -12,7 +12,7 @@
 #include <set>
 #include <string>
 
-namespace platform::app {
+namespace platform::replay {
 
 class ReplayRecorder final : public EngineSystem, public InputObserver, public ui::UiActionObserver {
 public:
@@ -50,4 +50,4 @@ private:
   bool finished_ = false;
 };
 
-}  // namespace platform::app
+}  // namespace platform::replay

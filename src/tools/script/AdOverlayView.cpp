@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-namespace platform::app {
+namespace platform::script {
 namespace {
 
 constexpr render::Color kBannerFill{0.12f, 0.12f, 0.14f, 0.95f};
@@ -83,4 +83,4 @@ AdTap HitAdOverlays(const kits::AdOverlays& overlays, Vec2 pixel, glm::ivec2 vie
   return AdTap::Missed;
 }
 
-}  // namespace platform::app
+}  // namespace platform::script

@@ -9,7 +9,7 @@
 
 #include <glm/vec2.hpp>
 
-namespace platform::app {
+namespace platform::script {
 
 /// What a press on the ad overlays hits.
 enum class AdTap {
@@ -26,4 +26,4 @@ void DrawAdOverlays(const kits::AdOverlays& overlays, render::ScreenLayer& scree
 /// Where a press at `pixel` (window pixels) lands. A full-screen ad takes every press.
 AdTap HitAdOverlays(const kits::AdOverlays& overlays, Vec2 pixel, glm::ivec2 viewport);
 
-}  // namespace platform::app
+}  // namespace platform::script

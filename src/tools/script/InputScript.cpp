@@ -11,7 +11,7 @@
 #include <map>
 #include <sstream>
 
-namespace platform::app {
+namespace platform::script {
 namespace {
 
 // Verbs and how many arguments each takes.
@@ -160,4 +160,4 @@ void InputScriptPlayer::Refuse(const ScriptCommand& c, const std::string& why) {
             ": refused `" + command + "`: " + why);
 }
 
-}  // namespace platform::app
+}  // namespace platform::script

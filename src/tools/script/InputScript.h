@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-namespace platform::app {
+namespace platform::script {
 
 struct ScriptCommand {
   uint64_t frame = 1;
@@ -72,4 +72,4 @@ private:
   int refused_ = 0;
 };
 
-}  // namespace platform::app
+}  // namespace platform::script

@@ -15,7 +15,7 @@
 #include <fstream>
 #include <set>
 
-namespace platform::app {
+namespace platform::script {
 namespace {
 
 using nlohmann::json;
@@ -108,4 +108,4 @@ void DumpEvery::Render() {
   if (every_ > 0 && engine_.clock().frame() % every_ == 0) AppendDumpLine(file_, DumpLine(engine_, sources_));
 }
 
-}  // namespace platform::app
+}  // namespace platform::script

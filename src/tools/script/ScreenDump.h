@@ -33,7 +33,7 @@ namespace platform::ui {
 class UiSystem;
 }
 
-namespace platform::app {
+namespace platform::script {
 
 /// What a dump reads besides the engine. Each may be empty.
 struct DumpSources {
@@ -66,4 +66,4 @@ private:
   DumpSources sources_;
 };
 
-}  // namespace platform::app
+}  // namespace platform::script

@@ -9,6 +9,8 @@
 
 using namespace platform;
 using namespace platform::app;
+using namespace platform::script;
+using namespace platform::script;
 using velkaro_test::EngineTest;
 
 namespace {
