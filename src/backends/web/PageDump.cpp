@@ -34,8 +34,8 @@ void ShowDumpToPage(Engine& engine, DumpSources sources) {
 }  // namespace platform::script
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* velkaro_screen_dump() {
-  platform::app::PageDump& dump = platform::app::Current();
+  platform::script::PageDump& dump = platform::script::Current();
   if (!dump.engine) return nullptr;
-  dump.line = platform::app::DumpLine(*dump.engine, dump.sources);
+  dump.line = platform::script::DumpLine(*dump.engine, dump.sources);
   return dump.line.c_str();
 }
