@@ -1,5 +1,6 @@
 #include "game/flow/Autoplay.h"
 
+#include "game/flow/FlowPrefKeys.h"
 #include "game/flow/GameController.h"
 #include "game/flow/RunStats.h"
 #include "game/flow/VKItem.h"
@@ -163,8 +164,8 @@ std::optional<RunSummary> PlayAutoRun(platform::Engine& engine, const platform::
   summary.coins = platform::Prefs().GetInt(controller->moneyPlayerPrefs, 0);
   // The game-over routine banks the run's score; a run stopped by the clock banks nothing.
   summary.banked = summary.died ? summary.score : 0;
-  summary.best = platform::Prefs().GetInt("BestScore", 0);
-  summary.high = platform::Prefs().GetInt(engine.scenes().activeSceneName() + "HighScore", 0);
+  summary.best = platform::Prefs().GetInt(kBestScoreKey, 0);
+  summary.high = platform::Prefs().GetInt(SceneHighScoreKey(engine.scenes().activeSceneName()), 0);
   const RunStats& stats = RunStats::Current();
   summary.spawned = stats.spawned;
   summary.enemies = stats.enemies;

@@ -1,5 +1,6 @@
 #include "game/flow/GameController.h"
 
+#include "game/flow/FlowPrefKeys.h"
 #include "game/flow/SceneHelpers.h"
 #include "game/flow/VKSpawnAroundObject.h"
 #include "engine/core/Engine.h"
@@ -8,6 +9,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/scene/MeshRenderer.h"
 #include "game/services/AdsUtility.h"
+#include "game/menus/MenuPrefKeys.h"
 #include "game/menus/VKShop.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/SimpleTouchController.h"
@@ -15,13 +17,6 @@
 #include <string>
 
 namespace Velkaro {
-
-namespace {
-constexpr const char* kTouchControlsKey = "TouchControls";
-constexpr const char* kPlayingCountKey = "PlayingCount";
-constexpr const char* kBestScoreKey = "BestScore";
-constexpr const char* kCoinsKey = "Money";
-}  // namespace
 
 platform::Ref<GameController> GameController::_instance;
 int GameController::levelRetryCount = 0;
@@ -69,7 +64,7 @@ void GameController::OnStarted() {
   SetShown(gameOverCanvas, false);
   SetShown(pauseCanvas, false);
   SetShown(gameCanvas, false);
-  highScore = platform::Prefs().GetInt(platform::GetScenes().activeSceneName() + "HighScore", 0);
+  highScore = platform::Prefs().GetInt(SceneHighScoreKey(platform::GetScenes().activeSceneName()), 0);
   if (platform::SceneObject* tagged = platform::GetWorld().FindByTag(soundSourceTag)) soundSource = tagged;
   SetControls();
 }
@@ -96,7 +91,7 @@ void GameController::StartGame() {
   if (_leftRightCanvas) _leftRightCanvas->SetActive(true);
   StartRoutine(_update());
   if (coinsText) {
-    coins = platform::Prefs().GetInt(kCoinsKey, 0);
+    coins = platform::Prefs().GetInt(kMoneyKey, 0);
     ShowNumber(coinsText, coins);
     if (Required(*this, bool(coinsCounter), "coinsCounter (needed with coinsText)")) coinsCounter->SetActive(true);
     PlayAnimation(coinsText);
@@ -143,8 +138,8 @@ void GameController::CheckBestScore() {
 }
 
 void GameController::ChangeCoinsCount(int changeValue) {
-  coins = platform::SaturatingAdd(platform::Prefs().GetInt(kCoinsKey, 0), changeValue);
-  platform::Prefs().SetInt(kCoinsKey, coins);
+  coins = platform::SaturatingAdd(platform::Prefs().GetInt(kMoneyKey, 0), changeValue);
+  platform::Prefs().SetInt(kMoneyKey, coins);
   ShowNumber(coinsText, coins);
   PlayAnimation(coinsText);
 }

@@ -11,6 +11,7 @@
 #include "engine/render/Material.h"
 #include "engine/time/Routine.h"
 #include "engine/ui/UiImage.h"
+#include "game/menus/MenuPrefKeys.h"
 
 #include <string>
 #include <vector>
@@ -42,7 +43,7 @@ public:
   platform::TransformRef coinsText;
   platform::ObjectRef coinsCounter;
   std::string scoreTextSuffix = "$";
-  std::string moneyPlayerPrefs = "Money";
+  std::string moneyPlayerPrefs{kMoneyKey};
   int highScore = 0;
   int scoreMultiplier = 1;
   platform::Ref<VKShop> shopMenu;

@@ -3,6 +3,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/RunStats.h"
 
+#include "game/flow/FlowPrefKeys.h"
 #include "game/flow/Placement.h"
 #include "game/flow/SceneHelpers.h"
 #include "engine/core/Engine.h"
@@ -16,7 +17,6 @@
 namespace Velkaro {
 
 namespace {
-constexpr const char* kTouchControlsKey = "TouchControls";
 // Keys (arrows, A / D) and gamepads (stick, d-pad) steer through this axis.
 constexpr const char* kSteeringAxis = "Horizontal";
 // Touch deflection beyond which steering counts as hard enough to drop a hurdle.

@@ -2,6 +2,7 @@
 // and the interstitial after every second failure.
 #include "game/flow/GameController.h"
 
+#include "game/flow/FlowPrefKeys.h"
 #include "game/flow/SceneHelpers.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Engine.h"
@@ -15,9 +16,6 @@
 namespace Velkaro {
 
 namespace {
-constexpr const char* kFailingCountKey = "FailingCount";
-constexpr const char* kLevelFailCountKey = "levelFailCount";
-
 void SetChildText(const platform::Component& owner, platform::Transform& parent, const std::string& path, int value) {
   platform::SceneObject* child = parent.object().FindChild(path);
   auto* text = child ? child->Get<platform::ui::UiText>() : nullptr;
@@ -49,7 +47,7 @@ void GameController::ShowGameOverScreen() {
   SetChildText(*this, screen, "Base/TextScore", score);
   if (score > highScore) {
     highScore = score;
-    platform::Prefs().SetInt(platform::GetScenes().activeSceneName() + "HighScore", score);
+    platform::Prefs().SetInt(SceneHighScoreKey(platform::GetScenes().activeSceneName()), score);
   }
   SetChildText(*this, screen, "Base/TextHighScore", highScore);
   PlayGameOverSound();

@@ -6,14 +6,12 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/menus/MenuPrefKeys.h"
 
 #include <string>
 
 namespace Velkaro {
 namespace {
-
-constexpr const char* kMusicKey = "MusicVolume";
-constexpr const char* kSoundKey = "SoundVolume";
 
 // The kept music object was tagged first, so a later copy that removes itself is never the one found.
 platform::audio::SoundSource* MusicSource() {
@@ -33,9 +31,9 @@ float AudioControl::currentMusicVolume = 1;
 void AudioControl::OnCreated() {
   platform::audio::SoundSource* music = MusicSource();
   if (music) music->SetIgnoreListenerVolume(true);
-  currentMusicVolume = platform::Prefs().GetFloat(kMusicKey, currentMusicVolume);
+  currentMusicVolume = platform::Prefs().GetFloat(kMusicVolumeKey, currentMusicVolume);
   if (music) music->SetVolume(currentMusicVolume);
-  currentSoundVolume = platform::Prefs().GetFloat(kSoundKey, currentSoundVolume);
+  currentSoundVolume = platform::Prefs().GetFloat(kSoundVolumeKey, currentSoundVolume);
   platform::audio::SetListenerVolume(currentSoundVolume);
 
   platform::SceneObject* label = object().FindChild("Text");
@@ -51,13 +49,13 @@ void AudioControl::OnCreated() {
 void AudioControl::ToggleMusic() {
   Flip(currentMusicVolume, "MUSIC");
   if (platform::audio::SoundSource* music = MusicSource()) music->SetVolume(currentMusicVolume);
-  platform::Prefs().SetFloat(kMusicKey, currentMusicVolume);
+  platform::Prefs().SetFloat(kMusicVolumeKey, currentMusicVolume);
 }
 
 void AudioControl::ToggleSound() {
   Flip(currentSoundVolume, "SOUND");
   platform::audio::SetListenerVolume(currentSoundVolume);
-  platform::Prefs().SetFloat(kSoundKey, currentSoundVolume);
+  platform::Prefs().SetFloat(kSoundVolumeKey, currentSoundVolume);
 }
 
 void AudioControl::Flip(float& volume, std::string_view word) {

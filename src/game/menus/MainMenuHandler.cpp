@@ -7,11 +7,16 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/kits/Kits.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/flow/FlowPrefKeys.h"
+#include "game/menus/MenuPrefKeys.h"
 #include "game/services/AdsUtility.h"
 
+using Velkaro::kBestScoreKey;
+using Velkaro::kMoneyKey;
+
 void MainMenuHandler::OnEnabled() {
-  if (auto* score = scoreText.get()) score->text = std::to_string(platform::Prefs().GetInt("BestScore", 0));
-  if (auto* coins = coinText.get()) coins->text = std::to_string(platform::Prefs().GetInt("Money", 0));
+  if (auto* score = scoreText.get()) score->text = std::to_string(platform::Prefs().GetInt(kBestScoreKey, 0));
+  if (auto* coins = coinText.get()) coins->text = std::to_string(platform::Prefs().GetInt(kMoneyKey, 0));
 }
 
 void MainMenuHandler::OnFrame() {
@@ -23,8 +28,8 @@ void MainMenuHandler::OnFrame() {
 void MainMenuHandler::ShowRewardedVideoAds() { AdsUtility::showRewardedVideo(this); }
 
 void MainMenuHandler::RewardedVideoComplete() {
-  tempMoney = platform::SaturatingAdd(platform::Prefs().GetInt("Money", 0), kReward);
-  platform::Prefs().SetInt("Money", tempMoney);
+  tempMoney = platform::SaturatingAdd(platform::Prefs().GetInt(kMoneyKey, 0), kReward);
+  platform::Prefs().SetInt(kMoneyKey, tempMoney);
   StartRoutine(UpdateTextField(coinText));
 }
 

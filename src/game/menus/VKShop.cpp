@@ -1,5 +1,6 @@
 #include "game/menus/VKShop.h"
 
+#include "game/flow/FlowPrefKeys.h"
 #include "game/flow/GameController.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
@@ -57,7 +58,9 @@ void VKShop::OnStarted() {
   if (auto* next = buttonNextItem.get()) next->clicked.Add([self] { if (self) self->ChangeItem(1); });
   if (auto* prev = buttonPrevItem.get()) prev->clicked.Add([self] { if (self) self->ChangeItem(-1); });
   if (auto* select = buttonSelectItem.get()) select->clicked.Add([self] { if (self) self->StartRoutine("SelectItem"); });
-  if (auto* best = highSoreText.get()) best->text = std::to_string(platform::Prefs().GetInt("BestScore", 0));
+  if (auto* best = highSoreText.get()) {
+    best->text = std::to_string(platform::Prefs().GetInt(kBestScoreKey, 0));
+  }
 }
 
 void VKShop::OnFrame() {
@@ -108,7 +111,7 @@ void VKShop::ChangeItem(int changeValue) {
     currentIcon = &copy.transform();
     if (auto* animation = copy.Get<platform::anim::Animation>()) animation->Play();
     if (const Car* car = copy.Get<Car>()) ShowStats(*car);
-    item.lockState = platform::Prefs().GetInt(copy.name(), item.lockState);
+    item.lockState = platform::Prefs().GetInt(CarLockKey(copy), item.lockState);
   }
   if (item.lockState == 1) {
     if (auto* price = priceText.get()) price->text = "PLAY!";
@@ -132,7 +135,7 @@ platform::Routine VKShop::SelectItem() {
   } else if (moneyLeft >= item.price) {
     platform::Transform* icon = currentIcon.get();
     item.lockState = 1;
-    if (icon) platform::Prefs().SetInt(icon->object().name(), 1);
+    if (icon) platform::Prefs().SetInt(CarLockKey(icon->object()), 1);
     moneyLeft -= item.price;
     platform::Prefs().SetInt(moneyPlayerprefs, moneyLeft);
     ShowMoney();

@@ -8,6 +8,7 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiText.h"
+#include "game/menus/MenuPrefKeys.h"
 #include "game/menus/ShopItem.h"
 
 #include <string>
@@ -35,11 +36,11 @@ public:
   /// Currency sign written behind amounts.
   std::string moneySign = "$";
   /// Preference key of the balance.
-  std::string moneyPlayerprefs = "Money";
+  std::string moneyPlayerprefs{kMoneyKey};
   /// Index of the car on show.
   int currentItem = 0;
   /// Preference key of the selected car's index.
-  std::string currentPlayerprefs = "CurrentCar";
+  std::string currentPlayerprefs{kCurrentCarKey};
   /// The cars in browsing order.
   std::vector<Types::ShopItem> items;
   /// The preview copy on show (runtime only).

@@ -5,10 +5,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/services/AdmobMediationManager.h"
 #include "game/services/BigBannerGeometry.h"
+#include "game/services/ServicePrefKeys.h"
 
 namespace {
-
-constexpr const char* kRemoveAdsKey = "RemoveAds";
 
 // The manager, or null after one line saying which request was dropped.
 AdmobMediationManager* Manager(const char* operation) {
@@ -20,12 +19,12 @@ AdmobMediationManager* Manager(const char* operation) {
 }  // namespace
 
 void AdsUtility::removeAds() {
-  platform::Prefs().SetInt(kRemoveAdsKey, 1);
+  platform::Prefs().SetInt(Velkaro::kRemoveAdsKey, 1);
   if (AdmobMediationManager* manager = Manager("hideBanner")) manager->hideBanner();
 }
 
 bool AdsUtility::areAdsRemoved() {
-  if (platform::Prefs().GetInt(kRemoveAdsKey, 0) == 1) {
+  if (platform::Prefs().GetInt(Velkaro::kRemoveAdsKey, 0) == 1) {
     platform::log::Info("Ads are Hidden");
     return true;
   }

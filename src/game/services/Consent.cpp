@@ -9,6 +9,7 @@
 #include "game/services/AdmobMediationManager.h"
 #include "game/services/ConsentAnswer.h"
 #include "game/services/PolicyText.h"
+#include "game/services/ServicePrefKeys.h"
 
 #include <algorithm>
 #include <functional>
@@ -19,7 +20,6 @@ using platform::kits::Kits;
 
 namespace {
 
-constexpr const char* kConsentValueKey = "ConsentValue";
 constexpr int kDeclined = 1;
 constexpr int kAccepted = 2;
 
@@ -54,7 +54,7 @@ bool Consent::thirdPartiesStarted = false;
 void Consent::log(const std::string& msg) { LogLine(msg); }
 
 int Consent::getConsentValue() {
-  int value = platform::Prefs().GetInt(kConsentValueKey, 0);
+  int value = platform::Prefs().GetInt(Velkaro::kConsentValueKey, 0);
   log("Consent Value is " + std::to_string(value));
   return value;
 }

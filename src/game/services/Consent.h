@@ -1,7 +1,7 @@
 #pragma once
 // The consent dialog: a heading, a policy text (built in or downloaded), Accept, Decline and
-// Privacy Policy buttons. Stores the answer under "ConsentValue" (0 unanswered, 1 declined,
-// 2 accepted) and, like the other consent screen, under "ConsentAccepted"; starts the ads with or
+// Privacy Policy buttons. Stores the answer under kConsentValueKey (0 unanswered, 1 declined,
+// 2 accepted) and, like the other consent screen, under kConsentAcceptedKey; starts the ads with or
 // without consent, tells the mediated networks and activates the social SDK.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"

@@ -5,7 +5,7 @@
 // once; an acceptance opens it at the next start of the consent screen.
 class ConsentAnswer {
 public:
-  /// Stores the answer: "ConsentValue" 2 and "ConsentAccepted" 1, or 1 and 0 (which also closes the
+  /// Stores the answer: kConsentValueKey 2 and kConsentAcceptedKey 1, or 1 and 0 (which also closes the
   /// analytics gate).
   static void Store(bool accepted);
   /// Makes the two keys agree before a screen reads them. Data written before the screens shared the

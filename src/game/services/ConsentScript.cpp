@@ -7,6 +7,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/services/AdmobMediationManager.h"
 #include "game/services/ConsentAnswer.h"
+#include "game/services/ServicePrefKeys.h"
 
 using platform::kits::Kits;
 
@@ -16,7 +17,7 @@ void ConsentScript::OnStarted() {
   ConsentAnswer::Reconcile();
   const std::vector<platform::ObjectId>& children = object().children();
   consentDailouge = children.empty() ? nullptr : platform::ObjectRef::FromParts(children.front());
-  consentValue = platform::Prefs().GetInt("ConsentAccepted", 0) == 1;
+  consentValue = platform::Prefs().GetInt(Velkaro::kConsentAcceptedKey, 0) == 1;
   if (consentValue) {
     InitilizedSDKs(true);
     if (consentDailouge) consentDailouge->SetActive(false);

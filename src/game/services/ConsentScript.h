@@ -1,6 +1,6 @@
 #pragma once
-// The consent screen with Yes and No: stores the answer under "ConsentAccepted" (and, like the other
-// consent screen, "ConsentValue"), starts the ads and passes the answer to the three mediated networks.
+// The consent screen with Yes and No: stores the answer under kConsentAcceptedKey (and, like the other
+// consent screen, kConsentValueKey), starts the ads and passes the answer to the three mediated networks.
 // Its start sets the analytics gate `consentValue`; a refusal on either screen closes it at once.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -12,7 +12,7 @@ public:
   std::string PrivacyPolicyLink;    // filled from TempPrivacyPolicyLink at start when empty
   std::string TermConditionsLink;   // address opened by openTermPolicy
 
-  /// Analytics gate: true when "ConsentAccepted" held 1 when the screen last started and no refusal came since.
+  /// Analytics gate: true when kConsentAcceptedKey held 1 when the screen last started and no refusal came since.
   static bool consentValue;
 
   void OnStarted() override;

@@ -4,6 +4,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/UiRect.h"
+#include "game/vehicles/VehiclePrefKeys.h"
 
 namespace {
 
@@ -18,11 +19,11 @@ void MirrorHorizontally(platform::ui::UiRect& rect) {
 
 }  // namespace
 
-void PadSide::OnStarted() { Apply(platform::Prefs().GetInt(kPadOnLeftKey, 0) == 1); }
+void PadSide::OnStarted() { Apply(platform::Prefs().GetInt(Velkaro::kPadOnLeftKey, 0) == 1); }
 
 void PadSide::Toggle() {
   const bool left = !mirrored_;
-  platform::Prefs().SetInt(kPadOnLeftKey, left ? 1 : 0);
+  platform::Prefs().SetInt(Velkaro::kPadOnLeftKey, left ? 1 : 0);
   Apply(left);
 }
 

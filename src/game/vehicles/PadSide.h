@@ -26,6 +26,3 @@ private:
 
   bool mirrored_ = false;
 };
-
-/// Preference key of the setting: 1 puts the pad on the left.
-inline constexpr const char* kPadOnLeftKey = "PadOnLeft";

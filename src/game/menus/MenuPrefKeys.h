@@ -1,0 +1,24 @@
+#pragma once
+// The preference keys the shop, the main menu and the audio settings write, each spelled once. Stored
+// files of earlier versions hold these exact names, so a key is never renamed.
+#include "engine/core/SceneObject.h"
+
+#include <string>
+#include <string_view>
+
+namespace Velkaro {
+
+/// int, the coin balance (also banked into by the game controller); default 0.
+inline constexpr std::string_view kMoneyKey = "Money";
+/// int, index in the shop's list of the car last shown owned; default the shop's current index.
+inline constexpr std::string_view kCurrentCarKey = "CurrentCar";
+/// float, music volume, 0 or 1; default 1.
+inline constexpr std::string_view kMusicVolumeKey = "MusicVolume";
+/// float, sound-effect (listener) volume, 0 or 1; default 1.
+inline constexpr std::string_view kSoundVolumeKey = "SoundVolume";
+
+/// int, a car's lock state, 1 = owned; default the item's scene lock state. The key is the name of the
+/// car's preview copy ("<template name> copy"), so renaming a car template loses that car for its owners.
+inline const std::string& CarLockKey(const platform::SceneObject& previewCopy) { return previewCopy.name(); }
+
+}  // namespace Velkaro
