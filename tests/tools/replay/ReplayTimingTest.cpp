@@ -1,7 +1,7 @@
 // Recording and replaying inside one program: every source of input (input events, an input script's
 // actions on widgets, a bot's actions between frames and before the first, frame times, the window size)
 // reaches game code at the same moment, in the same order, when the recording plays back in a fresh engine.
-#include "ReplayTest.h"
+#include "support/ScratchTest.h"
 
 #include "tools/script/InputScript.h"
 #include "tools/replay/ReplayPlayer.h"

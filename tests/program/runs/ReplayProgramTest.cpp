@@ -1,7 +1,7 @@
 // The program's --record and --replay on the real game: a recorded run replays to the same summary and
 // world digest from a fresh data folder, an edited recording says that it diverged, and a file from
 // another format is refused before anything runs.
-#include "ReplayTest.h"
+#include "support/ScratchTest.h"
 
 using velkaro_test::ProgramRun;
 using velkaro_test::ScratchTest;

@@ -1,6 +1,6 @@
 #pragma once
-// Shared helpers of the replay and balance tests: a scratch folder per test, and the program run as a
-// child process with its output captured.
+// A scratch folder per test, and a program run as a child process with its output captured: for the
+// tests of replays, balance runs and the program's command line.
 #include "app/BalanceJobs.h"
 #include "engine/core/SceneDirector.h"
 

@@ -1,7 +1,7 @@
 // What the screen shows, seen from outside the program: the input script's `dump FILE` and
 // `--dump-every N FILE` append JSON lines with the scene, the clock, the widgets, the ads and the
 // player's car, and the log's lines say in which frame they were written.
-#include "ReplayTest.h"
+#include "support/ScratchTest.h"
 
 #include <nlohmann/json.hpp>
 

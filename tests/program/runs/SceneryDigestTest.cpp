@@ -1,6 +1,6 @@
 // Scenery is decoration only: the same seeded run, with the scenery and with it taken out of the
 // scene, ends with the same summary and the same world digest.
-#include "ReplayTest.h"
+#include "support/ScratchTest.h"
 
 #include <regex>
 

@@ -1,6 +1,6 @@
 // The balance command: summary lines read from run output, the report files written from them, and the
 // runs played as child processes, each in a fresh data folder, with the progress shown.
-#include "ReplayTest.h"
+#include "support/ScratchTest.h"
 
 #include "app/Balance.h"
 #include "app/BalanceReport.h"
