@@ -61,7 +61,7 @@ done
 # the thread sanitizer.
 step_begin "build and test: tsan"
 cmake --preset tsan -G Ninja >/dev/null
-thread_tests=(vk_kits_tests vk_audio_tests test_services)
+thread_tests=(test_engine_kits test_engine_audio test_game_services)
 available=$(cmake --build --preset tsan --target help | sed -n 's/^\([A-Za-z_]*\):.*/\1/p')
 mapfile -t thread_tests < <(printf '%s\n' "${thread_tests[@]}" | grep -Fx -f <(echo "$available"))
 # One build for all of them, so both cores stay busy until the last link.

@@ -10,7 +10,7 @@
 namespace platform {
 namespace {
 
-using prefs_test::LogCapture;
+using prefs_test::LogLineCapture;
 using prefs_test::TempDir;
 
 struct Outcome {
@@ -41,7 +41,7 @@ class PrefsCommandTest : public ::testing::Test {
     return type;
   }
 
-  LogCapture log;
+  LogLineCapture log;
   TempDir dir;
 };
 

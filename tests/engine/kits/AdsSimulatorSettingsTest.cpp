@@ -80,7 +80,7 @@ TEST(AdsSimulatorSettings, ABadEntryIsLoggedWithTheFileAndTheRestStillApplies) {
   kits_test::TempFolder folder;
   auto file = folder.path() / "ads.json";
   WriteFile(file, R"({"fillRate": 2, "seed": 5, "colour": "red"})");
-  kits_test::LogCapture log;
+  kits_test::ThreadSafeLogCapture log;
   AdsSimulatorSettings s = LoadAdsSettings(file);
   EXPECT_EQ(s.seed, 5u);
   EXPECT_EQ(s.fillRate, 1);
@@ -98,7 +98,7 @@ TEST(AdsSimulatorSettings, AMissingFileGivesTheDefaultsSilentlyAndADamagedOneWit
   kits_test::TempFolder folder;
   AdsSimulatorSettings defaults;
   defaults.seed = 42;
-  kits_test::LogCapture log;
+  kits_test::ThreadSafeLogCapture log;
   EXPECT_TRUE(SameSettings(LoadAdsSettings(folder.path() / "ads.json", defaults), defaults));
   EXPECT_TRUE(log.Lines().empty());
 

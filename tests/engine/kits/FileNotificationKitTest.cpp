@@ -89,7 +89,7 @@ TEST_F(FileNotificationKitTest, ADamagedFileReadsAsNoRemindersAndIsReplacedOnThe
   };
   for (const char* text : damaged) {
     std::ofstream(folder.path() / "notifications.json") << text;
-    kits_test::LogCapture log;
+    kits_test::ThreadSafeLogCapture log;
     EXPECT_TRUE(Kit().Pending().empty()) << text;
     if (std::string(text).empty()) continue;
     auto lines = log.Lines();
@@ -118,7 +118,7 @@ TEST_F(FileNotificationKitTest, ANumberBeyondItsFieldIsRefusedWithItsKey) {
     ASSERT_NE(text.find(c.from), std::string::npos) << c.from << " in " << text;
     text.replace(text.find(c.from), c.from.size(), c.to);
     std::ofstream(folder.path() / "notifications.json") << text;
-    kits_test::LogCapture log;
+    kits_test::ThreadSafeLogCapture log;
     EXPECT_TRUE(Kit().Pending().empty()) << c.to;
     auto lines = log.Lines();
     ASSERT_EQ(lines.size(), 1u) << c.to;

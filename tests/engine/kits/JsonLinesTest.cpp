@@ -69,7 +69,7 @@ TEST(JsonLinesAnalytics, EscapesEveryStringSoEachLineStaysValidJson) {
 }
 
 TEST(JsonLinesAnalytics, AnUnwritableFolderIsLoggedNotThrown) {
-  kits_test::LogCapture log;
+  kits_test::ThreadSafeLogCapture log;
   JsonLinesAnalytics analytics("/nonexistent-velkaro-folder");
   EXPECT_NO_THROW(analytics.LogEvent("anything"));
   auto lines = log.Lines();

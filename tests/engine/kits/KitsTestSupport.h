@@ -35,15 +35,15 @@ private:
 };
 
 /// Collects every log line written while it lives, as "level: line".
-class LogCapture {
+class ThreadSafeLogCapture {
 public:
-  LogCapture() {
+  ThreadSafeLogCapture() {
     id_ = platform::log::AddListener([this](std::string_view level, std::string_view line) {
       std::lock_guard lock(mutex_);
       lines_.push_back(std::string(level) + ": " + std::string(line));
     });
   }
-  ~LogCapture() { platform::log::RemoveListener(id_); }
+  ~ThreadSafeLogCapture() { platform::log::RemoveListener(id_); }
 
   std::vector<std::string> Lines() const {
     std::lock_guard lock(mutex_);

@@ -54,7 +54,7 @@ TEST(UrlOpener, HandsTheAddressToXdgOpenAsOneArgument) {
 }
 
 TEST(UrlOpener, ARefusedOrFailedOpenIsLogged) {
-  kits_test::LogCapture log;
+  kits_test::ThreadSafeLogCapture log;
   int starts = 0;
   EXPECT_FALSE(OpenUrlWith([&](const std::vector<std::string>&) { return ++starts, true; }, "file:///etc/passwd"));
   EXPECT_EQ(starts, 0);

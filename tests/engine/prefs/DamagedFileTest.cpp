@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 
-using prefs_test::LogCapture;
+using prefs_test::LogLineCapture;
 using prefs_test::ReadBytes;
 using prefs_test::TempDir;
 using prefs_test::WriteBytes;
@@ -55,7 +55,7 @@ struct Damage {
 
 class DamagedFileTest : public ::testing::TestWithParam<Damage> {
  protected:
-  LogCapture log;
+  LogLineCapture log;
   TempDir dir;
   std::filesystem::path file = dir / "prefs.sqlite";
 };
@@ -157,7 +157,7 @@ class SalvageTest : public ::testing::Test {
     return ReadBytes(file);
   }
 
-  LogCapture log;
+  LogLineCapture log;
   TempDir dir;
   std::filesystem::path file = dir / "prefs.sqlite";
 };
@@ -199,7 +199,7 @@ TEST_F(SalvageTest, ADamagedTablePageLosesOnlyItsOwnRows) {
 }
 
 TEST(DamagedFileRowTest, RowsThatDoNotMatchTheirTypeAreSkippedWithOneWarning) {
-  LogCapture log;
+  LogLineCapture log;
   TempDir dir;
   std::filesystem::path file = dir / "prefs.sqlite";
   RunSql(file,

@@ -15,7 +15,7 @@
 namespace platform {
 namespace {
 
-using prefs_test::LogCapture;
+using prefs_test::LogLineCapture;
 using prefs_test::TempDir;
 
 constexpr int kKills = 200;
@@ -77,7 +77,7 @@ void AwaitOpened(int report) {
 }
 
 TEST(DurabilityTest, AKilledWriterLeavesWholeFramesAndNeverLosesACommittedOne) {
-  LogCapture log;
+  LogLineCapture log;
   TempDir dir;
   std::filesystem::path file = dir / "prefs.sqlite";
   unsigned seed = std::random_device{}();

@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 
-using prefs_test::LogCapture;
+using prefs_test::LogLineCapture;
 using prefs_test::TempDir;
 using Entries = std::vector<std::pair<std::string, std::string>>;
 
@@ -20,7 +20,7 @@ class PreferenceStoreTest : public ::testing::Test {
  protected:
   std::unique_ptr<PreferenceStore> Reopen() { return PreferenceStore::Open(file); }
 
-  LogCapture log;
+  LogLineCapture log;
   TempDir dir;
   std::filesystem::path file = dir / "prefs.sqlite";
 };
@@ -172,7 +172,7 @@ TEST(PreferenceStoreInMemoryTest, KeepsValuesAndCommitsWithoutAFile) {
 }
 
 TEST(PrefsTest, TheProcessWideStoreIsInMemoryUntilOneIsInstalled) {
-  LogCapture log;
+  LogLineCapture log;
   TempDir dir;
   InstallPrefs(nullptr);
   Prefs().SetInt("Money", 1);

@@ -41,20 +41,20 @@ struct LogLine {
 };
 
 // Records every log line while it lives and keeps the console quiet.
-class LogCapture {
+class LogLineCapture {
  public:
-  LogCapture() {
+  LogLineCapture() {
     platform::log::SetConsole(false);
     id_ = platform::log::AddListener([this](std::string_view level, std::string_view line) {
       lines.push_back({std::string(level), std::string(line)});
     });
   }
-  ~LogCapture() {
+  ~LogLineCapture() {
     platform::log::RemoveListener(id_);
     platform::log::SetConsole(true);
   }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
+  LogLineCapture(const LogLineCapture&) = delete;
+  LogLineCapture& operator=(const LogLineCapture&) = delete;
 
   std::vector<LogLine> lines;
 

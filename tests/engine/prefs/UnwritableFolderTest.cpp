@@ -11,7 +11,7 @@
 namespace platform {
 namespace {
 
-using prefs_test::LogCapture;
+using prefs_test::LogLineCapture;
 using prefs_test::ReadBytes;
 using prefs_test::RunInChild;
 using prefs_test::TempDir;
@@ -29,7 +29,7 @@ struct ChildChecks {
   int ExitCode() const { return ok ? 0 : 1; }
 };
 
-int CountLines(const LogCapture& log, std::string_view level) {
+int CountLines(const LogLineCapture& log, std::string_view level) {
   int count = 0;
   for (const auto& line : log.lines) count += line.level == level;
   return count;
@@ -48,7 +48,7 @@ TEST_P(ReadOnlyFolderTest, TheGameRunsOnItsCacheAndSaysSoOnce) {
   TempDir dir;
   std::filesystem::path file = dir / "prefs.sqlite";
   if (fileExists) {
-    LogCapture quiet;
+    LogLineCapture quiet;
     auto store = PreferenceStore::Open(file);
     store->SetInt("Money", 120);
     ASSERT_TRUE(store->Commit());
@@ -62,7 +62,7 @@ TEST_P(ReadOnlyFolderTest, TheGameRunsOnItsCacheAndSaysSoOnce) {
   int result = RunInChild([&] {
     if (!DropToUnprivilegedUser(dir.path())) return kSkip;
     ChildChecks checks;
-    LogCapture log;
+    LogLineCapture log;
     auto store = PreferenceStore::Open(file);
     checks.Expect(store->GetInt("Money", -1) == (fileExists ? 120 : -1), "the stored values are read");
     store->SetInt("Money", 300);
@@ -123,7 +123,7 @@ TEST_P(RefusedCommitTest, KeepsTheFrameWholeAndRetriesIt) {
 
   int result = RunInChild([&] {
     ChildChecks checks;
-    LogCapture log;
+    LogLineCapture log;
     auto store = PreferenceStore::Open(file);
     store->SetInt("Money", 100);
     checks.Expect(store->Commit(), "the first commit works");

@@ -115,7 +115,7 @@ TEST(FontAtlas, EachFieldFillsTheCellLayoutGaveIt) {
 }
 
 TEST(FontLoad, BadInputFailsCleanly) {
-  testing::LogCapture errors("error");
+  testing::LevelLogCapture errors("error");
   EXPECT_EQ(Font::Load(kFonts / "NoSuchFont.ttf"), nullptr);
   EXPECT_EQ(Font::FromData({}, "empty"), nullptr);
   EXPECT_EQ(Font::FromData(std::vector<unsigned char>(64, 0x41), "garbage"), nullptr);
@@ -126,7 +126,7 @@ TEST(FontLoad, ACutOrEditedFileIsRefusedBeforeItIsRead) {
   std::ifstream in(kFonts / "DejaVuSans.ttf", std::ios::binary);
   const std::vector<unsigned char> whole{std::istreambuf_iterator<char>(in), {}};
   ASSERT_GT(whole.size(), 4096u);
-  testing::LogCapture errors("error");
+  testing::LevelLogCapture errors("error");
   for (size_t cut : {size_t(11), size_t(100), size_t(4096), whole.size() / 2, whole.size() - 1}) {
     EXPECT_EQ(Font::FromData({whole.begin(), whole.begin() + std::ptrdiff_t(cut)}, "cut"), nullptr) << cut;
   }
@@ -183,7 +183,7 @@ void ExpectEachRefused(const std::vector<unsigned char>& whole, const FontEdit (
     SCOPED_TRACE(e.name);
     std::vector<unsigned char> font = whole;
     e.edit(font);
-    testing::LogCapture errors("error");
+    testing::LevelLogCapture errors("error");
     EXPECT_EQ(Font::FromData(font, "edited"), nullptr);
     ASSERT_EQ(errors.lines.size(), 1u);
     EXPECT_NE(errors.lines[0].find(e.reason), std::string::npos) << errors.lines[0];

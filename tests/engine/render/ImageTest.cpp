@@ -78,7 +78,7 @@ TEST_F(PngTest, WrittenImagesLoadBackUnchanged) {
 }
 
 TEST_F(PngTest, FailuresAreLoggedNotThrown) {
-  testing::LogCapture errors("error");
+  testing::LevelLogCapture errors("error");
   EXPECT_FALSE(WritePng(Image{}, dir / "empty.png"));
   EXPECT_FALSE(WritePng(Image::Filled(2, 2, 4, Color(1.0f)), dir / "missing-folder" / "x.png"));
   EXPECT_FALSE(LoadImageFile(dir / "nothing.png"));

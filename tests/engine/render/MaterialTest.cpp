@@ -26,7 +26,7 @@ TEST(Material, StartsWithTheShaderPropertiesAndKeepsWhatIsSet) {
 }
 
 TEST(Material, UnknownPropertiesReadAsDefaultsAndWarnOnce) {
-  testing::LogCapture capture;
+  testing::LevelLogCapture capture;
   Material material("Body");
   EXPECT_EQ(material.GetColor("_Tint"), Color(0.0f));
   EXPECT_EQ(material.GetColor("_Tint"), Color(0.0f));

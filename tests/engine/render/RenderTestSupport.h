@@ -25,16 +25,16 @@ struct HeadlessRig {
 };
 
 /// Collects the log lines of one level ("warn", "error") while it lives, and keeps the console quiet.
-struct LogCapture {
+struct LevelLogCapture {
   std::vector<std::string> lines;
   int id;
-  explicit LogCapture(std::string level = "warn") {
+  explicit LevelLogCapture(std::string level = "warn") {
     log::SetConsole(false);
     id = log::AddListener([this, level](std::string_view lineLevel, std::string_view line) {
       if (lineLevel == level) lines.emplace_back(line);
     });
   }
-  ~LogCapture() {
+  ~LevelLogCapture() {
     log::RemoveListener(id);
     log::SetConsole(true);
   }

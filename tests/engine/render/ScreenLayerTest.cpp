@@ -100,7 +100,7 @@ TEST_F(ScreenTextTest, ClipAndMissingFont) {
   EXPECT_LE(Bounds(clipped).Right(), 30.0f);
   EXPECT_LT(clipped.vertices.size(), 8u * 6) << "glyphs past the clip are dropped";
 
-  testing::LogCapture warnings;
+  testing::LevelLogCapture warnings;
   ScreenLayer empty;
   empty.AddText({.text = "no font", .box = {0, 0, 10, 10}});
   EXPECT_TRUE(empty.Empty());

@@ -74,7 +74,7 @@ TEST_F(WorldTextTest, EditsTouchOnlyWhatChanged) {
 }
 
 TEST_F(WorldTextTest, TextWithoutFontIsRejected) {
-  testing::LogCapture warnings;
+  testing::LevelLogCapture warnings;
   EXPECT_FALSE(rig.renderer->Texts().Add({.text = "lost"}, At({0, 0, 0})));
   EXPECT_EQ(warnings.lines.size(), 1u);
   EXPECT_EQ(rig.renderer->InstanceCount(), 0u);

@@ -1,12 +1,12 @@
 // Switching away from the window pauses a run under way, and only then.
-#include "game/flow/FlowTest.h"
+#include "game/flow/GameFlowTest.h"
 
 #include "game/flow/WindowFocus.h"
 
 namespace velkaro_test {
 namespace {
 
-class WindowFocusTest : public FlowTest {};
+class WindowFocusTest : public GameFlowTest {};
 
 TEST_F(WindowFocusTest, LosingTheFocusPausesARunningRunOnly) {
   Velkaro::GameController& c = LoadGamePlay();
