@@ -1,0 +1,77 @@
+#include "ScoreServer.h"
+
+#include <httplib.h>
+
+namespace platform::server {
+namespace {
+
+void Send(httplib::Response& response, const Answer& answer) {
+  response.status = answer.status;
+  response.set_content(answer.body.dump(), "application/json");
+}
+
+std::string Param(const httplib::Request& request, const char* name) {
+  return request.has_param(name) ? request.get_param_value(name) : std::string();
+}
+
+}  // namespace
+
+ScoreServer::ScoreServer(const ServerConfig& config, std::unique_ptr<Database> database)
+    : config_(config), service_(config, std::move(database)), http_(std::make_unique<httplib::Server>()) {
+  Route();
+}
+
+ScoreServer::~ScoreServer() = default;
+
+void ScoreServer::Route() {
+  httplib::Server& http = *http_;
+  int threads = config_.threads;
+  http.new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+  http.set_payload_max_length(config_.maxBody);
+  http.set_read_timeout(config_.timeoutSeconds, 0);
+  http.set_write_timeout(config_.timeoutSeconds, 0);
+  http.set_keep_alive_timeout(5);
+  http.set_keep_alive_max_count(100);
+  // The routes are the server's; it keeps its own names out of the answers.
+  http.set_default_headers({{"Cache-Control", "no-store"}});
+
+  http.Post("/runs/start", [this](const httplib::Request& request, httplib::Response& response) {
+    Send(response, service_.StartRun(request.remote_addr));
+  });
+  http.Post("/runs", [this](const httplib::Request& request, httplib::Response& response) {
+    Send(response, service_.SubmitRun(request.remote_addr, request.body));
+  });
+  http.Get(R"(/boards/([a-z]+))", [this](const httplib::Request& request, httplib::Response& response) {
+    Send(response, service_.ReadBoard({.board = request.matches[1],
+                                       .car = Param(request, "car"),
+                                       .around = Param(request, "around"),
+                                       .limit = Param(request, "limit")}));
+  });
+  // Errors the library answers before a route runs (a body over the limit, a bad request line) get
+  // a reason too.
+  http.set_error_handler([](const httplib::Request&, httplib::Response& response) {
+    if (!response.body.empty()) return;
+    std::string reason = response.status == 413 ? "too_large" : response.status == 404 ? "not_found" : "malformed";
+    Send(response, Refusal(response.status, reason));
+  });
+  if (!config_.webDir.empty()) {
+    http.set_mount_point("/", config_.webDir);
+    http.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
+    http.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
+  }
+}
+
+bool ScoreServer::Bind() {
+  if (config_.port == 0) {
+    port_ = http_->bind_to_any_port(config_.host);
+    return port_ > 0;
+  }
+  port_ = config_.port;
+  return http_->bind_to_port(config_.host, config_.port);
+}
+
+void ScoreServer::Serve() { http_->listen_after_bind(); }
+
+void ScoreServer::Stop() { http_->stop(); }
+
+}  // namespace platform::server
