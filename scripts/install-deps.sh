@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev
   libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev
+  libcpp-httplib-dev libpq-dev libssl-dev postgresql
   xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core python3
   emscripten nodejs dpkg-dev tcl chromium
 )

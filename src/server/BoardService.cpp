@@ -81,7 +81,7 @@ int64_t BoardService::Now() const {
 Answer BoardService::StartRun(const std::string& address) {
   if (!starts_.Allow(address, Now())) return Refusal(429, "rate_limited", "too many runs started this minute");
   std::string token = RandomSecret();
-  uint32_t seed = RandomSeed();
+  uint32_t seed = config_.seeds ? config_.seeds() : RandomSeed();
   int64_t now = Now();
   try {
     store_.IssueToken(Sha256Hex(token), seed, now, now + config_.tokenSeconds);

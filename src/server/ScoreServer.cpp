@@ -35,6 +35,17 @@ void ScoreServer::Route() {
   // The routes are the server's; it keeps its own names out of the answers.
   http.set_default_headers({{"Cache-Control", "no-store"}});
 
+  // A body announced over the limit is refused before it is read, and the connection closed, so its
+  // sender holds no thread while the library would skip it.
+  size_t maxBody = config_.maxBody;
+  http.set_pre_routing_handler([maxBody](const httplib::Request& request, httplib::Response& response) {
+    if (!request.has_header("Content-Length")) return httplib::Server::HandlerResponse::Unhandled;
+    const std::string length = request.get_header_value("Content-Length");
+    if (length.size() < 10 && std::stoull("0" + length) <= maxBody) return httplib::Server::HandlerResponse::Unhandled;
+    Send(response, Refusal(413, "too_large", "the body is over its limit"));
+    response.set_header("Connection", "close");
+    return httplib::Server::HandlerResponse::Handled;
+  });
   http.Post("/runs/start", [this](const httplib::Request& request, httplib::Response& response) {
     Send(response, service_.StartRun(request.remote_addr));
   });

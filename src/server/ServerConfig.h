@@ -34,6 +34,7 @@ struct ServerConfig {
   int timeoutSeconds = 10;               // a client's reads and writes
   ChildLimits limits;
   std::function<int64_t()> now;          // unix seconds; empty: the system clock
+  std::function<uint32_t()> seeds;       // the runs' seeds; empty: random
 };
 
 /// Reads the command line (without the program's name); the error names the argument.
