@@ -13,7 +13,7 @@ dir=$(mktemp -d /tmp/velkaro-pg.XXXXXX)
 as=()
 if [ "$(id -u)" -eq 0 ]; then
   chown nobody "$dir"
-  as=(runuser -u nobody --)
+  as=("$(command -v runuser)" -u nobody --)
 fi
 port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
 cat >"$dir/pgctl.sh" <<CTL
