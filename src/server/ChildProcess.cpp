@@ -36,6 +36,8 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts) {
   setrlimit(RLIMIT_FSIZE, &files);
   rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
+  // None of the server's sockets or files reach the replay.
+  close_range(3, ~0u, 0);
   // Its own process group, so a kill reaches anything it started.
   setpgid(0, 0);
   execve(argv[0], argv, env);

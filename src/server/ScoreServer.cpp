@@ -1,6 +1,10 @@
 #include "ScoreServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <filesystem>
 
 namespace platform::server {
 namespace {
@@ -12,6 +16,26 @@ void Send(httplib::Response& response, const Answer& answer) {
 
 std::string Param(const httplib::Request& request, const char* name) {
   return request.has_param(name) ? request.get_param_value(name) : std::string();
+}
+
+// Debian's compiled library listens with a backlog of 5, which drops connections when a few dozen
+// clients connect at once (measured: bench/server). Listening again on the same socket widens it.
+void WidenListenBacklog(int port) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+    int fd = std::atoi(entry.path().filename().c_str());
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      continue;
+    int bound = address.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
+                : address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
+                                                : -1;
+    if (bound == port) listen(fd, SOMAXCONN);
+  }
 }
 
 }  // namespace
@@ -73,12 +97,10 @@ void ScoreServer::Route() {
 }
 
 bool ScoreServer::Bind() {
-  if (config_.port == 0) {
-    port_ = http_->bind_to_any_port(config_.host);
-    return port_ > 0;
-  }
-  port_ = config_.port;
-  return http_->bind_to_port(config_.host, config_.port);
+  bool bound = config_.port == 0 ? (port_ = http_->bind_to_any_port(config_.host)) > 0
+                                 : http_->bind_to_port(config_.host, port_ = config_.port);
+  if (bound) WidenListenBacklog(port_);
+  return bound;
 }
 
 void ScoreServer::Serve() { http_->listen_after_bind(); }
