@@ -21,7 +21,7 @@ bool ReadListen(const std::string& text, ServerConfig& config) {
 
 const char* ServerUsage() {
   return "usage: velkaro-server --data-dir DIR --listen HOST:PORT [--database postgresql://...] [--web DIR]\n"
-         "                      [--game PROGRAM] [--jobs N] [--per-minute N] [--token-minutes N]\n";
+         "                      [--game PROGRAM] [--jobs N] [--per-minute N] [--token-minutes N] [--replay-memory MB]\n";
 }
 
 std::optional<ServerConfig> ParseServerArgs(const std::vector<std::string>& args, std::string& error) {
@@ -51,6 +51,10 @@ std::optional<ServerConfig> ParseServerArgs(const std::vector<std::string>& args
       good = ReadInt(v, config.jobs, 1);
     } else if (a == "--per-minute") {
       good = ReadInt(v, config.perMinute, 1);
+    } else if (a == "--replay-memory") {
+      int megabytes = 0;
+      good = ReadInt(v, megabytes, 0);
+      config.limits.memoryBytes = uint64_t(megabytes) << 20;
     } else if (a == "--token-minutes") {
       good = ReadInt(v, minutes, 1);
       config.tokenSeconds = minutes * 60;

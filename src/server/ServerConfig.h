@@ -2,11 +2,12 @@
 // The score server's settings, from its command line:
 //
 //   velkaro-server --data-dir DIR --listen 127.0.0.1:PORT [--database URL] [--web DIR] [--game PROGRAM]
-//                  [--jobs N] [--per-minute N] [--token-minutes N]
+//                  [--jobs N] [--per-minute N] [--token-minutes N] [--replay-memory MB]
 //
 // PORT 0 takes a free port (printed at start-up). Without --database the boards live in SQLite in
 // DIR/boards.sqlite; with a postgresql:// URL in that database. --game is the game's program that
-// replays the runs (default: velkaro next to the server).
+// replays the runs (default: velkaro next to the server); --replay-memory caps each replay's address
+// space (default 1024 MB; 0 lifts the cap, for a game built with sanitizers).
 #include "ChildProcess.h"
 
 #include <cstdint>

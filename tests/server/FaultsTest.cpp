@@ -41,6 +41,8 @@ public:
     std::vector<std::string> args = {VELKARO_SERVER, "--data-dir", dataDir.string(), "--listen",
                                      "127.0.0.1:" + std::to_string(port), "--jobs", "4", "--per-minute", "1000"};
     if (!database.empty()) args.insert(args.end(), {"--database", database});
+    // The sanitizers reserve more address space than any cap a replay should have.
+    if (VELKARO_SANITIZED) args.insert(args.end(), {"--replay-memory", "0"});
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
