@@ -94,13 +94,13 @@ Answer BoardService::StartRun(const std::string& address) {
 Answer BoardService::SubmitRun(const std::string& address, const std::string& body) {
   if (!submissions_.Allow(address, Now())) return Refusal(429, "rate_limited", "too many submissions this minute");
   try {
-    return Judge(address, body);
+    return Judge(body);
   } catch (const DatabaseUnavailable&) {
     return Refusal(503, "unavailable", "the boards cannot be reached; the run can be sent again");
   }
 }
 
-Answer BoardService::Judge(const std::string&, const std::string& body) {
+Answer BoardService::Judge(const std::string& body) {
   if (body.size() > config_.maxBody) return Refusal(413, "too_large", "the body is over its limit");
   ParsedSubmission parsed = ParseSubmission(body);
   if (!parsed.submission) return Refusal(400, parsed.reason, parsed.detail);

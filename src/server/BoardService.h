@@ -54,7 +54,7 @@ public:
   BoardStore& store() { return store_; }
 
 private:
-  Answer Judge(const std::string& address, const std::string& body);
+  Answer Judge(const std::string& body);
   int64_t Now() const;
 
   ServerConfig config_;

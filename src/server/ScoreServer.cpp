@@ -89,6 +89,10 @@ void ScoreServer::Route() {
     std::string reason = response.status == 413 ? "too_large" : response.status == 404 ? "not_found" : "malformed";
     Send(response, Refusal(response.status, reason));
   });
+  // A fault of the server's own answers 500 with a reason and no text of its insides.
+  http.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
+    Send(response, Refusal(500, "server_error"));
+  });
   if (!config_.webDir.empty()) {
     http.set_mount_point("/", config_.webDir);
     http.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");

@@ -15,7 +15,8 @@ namespace platform::server {
 
 struct VerifierSettings {
   std::filesystem::path program;  // the game's program
-  std::filesystem::path scratch;  // a folder for the replays being played
+  std::filesystem::path scratch;  // a folder for the replays being played (each in a folder of its own,
+                                  // removed after; several servers may share it)
   ChildLimits limits;
   int jobs = 2;
 };
