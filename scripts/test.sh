@@ -74,12 +74,17 @@ for target in "${thread_tests[@]}"; do
 done
 step_end
 
-# The browser build (the game only, warnings as errors), then the same runs under node as natively.
+# The browser build (the game only, warnings as errors), then the same runs under node as natively, and
+# a run recorded under node accepted by the score server.
 step_begin "build: web"
 bash scripts/web.sh --no-serve
 step_end
 step_begin "test: node"
 bash tests/web/same_run.sh build/ci/src/velkaro build/web/velkaro.js | tee "$log"
+passed=$((passed + $(grep -c '^ok ' "$log")))
+step_end
+step_begin "test: server, web run"
+python3 tests/server/browser_run.py build/ci/src/velkaro-server build/web/velkaro.js | tee "$log"
 passed=$((passed + $(grep -c '^ok ' "$log")))
 step_end
 step_begin "test: browser"
