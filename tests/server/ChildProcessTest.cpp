@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 
 namespace server_test {
 namespace {
@@ -17,6 +18,8 @@ struct LimitCase {
   std::vector<std::string> argv;
   ChildLimits limits;
 };
+
+void PrintTo(const LimitCase& limit, std::ostream* out) { *out << limit.name; }
 
 class ChildLimitsTest : public ::testing::TestWithParam<LimitCase> {};
 
