@@ -28,10 +28,10 @@ TEST_F(SoundSettingTest, AStoredVolumeOutsideZeroToOneIsSaidOnceAndTheSwitchStil
   Launch("StartMenu");
   EXPECT_EQ(platform::audio::ListenerVolume(), 1.0f);
   const std::vector<std::string> problems = Problems();
-  EXPECT_EQ(std::count_if(problems.begin(), problems.end(),
-                          [](const std::string& line) { return line.find("`SoundVolume` holds") != std::string::npos; }),
-            1)
-      << ::testing::PrintToString(problems);
+  const auto aboutTheVolume = [](const std::string& line) {
+    return line.find("`SoundVolume` holds") != std::string::npos;
+  };
+  EXPECT_EQ(std::count_if(problems.begin(), problems.end(), aboutTheVolume), 1) << ::testing::PrintToString(problems);
   At("CanvasMenu/Bottom/SoundButton")->Message("ToggleSound");
   EXPECT_EQ(platform::audio::ListenerVolume(), 0.0f) << "the first press turns the sound off";
   EXPECT_EQ(Text("CanvasMenu/Bottom/SoundButton/Text"), "SOUND:OFF");

@@ -58,7 +58,9 @@ private:
     int heldCount = 0;
   };
 
-  static bool Finite(const btVector3& v) { return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z()); }
+  static bool Finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+  }
   static Entry MakeEntry(std::uint32_t id, const btVector3& min, const btVector3& max);
   /// Where the segment runs through the entry's box (the slab test), its ends included; false when nowhere.
   /// Inline, since every cast runs it on every box of the cells it crosses.
