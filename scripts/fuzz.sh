@@ -12,7 +12,7 @@ preset="${2:-fuzz}"
 root="$PWD"
 out="$root/build/fuzz"
 bin="$root/build/$preset/fuzz"
-targets=(scene prefs input_script policy_text ads_settings replay font server_request)
+targets=(scene prefs input_script policy_text ads_settings replay font server_request play)
 
 cmake --preset "$preset" -G Ninja >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)" --target "${targets[@]/#/fuzz_}"

@@ -3,6 +3,7 @@
 // values put back as a fresh launch finds them, and one silent audio system.
 #include "support/GameTest.h"
 
+#include "game/ClassWideState.h"
 #include "game/flow/GameController.h"
 #include "game/GameTypes.h"
 #include "game/flow/VKItem.h"
@@ -27,18 +28,7 @@ inline void RegisterAllTypesOnce() {
 
 /// Clears the game's class-wide handles and values: they outlive an engine, and a stale handle could
 /// point into the next test's world.
-inline void ResetClassWideState() {
-  Velkaro::GameController::_instance.reset();
-  Velkaro::GameController::levelRetryCount = 0;
-  Velkaro::VKSpawnAroundObject::gameController.reset();
-  Velkaro::VKItem::gameController.reset();
-  Velkaro::Car::gameController.reset();
-  Velkaro::Car::targetPlayer.reset();
-  Velkaro::AudioControl::currentMusicVolume = 1;
-  Velkaro::AudioControl::currentSoundVolume = 1;
-  ConsentScript::consentValue = false;
-  Consent::AppQuitting();  // the previous test's process has ended
-}
+inline void ResetClassWideState() { Velkaro::ResetClassWideState(); }
 
 /// The test program's one audio system, silent; made on first use and kept to the end, so that
 /// clips resolve the same way in every test.

@@ -18,6 +18,7 @@ constexpr double kTwoOverPi = 6.36619772367581382433e-01;
 constexpr double kHalfPi1 = 1.57079632673412561417e+00;
 constexpr double kHalfPi2 = 6.07710050630396597660e-11;
 constexpr double kHalfPi3 = 2.02226624871116645580e-21;
+constexpr double kHalfPiLow = 6.12323399573676603587e-17;  // pi/2 - kHalfPi
 constexpr double kLn2 = 6.93147180559945286227e-01;
 constexpr double kLn2Hi = 6.93147180369123816490e-01;  // exact in 32 bits
 constexpr double kLn2Lo = 1.90821492927058770002e-10;
@@ -75,8 +76,126 @@ constexpr Coefficients<11> kCosSeries = FactorialSeries<11>(0, 2, true);
 double SinKernel(double r) { return r * Polynomial(r * r, kSinSeries.c); }
 double CosKernel(double r) { return Polynomial(r * r, kCosSeries.c); }
 
+// Below this, n = round(x * 2/pi) stays under 2^20 and the three-part pi/2 reduces x exactly; every
+// argument a run passes lies far below it, so its results keep the bits recorded runs were made with.
+constexpr double kNearReductionLimit = 1.6e6;
+
+// The bits of 2/pi after the binary point, 32 to a word: enough for the largest double's reduction.
+constexpr unsigned kTwoOverPiBits[] = {
+    0xA2F9836E, 0x4E441529, 0xFC2757D1, 0xF534DDC0, 0xDB629599, 0x3C439041,
+    0xFE5163AB, 0xDEBBC561, 0xB7246E3A, 0x424DD2E0, 0x06492EEA, 0x09D1921C,
+    0xFE1DEB1C, 0xB129A73E, 0xE88235F5, 0x2EBB4484, 0xE99C7026, 0xB45F7E41,
+    0x3991D639, 0x835339F4, 0x9C845F8B, 0xBDF9283B, 0x1FF897FF, 0xDE05980F,
+    0xEF2F118B, 0x5A0A6D1F, 0x6D367ECF, 0x27CB09B7, 0x4F463F66, 0x9E5FEA2D,
+    0x7527BAC7, 0xEBE5F17B, 0x3D0739F7, 0x8A5292EA, 0x6BFB5FB1, 0x1F8D5D08,
+    0x56033046, 0xFC7B6BAB,
+};
+constexpr int kTwoOverPiWords = sizeof kTwoOverPiBits / sizeof kTwoOverPiBits[0];
+
+using Bits = unsigned long long;
+constexpr Bits kLow32 = 0xffffffffull;
+
+// Bits first .. first + 31 of 2/pi, bit 1 being the first after the binary point (2/pi has none before it).
+Bits TwoOverPiWord(int first) {
+  const int start = first - 1;  // in the table's stream of bits, from 0
+  if (start <= -32) return 0;
+  if (start < 0) return kTwoOverPiBits[0] >> -start;
+  const int word = start >> 5, shift = start & 31;
+  const Bits next = word + 1 < kTwoOverPiWords ? kTwoOverPiBits[word + 1] : 0;
+  const Bits pair = Bits(kTwoOverPiBits[word]) << 32 | next;
+  return pair >> (32 - shift) & kLow32;
+}
+
+// A 192-bit fixed-point number in 32-bit limbs, least significant first.
+constexpr int kLimbs = 6;
+struct Wide {
+  Bits limb[kLimbs] = {};
+};
+
+void ShiftLeft(Wide& w, int bits) {
+  for (; bits >= 32; bits -= 32) {
+    for (int i = kLimbs - 1; i > 0; --i) w.limb[i] = w.limb[i - 1];
+    w.limb[0] = 0;
+  }
+  if (bits == 0) return;
+  for (int i = kLimbs - 1; i > 0; --i) w.limb[i] = (w.limb[i] << bits | w.limb[i - 1] >> (32 - bits)) & kLow32;
+  w.limb[0] = w.limb[0] << bits & kLow32;
+}
+
+void Negate(Wide& w) {
+  Bits carry = 1;
+  for (Bits& limb : w.limb) {
+    const Bits sum = (~limb & kLow32) + carry;
+    limb = sum & kLow32;
+    carry = sum >> 32;
+  }
+}
+
+// The product's low 192 bits.
+Wide MultiplyLow(Bits mantissa, const Wide& w) {
+  const Bits parts[2] = {mantissa & kLow32, mantissa >> 32};
+  Wide product;
+  for (int i = 0; i < 2; ++i) {
+    Bits carry = 0;
+    for (int j = 0; i + j < kLimbs; ++j) {
+      const Bits sum = parts[i] * w.limb[j] + product.limb[i + j] + carry;
+      product.limb[i + j] = sum & kLow32;
+      carry = sum >> 32;
+    }
+  }
+  return product;
+}
+
+// The fixed-point fraction w / 2^192 (below 1/2, not 0) as hi + lo.
+void WideToDouble(Wide w, double& hi, double& lo) {
+  int shift = 0;
+  while (w.limb[kLimbs - 1] == 0 && shift < 32 * kLimbs) {
+    ShiftLeft(w, 32);
+    shift += 32;
+  }
+  while ((w.limb[kLimbs - 1] & 0x80000000ull) == 0 && shift < 32 * kLimbs) {
+    ShiftLeft(w, 1);
+    ++shift;
+  }
+  const Bits top = w.limb[5] << 32 | w.limb[4], next = w.limb[3] << 32 | w.limb[2];
+  hi = __builtin_ldexp(static_cast<double>(top >> 11), -53 - shift);
+  lo = __builtin_ldexp(static_cast<double>((top & 0x7ff) << 42 | next >> 22), -106 - shift);
+}
+
+// x = n * pi/2 + r for any finite |x|, by the bits of 2/pi that reach x's own: with x = m * 2^s (m a 53-bit
+// whole number), the bits of 2/pi before position s - 1 only add multiples of 4 to x * 2/pi and drop out, and
+// the next 192 give the quadrant and a fraction good to 2^-137, where the nearest double to a multiple of
+// pi/2 sits at 2^-62 or more from it.
+double ReduceHalfPiFar(double x, int& quadrant) {
+  int exponent = 0;
+  const double fraction = __builtin_frexp(Abs(x), &exponent);  // [0.5, 1)
+  const Bits mantissa = static_cast<Bits>(__builtin_ldexp(fraction, 53));
+  const int first = exponent - 53 - 1;
+  Wide window;
+  for (int i = 0; i < kLimbs; ++i) window.limb[kLimbs - 1 - i] = TwoOverPiWord(first + 32 * i);
+  Wide product = MultiplyLow(mantissa, window);
+  int n = static_cast<int>(product.limb[kLimbs - 1] >> 30);  // the two bits before the binary point
+  ShiftLeft(product, 2);
+  const bool upper = (product.limb[kLimbs - 1] & 0x80000000ull) != 0;
+  if (upper) {  // a fraction from 1/2 on is the next quadrant's, less 1
+    Negate(product);
+    ++n;
+  }
+  double hi = 0, lo = 0;
+  WideToDouble(product, hi, lo);
+  double r = hi * kHalfPi + (hi * kHalfPiLow + lo * kHalfPi);
+  if (upper) r = -r;
+  if (x < 0) {
+    r = -r;
+    n = -n;
+  }
+  quadrant = n & 3;
+  return r;
+}
+
 // x = n * pi/2 + r with |r| <= about pi/4; returns r and sets the quadrant n mod 4.
 double ReduceHalfPi(double x, int& quadrant) {
+  if (Abs(x) >= kNearReductionLimit) return ReduceHalfPiFar(x, quadrant);
   const double n = Round(x * kTwoOverPi);
   quadrant = static_cast<int>(static_cast<long long>(n) & 3);
   return ((x - n * kHalfPi1) - n * kHalfPi2) - n * kHalfPi3;

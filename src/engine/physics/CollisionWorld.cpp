@@ -353,6 +353,8 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
   }
 
   RayResult RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength, LayerBits mask) {
+    // A NaN would pass every comparison of the grid walk and never let it end.
+    if (!UsablePosition(origin) || !std::isfinite(maxLength)) return {};
     float length = std::min(maxLength, kMaxRayLength);
     const float directionLength = glm::length(direction);
     if (!(length > 0.0f) || !(directionLength > 0.0f) || !std::isfinite(directionLength)) return {};

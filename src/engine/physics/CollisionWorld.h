@@ -115,7 +115,8 @@ public:
   /// Returns the nearest hit within `maxLength` units along `direction` (normalised here) on a layer in `mask`.
   /// Triggers are hit like solids. A ray that starts inside a box, sphere or capsule does not hit that collider
   /// (it may hit what lies beyond); planes, height fields and meshes are surfaces, hit from either side.
-  /// Lengths above 100,000 units are cut to it; a zero direction or length misses.
+  /// Lengths above 100,000 units are cut to it. A zero direction or length misses, and so does a ray with a
+  /// non-finite length or direction or an origin that is not UsablePosition.
   RayResult RayCast(glm::vec3 origin, glm::vec3 direction, float maxLength, LayerBits mask);
 
   /// Brings the bounding boxes of moved colliders up to date now rather than at the next cast or step, so that

@@ -13,6 +13,11 @@ namespace platform::ui {
 
 enum class UiActionKind { Click, Press, Release, BeginDrag, DragTo, EndDrag, ResetKnob };
 
+/// How far a DragTo position may lie from its area, in area sizes either way (0 to 1 is inside): a finger
+/// beyond the area's edge stays on the screen, a thousand sizes away is no finger. Files that carry
+/// positions (input scripts, replays) refuse one beyond it.
+inline constexpr float kMaxDragReach = 1000;
+
 /// Hears each outside action that reached its widget.
 class UiActionObserver {
 public:

@@ -76,7 +76,8 @@ void GameController::StartGame() {
     platform::SceneObject& car = platform::GetWorld().Copy(*playerObject.object());
     playerObject = car.Get<Car>();
     car.SetTag("Player");
-    platform::Prefs().SetInt(kPlayingCountKey, platform::Prefs().GetInt(kPlayingCountKey, 0) + 1);
+    const int playing = platform::SaturatingAdd(platform::Prefs().GetInt(kPlayingCountKey, 0), 1);
+    platform::Prefs().SetInt(kPlayingCountKey, playing);
   }
   _player = playerObject;
   auto* spawner = object().Get<VKSpawnAroundObject>();

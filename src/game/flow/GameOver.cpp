@@ -29,7 +29,7 @@ platform::Routine GameController::GameOver(float delay) {
   if (isGameOver) co_return;
   isGameOver = true;
   CancelCalls("ScorePerSecond");
-  int failures = platform::Prefs().GetInt(kFailingCountKey, 0) + 1;
+  int failures = platform::SaturatingAdd(platform::Prefs().GetInt(kFailingCountKey, 0), 1);
   platform::Prefs().SetInt(kFailingCountKey, failures);
   AdsUtility::logEvent("Failed" + std::to_string(failures));
   co_await platform::WaitSeconds(delay);

@@ -1,6 +1,7 @@
 #include "game/menus/AudioControl.h"
 
 #include "engine/audio/SoundSource.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -8,6 +9,8 @@
 #include "engine/ui/UiText.h"
 #include "game/menus/MenuPrefKeys.h"
 
+#include <cstdio>
+#include <set>
 #include <string>
 
 namespace Velkaro {
@@ -17,6 +20,19 @@ namespace {
 platform::audio::SoundSource* MusicSource() {
   platform::SceneObject* music = platform::GetWorld().FindByTag("Music");
   return music ? music->Get<platform::audio::SoundSource>() : nullptr;
+}
+
+// A stored volume from 0 to 1; anything else (a hand-edited store) is said once and read as `fallback`,
+// so that the switch's first press does what its label says.
+float StoredVolume(std::string_view key, float fallback) {
+  const float stored = platform::Prefs().GetFloat(key, fallback);
+  if (stored >= 0 && stored <= 1) return stored;
+  static std::set<std::string, std::less<>> said;  // every switch reads both keys
+  if (!said.emplace(key).second) return fallback;
+  char text[96];
+  std::snprintf(text, sizeof text, "` holds %g, not a volume from 0 to 1: the game uses %g", stored, fallback);
+  platform::log::Warn("preference `" + std::string(key) + text);
+  return fallback;
 }
 
 std::string Label(std::string_view word, float volume) {
@@ -31,9 +47,9 @@ float AudioControl::currentMusicVolume = 1;
 void AudioControl::OnCreated() {
   platform::audio::SoundSource* music = MusicSource();
   if (music) music->SetIgnoreListenerVolume(true);
-  currentMusicVolume = platform::Prefs().GetFloat(kMusicVolumeKey, currentMusicVolume);
+  currentMusicVolume = StoredVolume(kMusicVolumeKey, currentMusicVolume);
   if (music) music->SetVolume(currentMusicVolume);
-  currentSoundVolume = platform::Prefs().GetFloat(kSoundVolumeKey, currentSoundVolume);
+  currentSoundVolume = StoredVolume(kSoundVolumeKey, currentSoundVolume);
   platform::audio::SetListenerVolume(currentSoundVolume);
 
   platform::SceneObject* label = object().FindChild("Text");

@@ -3,6 +3,7 @@
 #include "engine/data/FileText.h"
 #include "engine/core/SceneDirector.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -102,6 +103,33 @@ bool ParseNumber(std::string_view text, T& out, int base = 10) {
   return r.ec == std::errc() && r.ptr == end;
 }
 
+std::string PairText(Vec2 v) { return Number(v.x) + " " + Number(v.y); }
+
+bool Within(Vec2 v, float lo, float hi) { return v.x >= lo && v.x <= hi && v.y >= lo && v.y <= hi; }
+
+// What is wrong where a parsed event's numbers leave their ranges; empty when they fit.
+std::string OutOfRange(const ReplayEvent& e) {
+  switch (e.type) {
+    case ReplayEvent::Type::FrameTime:
+      if (e.value.x <= kMaxReplayFrameSeconds) return {};
+      return "`dt " + Number(e.value.x) + "` is no frame time: 0 to " + Number(kMaxReplayFrameSeconds) + " seconds";
+    case ReplayEvent::Type::Screen:
+      if (Within(e.value, 0, kMaxWindowPixels)) return {};
+      return "`screen " + PairText(e.value) + "` is no window size: 0 to " + Number(kMaxWindowPixels) +
+             " pixels a side";
+    case ReplayEvent::Type::Input:
+      if (e.input.kind != InputEventKind::PointerMove || Within(e.input.position, -kMaxWindowPixels, kMaxWindowPixels))
+        return {};
+      return "`pointer " + PairText(e.input.position) + "` is off any screen: within " + Number(kMaxWindowPixels) +
+             " pixels of the window's corner";
+    case ReplayEvent::Type::UiAction:
+      if (e.action != ui::UiActionKind::DragTo || Within(e.value, -ui::kMaxDragReach, ui::kMaxDragReach)) return {};
+      return "`dragto " + PairText(e.value) + "` is beyond any screen: a drag position lies within " +
+             Number(ui::kMaxDragReach) + " area sizes of its area (0 to 1 is inside)";
+  }
+  return {};
+}
+
 // Reads a file line by line: the format line, then the header, then the events, then the end.
 class Parser {
 public:
@@ -162,6 +190,7 @@ private:
     size_t wanted = key == "pref" ? 3 : 2;
     if (w.size() != wanted) return FailHere("`" + key + "` takes " + std::to_string(wanted - 1) + " value(s)");
     bool ok = true;
+    std::string range;  // what a number of the key may be
     if (key == "version") {
       ok = Text(w[1], s.version);
       if (ok && s.version != gameVersion_) {
@@ -178,11 +207,14 @@ private:
       ok = w[1] == "0" || w[1] == "1";
       s.autoplay = w[1] == "1";
     } else if (key == "car") {
-      ok = ParseNumber(w[1], s.car);
+      ok = ParseNumber(w[1], s.car) && s.car >= -1;
+      range = "a shop index, or -1";
     } else if (key == "seconds") {
-      ok = ParseNumber(w[1], s.seconds) && s.seconds > 0;
+      ok = ParseNumber(w[1], s.seconds) && s.seconds > 0 && s.seconds <= kMaxReplaySeconds;
+      range = "above 0 up to " + Number(kMaxReplaySeconds);
     } else if (key == "frames") {
-      ok = ParseNumber(w[1], s.frames);
+      ok = ParseNumber(w[1], s.frames) && s.frames >= -1 && uint64_t(std::max(s.frames, 0)) <= kMaxReplayFrames;
+      range = "-1 to " + std::to_string(kMaxReplayFrames);
     } else if (key == "pref") {
       std::string name, value;
       ok = Text(w[1], name) && Text(w[2], value);
@@ -190,7 +222,7 @@ private:
     } else {
       return FailHere("unknown header line `" + key + "`");
     }
-    if (!ok) FailHere("bad value for `" + key + "`");
+    if (!ok) FailHere("bad value for `" + key + "`" + (range.empty() ? "" : ": " + range));
   }
 
   void EventLine(const std::vector<std::string>& w) {
@@ -198,6 +230,10 @@ private:
     ReplayEvent e;
     e.afterFrame = w.size() >= 2 && w[1] == "after";
     if (!ParseNumber(w[0], e.frame) || (e.frame == 0 && !e.afterFrame)) return FailHere("a frame number is 1 or more");
+    if (e.frame > kMaxReplayFrames) {
+      return FailHere("frame " + w[0] + " lies past frame " + std::to_string(kMaxReplayFrames) +
+                      ", the last a replay may name");
+    }
     if (e.frame < lastFrame_) {
       return FailHere("frame " + std::to_string(e.frame) + " comes after frame " + std::to_string(lastFrame_));
     }
@@ -216,6 +252,7 @@ private:
     }
     if (!ok) return FailHere(std::string(e.afterFrame ? "unknown outside action `" : "unknown event `") + verb + "`");
     if (!*ok) return FailHere("bad arguments for `" + verb + "`");
+    if (std::string range = OutOfRange(e); !range.empty()) return FailHere(range);
     lastEventFrame_ = e.frame;
     result_.replay.events.push_back(std::move(e));
   }

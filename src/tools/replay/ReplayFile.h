@@ -27,6 +27,12 @@
 //
 // Names, paths and values are escaped: a space, '%', '#' or a control character as %XX, an empty text as
 // a lone "-" (and "-" itself as %2D). Numbers are written so that they read back exactly.
+//
+// A number outside its range is refused with the file and line (a shared file must not reach the car's
+// pose or the clock with it): frames 1 to kMaxReplayFrames; `seconds` above 0 up to a day; `car` and
+// `frames` -1 or more; `dt` 0 to kMaxReplayFrameSeconds; window sizes 0 to kMaxWindowPixels and pointer
+// positions within kMaxWindowPixels of the window's corner either way; axis values -1 to 1; drag
+// positions within ui::kMaxDragReach.
 #include "engine/base/Math.h"
 #include "engine/input/InputState.h"
 #include "engine/ui/UiActions.h"
@@ -42,6 +48,14 @@ namespace platform::replay {
 
 /// The format this build writes and reads.
 inline constexpr int kReplayFormat = 1;
+/// The last frame a replay may name: a day at 240 frames a second.
+inline constexpr uint64_t kMaxReplayFrames = 24ull * 60 * 60 * 240;
+/// The longest frame a replay may give, in seconds; the window itself never reports more than 0.1.
+inline constexpr float kMaxReplayFrameSeconds = 1;
+/// The largest window side, in pixels.
+inline constexpr float kMaxWindowPixels = 65536;
+/// A run's longest autoplay, in seconds of game time: a day.
+inline constexpr float kMaxReplaySeconds = 24 * 60 * 60;
 
 struct ReplaySettings {
   std::string version;  // the game's

@@ -35,8 +35,13 @@ std::string CheckArguments(const ScriptCommand& c) {
     if (!ParseFloat(c.args[1], v) || v < -1 || v > 1) return "axis value must be a number in [-1, 1]";
   }
   if (c.verb == "drag") {
-    float v;
-    if (!ParseFloat(c.args[1], v) || !ParseFloat(c.args[2], v)) return "drag takes a path and two numbers";
+    float x, y;
+    if (!ParseFloat(c.args[1], x) || !ParseFloat(c.args[2], y)) return "drag takes a path and two numbers";
+    if (std::abs(x) > ui::kMaxDragReach || std::abs(y) > ui::kMaxDragReach) {
+      return "drag to " + c.args[1] + " " + c.args[2] + " is beyond any screen: each number lies in [-" +
+             std::to_string(int(ui::kMaxDragReach)) + ", " + std::to_string(int(ui::kMaxDragReach)) +
+             "] (0 to 1 is inside the area)";
+    }
   }
   if ((c.verb == "key" || c.verb == "keydown" || c.verb == "keyup") && KeyFromName(c.args[0]) == Key::Unknown) {
     return "unknown key `" + c.args[0] + "`";
@@ -68,6 +73,11 @@ ParsedScript ParseInputScript(const std::string& text, const std::string& fileNa
     auto [ptr, ec] = std::from_chars(begin, end, frame);
     if (ec != std::errc() || ptr != end || (!relative && frame == 0)) {
       return fail("a command starts with a frame number (1 or more) or +N");
+    }
+    // Bounded before the sum, which then cannot wrap.
+    if (frame > kMaxScriptFrame || (relative ? lastFrame + frame : frame) > kMaxScriptFrame) {
+      return fail("frame " + frameWord + " lies past frame " + std::to_string(kMaxScriptFrame) +
+                  ", the last a script may name");
     }
     frame = relative ? lastFrame + frame : frame;
     if (frame < lastFrame) return fail("frame " + std::to_string(frame) + " comes before frame " + std::to_string(lastFrame));

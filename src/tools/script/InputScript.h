@@ -2,8 +2,9 @@
 // Input scripts: any flow a player can do, replayed headless or in the window. A text file, one
 // command per line, '#' starts a comment:
 //
-//   FRAME COMMAND [ARGUMENTS]      FRAME is the frame number (the first frame is 1), or +N for N
-//                                  frames after the previous command's frame
+//   FRAME COMMAND [ARGUMENTS]      FRAME is the frame number (the first frame is 1, the last
+//                                  kMaxScriptFrame), or +N for N frames after the previous command's
+//                                  frame
 //   press BUTTON | release BUTTON  a virtual button ("Submit", "Cancel") goes down / up
 //   tap BUTTON                     press now, release on the next frame
 //   axis NAME VALUE                sets a device axis ("Horizontal") to VALUE in [-1, 1]
@@ -11,7 +12,8 @@
 //   click PATH                     clicks the button of the UI object at PATH ("CanvasGame/PauseButton")
 //   hold PATH | unhold PATH        presses / releases the button at PATH (held steering buttons)
 //   drag PATH X Y                  drags the drag area at PATH to the normalised position (X, Y),
-//                                  beginning a drag when none is under way
+//                                  each in [-1000, 1000] (ui::kMaxDragReach; 0 to 1 is inside the
+//                                  area), beginning a drag when none is under way
 //   enddrag PATH                   ends the drag on the drag area at PATH
 //   quit                           stops the program after this frame
 //   dump FILE                      appends one JSON line of what the screen shows at the end of this
@@ -29,6 +31,9 @@
 #include <vector>
 
 namespace platform::script {
+
+/// The last frame a script may name: a day at 240 frames a second.
+inline constexpr uint64_t kMaxScriptFrame = 24ull * 60 * 60 * 240;
 
 struct ScriptCommand {
   uint64_t frame = 1;

@@ -2,6 +2,7 @@
 // arguments, right in every quadrant, and the values the C standard fixes at zeros, infinities and NaN.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -38,6 +39,51 @@ TEST(MathLibraryTest, TrigonometryAndExponentsMatchLongDoubleAcrossASweep) {
   }
   ExpectClose(std::sin(123456.789), sinl(static_cast<long double>(123456.789)), 8, "sin", 123456.789);
   ExpectClose(std::hypot(3e200, 4e200), 5e200L, 2, "hypot", 3e200);
+}
+
+// Far arguments reach them from hostile numbers only, but must still give sines, not garbage: the
+// sweep walks every exponent up to the largest double, so each word of 2/pi the reduction holds is used.
+TEST(MathLibraryTest, SineAndCosineOfFarArgumentsMatchLongDouble) {
+  for (double x = 1.2345; x < std::numeric_limits<double>::max() / 1.9; x *= 1.9) {
+    for (double signed_x : {x, -x}) {
+      ExpectClose(std::sin(signed_x), sinl(signed_x), 4, "sin", signed_x);
+      ExpectClose(std::cos(signed_x), cosl(signed_x), 4, "cos", signed_x);
+    }
+  }
+  // Either side of where the reduction changes method.
+  for (double x = 1.6e6 - 3; x < 1.6e6 + 3; x += 0.37) ExpectClose(std::sin(x), sinl(x), 4, "sin", x);
+  // The double nearest a multiple of pi/2 relative to its size: its sine needs 60 more bits of pi/2.
+  const double nearMultiple = std::ldexp(6381956970095103.0, 797);
+  const long double reference = cosl(nearMultiple);
+  EXPECT_LE(std::abs(std::cos(nearMultiple) - double(reference)), 1e-14 * std::abs(double(reference)));
+}
+
+TEST(MathLibraryTest, HugeAndEdgeArgumentsStayInRange) {
+  const double denormal = std::numeric_limits<double>::denorm_min();
+  const double cases[] = {1e18, 1e19, 1e20, 1e22, 1e30, 1e300, std::numeric_limits<double>::max(),
+                          -std::numeric_limits<double>::max(), std::numeric_limits<float>::max(), denormal, -denormal,
+                          std::numeric_limits<double>::min(), 0.0, -0.0};
+  for (double x : cases) {
+    SCOPED_TRACE(x);
+    const double s = std::sin(x), c = std::cos(x);
+    EXPECT_LE(std::abs(s), 1.0);
+    EXPECT_LE(std::abs(c), 1.0);
+    EXPECT_NEAR(s * s + c * c, 1.0, 4 * kEps);
+    double sincosS = 0, sincosC = 0;
+    sincos(x, &sincosS, &sincosC);
+    EXPECT_EQ(sincosS, s);
+    EXPECT_EQ(sincosC, c);
+    EXPECT_TRUE(std::isfinite(std::tan(x)));
+    const double floatMax = std::numeric_limits<float>::max();
+    const float f = static_cast<float>(std::clamp(x, -floatMax, floatMax)), sf = std::sin(f), cf = std::cos(f);
+    EXPECT_LE(std::abs(sf), 1.0f);
+    EXPECT_LE(std::abs(cf), 1.0f);
+    EXPECT_NEAR(sf * sf + cf * cf, 1.0f, 4 * std::numeric_limits<float>::epsilon());
+  }
+  // Small arguments keep their sign, -0 included.
+  EXPECT_TRUE(std::signbit(std::sin(-0.0)));
+  EXPECT_EQ(std::sin(-denormal), -denormal);
+  EXPECT_EQ(std::cos(denormal), 1.0);
 }
 
 TEST(MathLibraryTest, Atan2KnowsItsQuadrantsAndSignedZeros) {

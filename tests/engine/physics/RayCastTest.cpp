@@ -71,6 +71,30 @@ TEST(RayCast, MissGivesAZeroedRecord) {
   ExpectZeroedMiss(world.RayCast({0, 0, 0}, kForward, NAN));
 }
 
+// Hostile numbers reach casts as NaN or infinite poses: each is a miss at once, neither an endless walk
+// through the grid nor a plane hit at a NaN point.
+TEST(RayCast, NonFiniteRaysMissAtOnce) {
+  CollisionWorld world;
+  Add(world, {.position = {0, 0, 10}});
+  AddShape(world, Plane{0.0f}, {0, -1, 0});
+  ASSERT_TRUE(world.RayCast({0, 0, 0}, kForward, 50).hit);
+  ASSERT_TRUE(world.RayCast({0, 0, 0}, kDown, 50).hit);
+  const float inf = INFINITY;
+  const struct {
+    glm::vec3 origin, direction;
+    float length;
+  } cases[] = {
+      {{NAN, 0, 0}, kForward, 50}, {{0, NAN, 0}, kDown, 50},  {{0, 0, -inf}, kForward, 50},
+      {{0, 0, 0}, {0, NAN, 1}, 50}, {{0, 0, 0}, {inf, 0, 1}, 50}, {{0, 0, 0}, kForward, inf},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.origin.x << "," << c.origin.y << "," << c.origin.z << " along "
+                                    << c.direction.x << "," << c.direction.y << "," << c.direction.z << " for "
+                                    << c.length);
+    ExpectZeroedMiss(world.RayCast(c.origin, c.direction, c.length));
+  }
+}
+
 TEST(RayCast, MasksSelectLayers) {
   CollisionWorld world(/*ignoreRaysLayer=*/2);
   Add(world, {.position = {0, 0, 2}, .owner = 1, .layer = 2});  // nearest, on the ignore-rays layer

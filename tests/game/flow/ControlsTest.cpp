@@ -1,10 +1,13 @@
 // Steering as a player meets it on the shipped gameplay scene: a run started from the shop turns to the
-// right of the screen for "right" and to the left for "left", whatever the device.
+// right of the screen for "right" and to the left for "left", whatever the device; a drag far off any
+// screen leaves the car a car.
 #include "support/ShippedGameTest.h"
 #include "support/ParamNames.h"
 
 #include "game/flow/GameController.h"
+#include "game/vehicles/Car.h"
 #include "engine/render/scene/CameraComponent.h"
+#include "engine/ui/UiActions.h"
 
 namespace {
 
@@ -75,6 +78,29 @@ TEST_P(ControlsTest, RightTurnsToTheScreensRightAndLeftToItsLeft) {
   const Turn left = Steer(GetParam().left);
   EXPECT_LT(left.yaw, -10);
   EXPECT_LT(left.sideways, -0.5f);
+}
+
+class FarDragTest : public velkaro_test::ShippedGameTest {};
+
+// Files refuse a drag to x = 1e30 at load; were one to reach the pad, the car turns through huge angles
+// yet stays a car: its pose finite, on the ground and still driving.
+TEST_F(FarDragTest, APadDraggedFarOffAnyScreenKeepsTheCarFinite) {
+  Launch("GamePlay");
+  ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
+  Seconds(1.2f);
+  platform::SceneObject* pad = At("CanvasGame/LeftRight/TouchPad");
+  ASSERT_NE(pad, nullptr);
+  using platform::ui::UiActionKind;
+  ASSERT_EQ(platform::ui::TakeUiAction(*pad, UiActionKind::BeginDrag), platform::ui::UiActionResult::Done);
+  ASSERT_EQ(platform::ui::TakeUiAction(*pad, UiActionKind::DragTo, {1e30f, 0.5f}), platform::ui::UiActionResult::Done);
+  Velkaro::Car* car = world().FindByTag("Player")->Get<Velkaro::Car>();
+  const platform::Vec3 start = car->transform().position();
+  Seconds(1);
+  const platform::Vec3 position = car->transform().position();
+  EXPECT_TRUE(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z));
+  EXPECT_NEAR(glm::length(car->transform().forward()), 1.0f, 1e-3f);
+  EXPECT_GT(glm::distance(position, start), 1.0f) << "the car stopped";
+  EXPECT_EQ(position.y, start.y) << "the car left the ground";
 }
 
 }  // namespace

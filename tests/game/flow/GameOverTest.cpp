@@ -79,8 +79,10 @@ TEST_F(GameOverTest, ScreenShowsTheBetterOfScoreAndTheScenesHighScore) {
   }
 }
 
-TEST_F(GameOverTest, CoinsAndScoreStopAtTheLargestIntInsteadOfWrapping) {
+TEST_F(GameOverTest, CoinsScoreAndCountsStopAtTheLargestIntInsteadOfWrapping) {
   prefs().SetInt("Money", INT_MAX - 5);
+  prefs().SetInt("PlayingCount", INT_MAX);  // a hand-edited store
+  prefs().SetInt("FailingCount", INT_MAX);
   Velkaro::GameController& c = LoadGamePlay();
   StartRun();
   c.object().Message("ChangeCoinsCount", 10.0f);
@@ -92,6 +94,8 @@ TEST_F(GameOverTest, CoinsAndScoreStopAtTheLargestIntInsteadOfWrapping) {
   Seconds(2.5f);
   EXPECT_EQ(prefs().GetInt("Money"), INT_MAX) << "banking a score onto a full balance";
   EXPECT_EQ(Text("CanvasGameOver/Base/TextScore"), std::to_string(INT_MAX));
+  EXPECT_EQ(prefs().GetInt("PlayingCount"), INT_MAX);
+  EXPECT_EQ(prefs().GetInt("FailingCount"), INT_MAX);
 }
 
 TEST_F(GameOverTest, EverySecondFailureRequestsAnInterstitialAfterTheFailClip) {

@@ -1,7 +1,12 @@
-// The stored sound setting holds on every screen, the first one included.
+// The stored sound setting holds on every screen, the first one included; a stored volume that is no
+// volume is said once and read as full.
 #include "support/ShippedGameTest.h"
 
 #include "engine/audio/AudioSystem.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,6 +21,20 @@ TEST_F(SoundSettingTest, AStoredSettingDecidesTheListenerVolumeFromTheLaunchScre
       EXPECT_EQ(platform::audio::ListenerVolume(), stored) << scene;
     }
   }
+}
+
+TEST_F(SoundSettingTest, AStoredVolumeOutsideZeroToOneIsSaidOnceAndTheSwitchStillSwitches) {
+  platform::Prefs().SetFloat("SoundVolume", 1e30f);
+  Launch("StartMenu");
+  EXPECT_EQ(platform::audio::ListenerVolume(), 1.0f);
+  const std::vector<std::string> problems = Problems();
+  const auto aboutTheVolume = [](const std::string& line) {
+    return line.find("`SoundVolume` holds") != std::string::npos;
+  };
+  EXPECT_EQ(std::count_if(problems.begin(), problems.end(), aboutTheVolume), 1) << ::testing::PrintToString(problems);
+  At("CanvasMenu/Bottom/SoundButton")->Message("ToggleSound");
+  EXPECT_EQ(platform::audio::ListenerVolume(), 0.0f) << "the first press turns the sound off";
+  EXPECT_EQ(Text("CanvasMenu/Bottom/SoundButton/Text"), "SOUND:OFF");
 }
 
 }  // namespace

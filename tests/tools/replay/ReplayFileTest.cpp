@@ -70,6 +70,7 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
       Action(7, ui::UiActionKind::EndDrag, "Pad%1"),
       Action(7, ui::UiActionKind::ResetKnob, "Pad%1"),
       Action(7, ui::UiActionKind::DragTo, "Pad%1", {-0.5f, 2}, true),
+      Action(8, ui::UiActionKind::DragTo, "Pad%1", {-ui::kMaxDragReach, ui::kMaxDragReach}),  // the range's ends
   };
   std::string text = ReplayHeaderText(settings);
   for (const ReplayEvent& e : events) text += ReplayEventLine(e);
@@ -145,7 +146,19 @@ TEST(ReplayFileTest, FilesThatCannotPlayAsRecordedAreRefused) {
       {"velkaro-replay 1\nversion 0.1.0\nseconds nan\n", "r.txt:3: bad value for `seconds`"},
       {"velkaro-replay 1\nversion 0.1.0\nseconds inf\n", "r.txt:3: bad value for `seconds`"},
       {"velkaro-replay 1\nversion 0.1.0\nseconds 0\n", "r.txt:3: bad value for `seconds`"},
-      {kGood + "18446744073709551615 end 0\n", "r.txt:10: the end comes 18446744073709551614 frames after"},
+      {kGood + "1000000 end 0\n", "r.txt:10: the end comes 999999 frames after"},
+      // Finite numbers too far out for any screen or clock, a drag to x = 1e30 among them.
+      {kGood + "2 dragto Pad 1e30 0.5\n", "r.txt:10: `dragto 1e+30 0.5` is beyond any screen"},
+      {kGood + "2 dragto Pad 0.5 -1000.5\n", "r.txt:10: `dragto 0.5 -1000.5` is beyond any screen"},
+      {kGood + "2 pointer 1e20 3\n", "r.txt:10: `pointer 1e+20 3` is off any screen"},
+      {kGood + "2 screen 1280 -720\n", "r.txt:10: `screen 1280 -720` is no window size"},
+      {kGood + "2 screen 70000 720\n", "r.txt:10: `screen 70000 720` is no window size"},
+      {kGood + "2 dt 1e30\n", "r.txt:10: `dt 1e+30` is no frame time: 0 to 1 seconds"},
+      {kGood + "18446744073709551615 end 0\n", "r.txt:10: frame 18446744073709551615 lies past frame 20736000"},
+      {kGood + "20736001 press Submit\n", "r.txt:10: frame 20736001 lies past frame 20736000"},
+      {"velkaro-replay 1\nversion 0.1.0\nseconds 1e30\n", "r.txt:3: bad value for `seconds`: above 0 up to 86400"},
+      {"velkaro-replay 1\nversion 0.1.0\ncar -2\n", "r.txt:3: bad value for `car`: a shop index, or -1"},
+      {"velkaro-replay 1\nversion 0.1.0\nframes 2000000000\n", "r.txt:3: bad value for `frames`: -1 to 20736000"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

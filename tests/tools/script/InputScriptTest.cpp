@@ -31,6 +31,11 @@ TEST(InputScriptParse, BadLinesNameFileLineAndProblem) {
       {"5 axis Horizontal 1e-40", "s.txt:1: axis value must be a number in [-1, 1]"},  // std::stof throws on it
       {"5 drag Pad left 0.5", "s.txt:1: drag takes a path and two numbers"},
       {"5 drag Pad inf 0.5", "s.txt:1: drag takes a path and two numbers"},
+      {"5 drag Pad 1e30 0.5", "s.txt:1: drag to 1e30 0.5 is beyond any screen: each number lies in [-1000, 1000]"},
+      {"5 drag Pad 0.5 -1000.5", "s.txt:1: drag to 0.5 -1000.5 is beyond any screen"},
+      {"20736001 quit", "s.txt:1: frame 20736001 lies past frame 20736000, the last a script may name"},
+      {"9 quit\n+18446744073709551615 quit", "s.txt:2: frame +18446744073709551615 lies past frame 20736000"},
+      {"20736000 quit\n+1 quit", "s.txt:2: frame +1 lies past frame 20736000"},
       {"7", "s.txt:1: a frame number needs a command after it"},
   };
   for (const Case& c : cases) {

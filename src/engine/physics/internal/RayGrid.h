@@ -31,7 +31,7 @@ public:
   /// Calls `visit(id)` once for every box that the segment from `from` along the unit `direction`, `length` units
   /// long, passes through (or touches), in no set order. `visit` returns how far along the segment a box still
   /// matters (the nearest hit so far, say): boxes the segment enters beyond that are passed over, and the walk
-  /// stops there.
+  /// stops there. A non-finite `from`, `direction` or `length` visits nothing.
   template <typename Visit>
   void Cast(const btVector3& from, const btVector3& direction, float length, Visit&& visit);
 
@@ -58,6 +58,9 @@ private:
     int heldCount = 0;
   };
 
+  static bool Finite(const btVector3& v) {
+    return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+  }
   static Entry MakeEntry(std::uint32_t id, const btVector3& min, const btVector3& max);
   /// Where the segment runs through the entry's box (the slab test), its ends included; false when nowhere.
   /// Inline, since every cast runs it on every box of the cells it crosses.
@@ -99,6 +102,8 @@ private:
 
 template <typename Visit>
 void RayGrid::Cast(const btVector3& from, const btVector3& direction, float length, Visit&& visit) {
+  // NaN cell numbers would be undefined and a NaN step would never reach the end of the walk.
+  if (!std::isfinite(length) || !Finite(from) || !Finite(direction)) return;
   if (++casts_ == 0) {
     for (Placement& placement : placements_) placement.seen = 0;
     casts_ = 1;
