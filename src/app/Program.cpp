@@ -202,6 +202,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   kits.Install();
 
   Engine& engine = session->engine.emplace(Engine::Settings{assets, options.seed});
+  engine.input().SetOwner(&kits.adInput());  // the kits outlive the engine
   engine.AddSystem(&session->physics.emplace(engine));
   engine.AddSystem(&session->prefsCommit);
   std::optional<InputScriptPlayer>& player = session->player;

@@ -1,6 +1,7 @@
 #pragma once
 // The outside kits of one run of the program, writing into the data folder: the ads simulator, the
 // JSON-lines analytics and publisher kits, the reminder file, the system's device services.
+#include "app/AdInputOwner.h"
 #include "engine/kits/SystemDeviceServices.h"
 #include "engine/kits/DesktopSocialSdk.h"
 #include "engine/kits/FileNotificationKit.h"
@@ -25,12 +26,15 @@ public:
   ~ProgramKits();
 
   kits::SimulatedAdsSdk& ads() { return *ads_; }
+  /// Owns the engine's input while a full-screen ad is up (InputState::SetOwner).
+  InputOwner& adInput() { return adInput_; }
   kits::DesktopSocialSdk& social() { return social_; }
   kits::SystemDeviceServices& device() { return device_; }
 
 private:
   kits::JsonLinesAdCallLog adCalls_;   // before the simulator, which writes to it until it goes
   std::unique_ptr<kits::SimulatedAdsSdk> ads_;
+  AdInputOwner adInput_{*ads_};
   kits::JsonLinesAnalytics analytics_;
   kits::DesktopSocialSdk social_;
   kits::RecordingNetworkConsent consent_;

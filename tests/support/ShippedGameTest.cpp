@@ -61,9 +61,11 @@ ShippedGameTest::ShippedGameTest() : GameTest(VELKARO_ASSETS_DIR), data_(FreshDa
 }
 
 void ShippedGameTest::InstallKits() {
+  engine().input().SetOwner(nullptr);
   kits_.reset();
   kits_.emplace(data_, /*headless=*/true, /*seed=*/1);
   kits_->Install();
+  engine().input().SetOwner(&kits_->adInput());  // as the program does
   platform::kits::KitSet kits = platform::kits::Kits();
   kits.device = &device_;
   platform::kits::InstallKits(kits);
@@ -83,6 +85,7 @@ ShippedGameTest::~ShippedGameTest() {
   platform::log::RemoveListener(problemListener_);
   engine().RemoveSystem(&prefsCommit_);
   platform::InstallPrefs(platform::PreferenceStore::InMemory());
+  engine().input().SetOwner(nullptr);
   kits_.reset();
   std::error_code ignored;
   fs::remove_all(data_, ignored);

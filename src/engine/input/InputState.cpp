@@ -50,7 +50,6 @@ void InputState::Release(State& s) {
 }
 
 void InputState::Apply(const InputEvent& e) {
-  if (observer_) observer_->OnInputApplied(e);
   switch (e.kind) {
     case InputEventKind::ButtonPress: Press(buttons_[e.name]); break;
     case InputEventKind::ButtonRelease: Release(buttons_[e.name]); break;
@@ -77,9 +76,31 @@ void InputState::BeginFrame() {
   for (State& s : keys_) s.down = s.up = false;
   pointerState_.down = pointerState_.up = false;
   claimed_.clear();
+  const bool owned = owner_ && owner_->OwnsInput();
+  if (!owned) {
+    for (auto& [name, value] : heldBackAxes_) axes_[name] = value;
+    heldBackAxes_.clear();
+  }
   std::vector<InputEvent> events;
   events.swap(queued_);
-  for (const InputEvent& e : events) Apply(e);
+  for (const InputEvent& e : events) {
+    if (observer_) observer_->OnInputApplied(e);
+    if (!owned || !TakenByOwner(e)) Apply(e);
+  }
+}
+
+bool InputState::TakenByOwner(const InputEvent& e) {
+  switch (e.kind) {
+    case InputEventKind::ButtonPress: owner_->OnOwnedPress(e.name); return true;
+    case InputEventKind::KeyPress:
+      keyboardLikely_ = true;
+      if (keys_[size_t(e.key)].held) return true;  // key repeat
+      for (auto [it, end] = keyButtons_.equal_range(e.key); it != end; ++it) owner_->OnOwnedPress(it->second);
+      return true;
+    case InputEventKind::PointerPress: return true;
+    case InputEventKind::Axis: heldBackAxes_[e.name] = std::clamp(e.value, -1.0f, 1.0f); return true;
+    default: return false;
+  }
 }
 
 bool InputState::ButtonDown(std::string_view button) const {

@@ -5,6 +5,7 @@
 // applies it (a recorder); a replay feeds the recorded events back in the same order.
 #include "engine/base/Math.h"
 #include "engine/base/Platform.h"
+#include "engine/input/InputOwner.h"
 #include "engine/input/Keys.h"
 
 #include <array>
@@ -63,6 +64,9 @@ public:
   void Feed(InputEvent event);
   /// The one observer told of applied events; null: none.
   void SetObserver(InputObserver* observer) { observer_ = observer; }
+  /// What may own the input for a while (see InputOwner); null: none. The observer still hears every
+  /// event, taken or not, so a replay meets the same owner with the same events.
+  void SetOwner(InputOwner* owner) { owner_ = owner; }
 
   // Bindings -----------------------------------------------------------------------------------
   void BindKey(Key key, std::string button);
@@ -121,6 +125,8 @@ private:
   void Queue(InputEventKind kind, std::string_view name = {}, float value = 0, Key key = Key::Unknown,
              Vec2 position = {});
   void Apply(const InputEvent& e);
+  /// Hands a press to the owner, or keeps an axis value for later; false for what still applies.
+  bool TakenByOwner(const InputEvent& e);
   static void Press(State& s);
   static void Release(State& s);
 
@@ -134,6 +140,8 @@ private:
   State pointerState_;
   std::vector<std::string> claimed_;
   InputObserver* observer_ = nullptr;
+  InputOwner* owner_ = nullptr;
+  std::map<std::string, float, std::less<>> heldBackAxes_;  // latest values that came while owned
   bool keyboardLikely_ = ThisPlatform().keyboardLikely;
 };
 

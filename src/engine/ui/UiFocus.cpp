@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiBackButton.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPointer.h"
@@ -15,6 +16,7 @@ namespace platform::ui {
 namespace {
 
 constexpr const char* kSubmit = "Submit";
+constexpr const char* kCancel = "Cancel";
 constexpr const char* kHorizontal = "Horizontal";
 constexpr const char* kVertical = "Vertical";
 
@@ -31,15 +33,16 @@ int Push(const InputState& input, const char* axis) {
   return input.AxisPushed(axis, false) ? -1 : 0;
 }
 
-// The nearest of `buttons` from `from` in `direction` (window pixels, y down), favouring those in line.
-UiButton* NearestTowards(const std::vector<UiButton*>& buttons, const UiButton& from, Vec2 direction, Vec2 window) {
-  const Vec2 start = Centre(RectOfObject(from.object(), window));
+// The nearest of `buttons` (but `from`) from `start` in `direction` (window pixels, y down), favouring
+// those in line.
+UiButton* NearestTowards(const std::vector<UiButton*>& buttons, const UiButton* from, Vec2 start, Vec2 direction,
+                         Vec2 window) {
   UiButton* best = nullptr;
   float bestScore = std::numeric_limits<float>::max();
   for (UiButton* button : buttons) {
     const Vec2 offset = Centre(RectOfObject(button->object(), window)) - start;
     const float along = glm::dot(offset, direction);
-    if (button == &from || along <= 1) continue;
+    if (button == from || along <= 1) continue;
     const float score = along + 2 * std::abs(offset.x * direction.y - offset.y * direction.x);
     if (score < bestScore) {
       bestScore = score;
@@ -68,8 +71,10 @@ void UiFocus::OnStarted() {
   if (!selected_) selected_ = firstSelected;
 }
 
-UiButton* UiFocus::Focused(Vec2 window) const {
-  SceneObject* object = selected_.get();
+UiButton* UiFocus::Focused(Vec2 window) const { return Reachable(selected_, window); }
+
+UiButton* UiFocus::Reachable(const ObjectRef& ref, Vec2 window) {
+  SceneObject* object = ref.get();
   UiButton* button = object ? object->Get<UiButton>() : nullptr;
   if (!button || !object->activeInHierarchy()) return nullptr;
   const std::vector<UiButton*> reachable = FocusableButtons(window);
@@ -90,25 +95,37 @@ void UiFocus::Navigate(InputState& input, Vec2 window) {
   if (buttons.empty()) return;
   UiButton* from = Focused(window);
   UiButton* to = nullptr;
-  if (!from) {
-    to = buttons.front();
-  } else if (tab) {
+  if (tab) {
     const bool back = input.KeyHeld(Key::LeftShift) || input.KeyHeld(Key::RightShift);
     const auto at = std::find(buttons.begin(), buttons.end(), from) - buttons.begin();
     const auto count = std::ptrdiff_t(buttons.size());
-    to = buttons[size_t((at + (back ? count - 1 : 1)) % count)];
+    to = !from ? buttons.front() : buttons[size_t((at + (back ? count - 1 : 1)) % count)];
   } else {
-    // Up on the axis is up the screen, where pixels count down.
+    // Up on the axis is up the screen, where pixels count down. With nothing focused the way is
+    // taken from the middle of the window, so the first push lands where it points.
     const Vec2 direction = newHorizontal ? Vec2(float(horizontal), 0) : Vec2(0, -float(vertical));
-    to = NearestTowards(buttons, *from, direction, window);
+    const Vec2 start = from ? Centre(RectOfObject(from->object(), window)) : window * 0.5f;
+    to = NearestTowards(buttons, from, start, direction, window);
   }
   if (to) selected_ = &to->object();
 }
 
 void UiFocus::Submit(InputState& input, Vec2 window) {
   if (!input.ButtonDown(kSubmit) || input.Claimed(kSubmit)) return;
-  UiButton* button = Focused(window);
+  UiButton* button = input.KeyDown(Key::Enter) ? Reachable(enterButton, window) : nullptr;
+  if (!button) button = Focused(window);
   if (button && input.TakeButtonDown(kSubmit)) button->Click();
+}
+
+void UiFocus::Back(InputState& input, Vec2 window) {
+  if (!input.ButtonDown(kCancel) || input.Claimed(kCancel)) return;
+  const std::vector<UiButton*> reachable = FocusableButtons(window);
+  // The top-most way back: a dialog's before the screen beneath it.
+  for (auto it = reachable.rbegin(); it != reachable.rend(); ++it) {
+    if (!(*it)->object().Get<UiBackButton>()) continue;
+    if (input.TakeButtonDown(kCancel)) (*it)->Click();
+    return;
+  }
 }
 
 }  // namespace platform::ui

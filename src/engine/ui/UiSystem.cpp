@@ -12,7 +12,10 @@ UiSystem::UiSystem(Settings settings)
 }
 
 void UiSystem::InputRead() {
-  if (UiFocus* focus = UiFocus::Current()) focus->Submit(GetInput(), window_);
+  if (UiFocus* focus = UiFocus::Current()) {
+    focus->Submit(GetInput(), window_);
+    focus->Back(GetInput(), window_);
+  }
 }
 
 void UiSystem::Render() {

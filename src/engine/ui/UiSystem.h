@@ -39,7 +39,8 @@ public:
   void SetWindowSize(Vec2 pixels) { window_ = pixels; }
   Vec2 windowSize() const { return window_; }
 
-  /// A "Submit" of this frame clicks the focused button before components read it.
+  /// A "Submit" of this frame clicks the focused button, a "Cancel" the way back, before components read
+  /// them.
   void InputRead() override;
   /// Handles this frame's pointer input and focus moves, then draws the interface on the renderer, if
   /// there is one.

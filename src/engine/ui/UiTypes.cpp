@@ -5,6 +5,7 @@
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiDragArea.h"
 #include "engine/ui/UiFade.h"
+#include "engine/ui/UiBackButton.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiKeyboardHint.h"
@@ -76,9 +77,11 @@ void RegisterUiTypes() {
   types()
       .Add<UiFocus>("UiFocus")
       .Field("firstSelected", &UiFocus::firstSelected)
+      .Field("enterButton", &UiFocus::enterButton)
       .Field("highlightColor", &UiFocus::highlightColor)
       .Field("highlightWidth", &UiFocus::highlightWidth);
   types().Add<UiKeyboardHint>("UiKeyboardHint");
+  types().Add<UiBackButton>("UiBackButton");
   types()
       .Add<UiPanelSwitch>("UiPanelSwitch")
       .Field("show", &UiPanelSwitch::show)

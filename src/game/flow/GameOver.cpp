@@ -50,6 +50,10 @@ void GameController::ShowGameOverScreen() {
     platform::Prefs().SetInt(SceneHighScoreKey(platform::GetScenes().activeSceneName()), score);
   }
   SetChildText(*this, screen, "Base/TextHighScore", highScore);
+  // The line is optional: a game-over screen without it still ends the run.
+  if (platform::SceneObject* line = screen.object().FindChild("Base/Banked")) {
+    if (auto* text = line->Get<platform::ui::UiText>()) text->SetText("+" + std::to_string(score) + " coins banked");
+  }
   PlayGameOverSound();
   StartRoutine(showads());
 }

@@ -20,7 +20,8 @@ void MainMenuHandler::OnEnabled() {
 }
 
 void MainMenuHandler::OnFrame() {
-  if (!platform::GetInput().KeyDown(platform::kBackKey)) return;
+  // Back: Escape, bound to "Cancel", or a gamepad's B.
+  if (!platform::GetInput().ButtonDown(kBackButton)) return;
   platform::log::Info("Interstitial Call Sent Now Show Ad = AppExit Interstitial");
   AdsUtility::showAd();
 }

@@ -14,6 +14,8 @@ class MainMenuHandler : public platform::Component, public RewardedVideoListenre
 public:
   /// Coins granted per watched video.
   static constexpr int kReward = 200;
+  /// The virtual button that is Back: Escape is bound to it, and a gamepad's B presses it.
+  static constexpr const char* kBackButton = "Cancel";
 
   /// Shows the coin balance (no currency sign).
   platform::Ref<platform::ui::UiText> coinText;

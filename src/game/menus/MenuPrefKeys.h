@@ -17,6 +17,10 @@ inline constexpr std::string_view kMusicVolumeKey = "MusicVolume";
 /// float, sound-effect (listener) volume, 0 or 1; default 1.
 inline constexpr std::string_view kSoundVolumeKey = "SoundVolume";
 
+/// int, 1 shows the developer's buttons on the player's screens (the ad demo); default 0. Set with
+/// `velkaro prefs set DeveloperMenu 1`.
+inline constexpr std::string_view kDeveloperMenuKey = "DeveloperMenu";
+
 /// int, a car's lock state, 1 = owned; default the item's scene lock state. The key is the name of the
 /// car's preview copy ("<template name> copy"), so renaming a car template loses that car for its owners.
 inline const std::string& CarLockKey(const platform::SceneObject& previewCopy) { return previewCopy.name(); }

@@ -3,6 +3,7 @@
 #include "game/menus/AnimateColors.h"
 #include "game/menus/AnimateUI.h"
 #include "game/menus/AudioControl.h"
+#include "game/menus/DeveloperOnly.h"
 #include "game/menus/Loading.h"
 #include "game/menus/MainMenuHandler.h"
 #include "game/menus/VKGlobalMusic.h"
@@ -19,6 +20,7 @@ namespace Velkaro {
 void RegisterMenuTypes() {
   VKShop::Register();
   VKSelectButton::Register();
+  DeveloperOnly::Register();
   VKLoadLevel::Register();
   Loading::Register();
   MainMenuHandler::Register();

@@ -114,10 +114,11 @@ void VKShop::ChangeItem(int changeValue) {
     item.lockState = platform::Prefs().GetInt(CarLockKey(copy), item.lockState);
   }
   if (item.lockState == 1) {
-    if (auto* price = priceText.get()) price->text = "PLAY!";
+    ShowPrice("PLAY!", priceColor);
     platform::Prefs().SetInt(currentPlayerprefs, currentItem);
-  } else if (auto* price = priceText.get()) {
-    price->text = std::to_string(item.price) + moneySign;
+  } else {
+    // A car out of reach says so by its look alone; pressing buy stays silent.
+    ShowPrice(std::to_string(item.price) + moneySign, moneyLeft >= item.price ? priceColor : unaffordablePriceColor);
   }
 }
 
@@ -144,6 +145,13 @@ platform::Routine VKShop::SelectItem() {
     }
     ChangeItem(0);
   }
+}
+
+void VKShop::ShowPrice(const std::string& text, const platform::Color& colour) {
+  platform::ui::UiText* price = priceText.get();
+  if (!price) return;
+  price->text = text;
+  price->color = colour;
 }
 
 void VKShop::ShowMoney() {
@@ -200,6 +208,8 @@ void VKShop::Register() {
       .Field("moneyLeft", &VKShop::moneyLeft)
       .Field("moneyText", &VKShop::moneyText)
       .Field("priceText", &VKShop::priceText)
+      .Field("priceColor", &VKShop::priceColor)
+      .Field("unaffordablePriceColor", &VKShop::unaffordablePriceColor)
       .Field("highSoreText", &VKShop::highSoreText)
       .Field("nameText", &VKShop::nameText)
       .Field("moneySign", &VKShop::moneySign)

@@ -29,6 +29,9 @@ public:
   platform::TransformRef moneyText;
   /// "PLAY!" for an owned car, else its price (optional).
   platform::Ref<platform::ui::UiText> priceText;
+  /// Colours of the price: of a car the balance buys, and dimmed, of one it does not.
+  platform::Color priceColor{1, 1, 1, 1};
+  platform::Color unaffordablePriceColor{0.55f, 0.57f, 0.62f, 1};
   /// The best score (optional).
   platform::Ref<platform::ui::UiText> highSoreText;
   /// The shown car's name (optional).
@@ -87,6 +90,7 @@ public:
 
 private:
   void ShowMoney();
+  void ShowPrice(const std::string& text, const platform::Color& colour);
   void ComputeScales();
   void ShowStats(const Car& car);
   void SetBar(const std::string& stat, float fill);

@@ -15,6 +15,7 @@ constexpr render::Color kCloseFill{0.85f, 0.85f, 0.88f, 1.0f};
 constexpr render::Color kCloseMark{0.1f, 0.1f, 0.12f, 1.0f};
 constexpr render::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr render::Color kCountdown{1.0f, 0.85f, 0.3f, 1.0f};
+constexpr render::Color kFocusFrame{1.0f, 0.85f, 0.3f, 1.0f};
 
 render::Rect ToRect(const kits::PixelRect& r) { return {float(r.x), float(r.y), float(r.width), float(r.height)}; }
 
@@ -39,6 +40,13 @@ void DrawBanner(const kits::BannerOverlay& banner, render::ScreenLayer& screen, 
   Text(screen, font, banner.label, r.height * 0.45f, kText, r);
 }
 
+// The keyboard and gamepad focus sits on the close button: Enter or Escape closes the ad.
+void DrawFocusFrame(const render::Rect& button, render::ScreenLayer& screen) {
+  const float width = std::max(2.0f, std::round(button.height * 0.08f));
+  screen.AddQuad({.rect = {button.x - width, button.y - width, button.width + 2 * width, button.height + 2 * width},
+                  .color = kFocusFrame});
+}
+
 std::string CountdownLine(const kits::CardOverlay& card) {
   if (card.rewardEarned) return "Reward earned: close the ad to collect it";
   return "Reward in " + std::to_string(int(std::ceil(card.remainingSeconds))) + " s";
@@ -57,6 +65,7 @@ void DrawCard(const kits::CardOverlay& card, render::ScreenLayer& screen, glm::i
          {panel.x, panel.y + panel.height * 0.6f, panel.width, panel.height * 0.3f});
   }
   const render::Rect close = AdCloseButton(viewport);
+  DrawFocusFrame(close, screen);
   screen.AddQuad({.rect = close, .color = kCloseFill});
   Text(screen, font, "X", close.height * 0.7f, kCloseMark, close);
 }

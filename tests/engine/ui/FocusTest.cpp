@@ -2,6 +2,7 @@
 // "Submit" clicks it once, before any component reads the press.
 #include "UiTestSupport.h"
 
+#include "engine/ui/UiBackButton.h"
 #include "engine/ui/UiFocus.h"
 
 #include <algorithm>
@@ -52,11 +53,14 @@ TEST_F(FocusTest, ArrowsAndTabMoveOnlyBetweenTheButtonsAPlayerCanReach) {
     platform::Key key;
     const char* focused;
   };
-  // Covered, hidden, disabled and the HUD's buttons are never reached; no move past the last one.
-  const Step steps[] = {{Key::Right, "Left"},  {Key::Right, "Middle"}, {Key::Right, "Right"},
-                        {Key::Right, "Right"}, {Key::Down, "Below"},   {Key::Down, "Below"},
-                        {Key::Up, "Middle"},   {Key::Left, "Left"},    {Key::Tab, "Middle"},
-                        {Key::Tab, "Right"},   {Key::Tab, "Below"},    {Key::Tab, "Left"}};
+  // The first push goes from the middle of the window the way it points (Middle lies left of the
+  // middle's x). Covered, hidden, disabled and the HUD's buttons are never reached; no move past the
+  // last one.
+  const Step steps[] = {{Key::Right, "Right"}, {Key::Left, "Middle"}, {Key::Left, "Left"},
+                        {Key::Left, "Left"},   {Key::Right, "Middle"}, {Key::Down, "Below"},
+                        {Key::Down, "Below"},  {Key::Up, "Middle"},    {Key::Left, "Left"},
+                        {Key::Tab, "Middle"},  {Key::Tab, "Right"},    {Key::Tab, "Below"},
+                        {Key::Tab, "Left"}};
   for (const Step& step : steps) {
     Hit(step.key);
     EXPECT_EQ(Focused(), step.focused) << "after " << KeyName(step.key);
@@ -73,7 +77,7 @@ TEST_F(FocusTest, TheFocusedButtonIsFramedAndTintedAndSubmitClicksItOnce) {
             0)
       << "nothing focused, nothing framed";
   Hit(Key::Right);
-  Hit(Key::Right);
+  Hit(Key::Left);
   ASSERT_EQ(Focused(), "Middle");
   UiButton& middle = *world().FindPath("Menu/Middle")->Get<UiButton>();
   EXPECT_EQ(middle.currentTint(), middle.hoverTint);
@@ -124,6 +128,41 @@ TEST_F(FocusTest, AnAxisPushAComponentClaimedDoesNotMoveTheFocus) {
   GetInput().SetAxis("Horizontal", 1);
   Frames(1);
   EXPECT_EQ(Focused(), "Middle");
+}
+
+TEST_F(FocusTest, EnterClicksTheScreensEnterButtonWhileSpaceClicksTheFocusedOne) {
+  focus->enterButton = world().FindPath("Menu/Middle");
+  focus->Select(world().FindPath("Menu/Right"));
+  for (Key key : {Key::Enter, Key::Space}) Hit(key);
+  EXPECT_EQ(journal, (std::vector<std::string>{"Middle:click", "Right:click"}));
+
+  journal.clear();
+  focus->enterButton = world().FindPath("Menu/Covered");
+  Hit(Key::Enter);
+  EXPECT_EQ(journal, std::vector<std::string>{"Right:click"}) << "an enter button out of reach leaves Enter to the focus";
+}
+
+TEST_F(FocusTest, CancelClicksTheTopMostBackButtonAPlayerCanReachAndOnlyThenClaimsIt) {
+  auto pressCancel = [&] {
+    GetInput().PressButton("Cancel");
+    Frames(1);
+    const bool claimed = GetInput().Claimed("Cancel");
+    GetInput().ReleaseButton("Cancel");
+    Frames(1);
+    return claimed;
+  };
+  EXPECT_FALSE(pressCancel()) << "no way back here: Cancel is left to the screen's components";
+  for (const char* path : {"Menu/Covered", "Menu/Left"}) world().FindPath(path)->Add<UiBackButton>();
+  EXPECT_TRUE(pressCancel());
+  EXPECT_EQ(journal, std::vector<std::string>{"Left:click"}) << "the covered one is out of reach";
+
+  journal.clear();
+  SceneObject& dialog = MakeCanvas("Dialog", 5);
+  UiButton& close = MakeButton(dialog, "Close", {1150, 20, 100, 60});
+  close.object().Add<UiBackButton>();
+  Watch(close, "Close");
+  EXPECT_TRUE(pressCancel());
+  EXPECT_EQ(journal, std::vector<std::string>{"Close:click"}) << "a dialog's way back before the screen's";
 }
 
 }  // namespace

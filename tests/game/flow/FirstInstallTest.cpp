@@ -88,6 +88,8 @@ TEST_F(FirstInstallTest, ConsentRunsRewardAndPurchaseAreKeptAndReported) {
   ASSERT_TRUE(Tap("PrivacyOptions/Panel/Base/Policy"));
   ASSERT_TRUE(Tap("PrivacyOptions/Panel/Base/Accept"));
   EXPECT_FALSE(Shown("PrivacyOptions"));
+  EXPECT_FALSE(Shown("Consent/Dialog")) << "the answer closed the dialog too";
+  ASSERT_TRUE(Tap("CanvasTitle/Privacy"));
   ASSERT_TRUE(Tap("Consent/Dialog/Base/Terms"));
   ASSERT_TRUE(Tap("Consent/Dialog/Base/Yes"));
   EXPECT_FALSE(Shown("Consent/Dialog"));
@@ -170,8 +172,8 @@ TEST_F(FirstInstallTest, ConsentRunsRewardAndPurchaseAreKeptAndReported) {
   ASSERT_TRUE(Tap("CanvasMenu/Bottom/MusicButton"));
   EXPECT_EQ(Text(kMusicLabel), "MUSIC:OFF");
   EXPECT_EQ(Music()->volume(), 0);
-  ASSERT_TRUE(Tap("CanvasMenu/Bottom/AdDemo"));
-  ASSERT_TRUE(WaitForScene("AdDemo"));
+  EXPECT_FALSE(Shown("CanvasMenu/Bottom/AdDemo")) << "a developer's button";
+  Launch("AdDemo");  // as --scene AdDemo opens it
   ASSERT_TRUE(Tap("Canvas/SendAnalytics"));
   EXPECT_EQ(log_.Count("Consent Not Accepted"), 1);
   EXPECT_TRUE(JsonLines("analytics.jsonl").empty());
@@ -185,8 +187,7 @@ TEST_F(FirstInstallTest, ConsentRunsRewardAndPurchaseAreKeptAndReported) {
   EXPECT_EQ(world().FindAllByTag("Music").size(), 1u);
   EXPECT_EQ(Text(kMusicLabel), "MUSIC:OFF");
   EXPECT_EQ(Music()->volume(), 0);
-  ASSERT_TRUE(Tap("CanvasMenu/Bottom/AdDemo"));
-  ASSERT_TRUE(WaitForScene("AdDemo"));
+  Launch("AdDemo");
   ASSERT_TRUE(Tap("Canvas/SendAnalytics"));
 
   std::unique_ptr<platform::PreferenceStore> stored = StoredPreferences();

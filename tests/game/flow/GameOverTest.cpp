@@ -47,6 +47,7 @@ TEST_F(GameOverTest, DeathShowsTheScreenAfterTwoPointFourRealSecondsAndBanksTheS
   EXPECT_EQ(prefs().GetInt("Money"), 55 + score);
   EXPECT_EQ(Text("CanvasGameOver/Base/TextScore"), std::to_string(score));
   EXPECT_EQ(Text("CanvasGameOver/Base/TextHighScore"), std::to_string(score));
+  EXPECT_EQ(Text("CanvasGameOver/Base/Banked"), "+" + std::to_string(score) + " coins banked");
   EXPECT_EQ(prefs().GetInt("GamePlayHighScore"), score);
   ASSERT_FALSE(kits_.publisher.reports.empty());
   EXPECT_EQ(kits_.publisher.reports.back(), (PublisherReport{PublisherReport::Kind::GameFinished, 0, false, 0}));

@@ -62,11 +62,47 @@ TEST_F(FocusFlowTest, TheConsentDialogIgnoresSubmitUntilThePlayerFocusesAnAnswer
   EXPECT_EQ(Prefs().GetInt("ConsentAccepted", -1), -1) << "no answer was recorded";
   EXPECT_FALSE(Shown("CanvasTitle/Start") && Focused() == "CanvasTitle/Start") << "the title under the dialog is out of reach";
 
-  PlayScript("1 key Down");
+  PlayScript("1 key Left");
   EXPECT_EQ(Focused(), "Consent/Dialog/Base/Yes");
   PlayScript("1 key Enter\n+3 key Space");
   EXPECT_EQ(Prefs().GetInt("ConsentAccepted", -1), 1);
   EXPECT_TRUE(RunUntil([&] { return !Shown("Consent/Dialog"); }, "the dialog to close"));
+}
+
+// The first arrow lands where it points from the middle of the dialog, so Right then Enter is the
+// player's NO, never a YES chosen for them.
+TEST_F(FocusFlowTest, TheConsentDialogsFirstArrowGoesTheWayItPointsAndAnswersNothing) {
+  const struct {
+    const char* arrow;
+    const char* focused;
+  } cases[] = {{"Right", "Consent/Dialog/Base/No"}, {"Left", "Consent/Dialog/Base/Yes"},
+               {"Down", "Consent/Dialog/Base/Terms"}, {"Up", "nothing"}};
+  for (const auto& c : cases) {
+    Launch("Launch");
+    PlayScript(std::string("1 key ") + c.arrow);
+    EXPECT_EQ(Focused(), c.focused) << c.arrow;
+    EXPECT_TRUE(Shown("Consent/Dialog")) << c.arrow;
+  }
+  Launch("Launch");
+  PlayScript("1 key Right\n+2 key Enter");
+  ASSERT_TRUE(WaitForScene("StartMenu"));
+  EXPECT_NE(Prefs().GetInt("ConsentAccepted", -1), 1) << "the player said NO";
+}
+
+TEST_F(FocusFlowTest, OpeningScreensFocusTheirFirstButtonAndEnterOnTheMenuPlays) {
+  Launch("GamePlay");
+  ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
+  Seconds(1.5f);
+  PlayScript("1 key Escape");
+  EXPECT_EQ(Focused(), "CanvasPause/Base/Resume");
+  PlayScript("1 key Enter");
+  EXPECT_EQ(platform::GetClock().scale(), 1) << "Enter resumed the run";
+
+  Launch("StartMenu");
+  PlayScript("1 key Down");
+  ASSERT_NE(Focused(), "CanvasMenu/Center/Play");
+  PlayScript("1 key Enter");
+  EXPECT_TRUE(WaitForScene("Loading")) << "Enter plays, as the menu's hint says, wherever the focus is";
 }
 
 TEST_F(FocusFlowTest, TheHiddenPauseMenusButtonTakesNoPointerScriptOrKey) {

@@ -13,6 +13,7 @@
 #include "game/menus/VKLoadLevel.h"
 #include "game/menus/VKSelectButton.h"
 
+#include <functional>
 #include <thread>
 
 namespace {
@@ -150,17 +151,31 @@ TEST_F(NavigationTest, WatchedVideoStoresTwoHundredCoinsAtOnceAndShowsThemASecon
   EXPECT_EQ(Prefs().GetInt("Money", 0), 450) << "a second reward grants again";
 }
 
-TEST_F(NavigationTest, BackKeyLogsAndShowsAnInterstitialWithoutQuitting) {
+TEST_F(NavigationTest, BackByKeyOrGamepadLogsAndShowsAnInterstitialWithoutQuitting) {
   OpenMenu();
   LoadAds();
-  engine().input().PressKey(platform::kBackKey);
-  Frames(1);
-  EXPECT_EQ(log_.Count("Interstitial Call Sent Now Show Ad = AppExit Interstitial"), 1);
-  EXPECT_EQ(kits.ads.interstitials[0]->shows, 1);
-  EXPECT_FALSE(engine().quitRequested());
-  engine().input().ReleaseKey(platform::kBackKey);
-  Frames(1);
-  EXPECT_EQ(log_.Count("AppExit Interstitial"), 1) << "once per press";
+  platform::InputState& input = engine().input();
+  const struct {
+    const char* device;
+    std::function<void(bool down)> push;
+  } backs[] = {
+      {"Escape", [&](bool down) { down ? input.PressKey(platform::kBackKey) : input.ReleaseKey(platform::kBackKey); }},
+      {"a gamepad's B", [&](bool down) { down ? input.PressButton("Cancel") : input.ReleaseButton("Cancel"); }},
+  };
+  int presses = 0;
+  for (const auto& back : backs) {
+    kits.ads.interstitials[0]->Fill();  // each shown ad is gone: the next back gets a new one
+    Frames(1);
+    back.push(true);
+    Frames(1);
+    ++presses;
+    EXPECT_EQ(log_.Count("Interstitial Call Sent Now Show Ad = AppExit Interstitial"), presses) << back.device;
+    EXPECT_EQ(kits.ads.interstitials[0]->shows, presses) << back.device;
+    EXPECT_FALSE(engine().quitRequested());
+    back.push(false);
+    Frames(1);
+    EXPECT_EQ(log_.Count("AppExit Interstitial"), presses) << back.device << ": once per press";
+  }
 }
 
 TEST_F(NavigationTest, RatingOpensTheStorePage) {

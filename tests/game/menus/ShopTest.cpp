@@ -103,6 +103,7 @@ TEST_F(ShopTest, BuyingWithExactlyThePriceUnlocksTheCarAndLeavesNothing) {
   OpenShop(250);
   Click("Next");
   ASSERT_EQ(Shown(), "CarB copy");
+  EXPECT_EQ(Get<UiText>("Price").color, shop().priceColor) << "exactly the price buys it";
   platform::Vec3 previewAt = shop().currentIcon->position();
   Click("Select");
   EXPECT_EQ(Prefs().GetInt("Money", -1), 0);
@@ -121,11 +122,13 @@ TEST_F(ShopTest, TooFewCoinsRefuseThePurchaseSilently) {
   OpenShop(999);
   Click("Prev");
   ASSERT_EQ(Shown(), "CarC copy");
+  EXPECT_EQ(Get<UiText>("Price").color, shop().unaffordablePriceColor) << "a coin short looks out of reach";
   Click("Select");
   EXPECT_EQ(Prefs().GetInt("Money", -1), 999);
   EXPECT_EQ(Text("Money"), "999$");
   EXPECT_FALSE(Prefs().HasKey("CarC copy"));
   EXPECT_EQ(Text("Price"), "1000$");
+  EXPECT_EQ(Get<UiText>("Price").color, shop().unaffordablePriceColor);
   EXPECT_EQ(world().FindByTag("Effect"), nullptr);
 }
 

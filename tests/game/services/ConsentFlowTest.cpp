@@ -88,17 +88,18 @@ protected:
   }
 };
 
-TEST_F(ConsentFlowTest, OptionsAcceptThenDialogNoLeavesEveryLaterRequestNonPersonalised) {
+TEST_F(ConsentFlowTest, OptionsAcceptThenReopenedDialogNoLeavesEveryLaterRequestNonPersonalised) {
   Launch("Launch");
   ASSERT_TRUE(OpenPrivacyOptions());
   ASSERT_TRUE(Tap("PrivacyOptions/Panel/Base/Accept"));
   EXPECT_FALSE(Shown(kPanel));
-  EXPECT_TRUE(Shown(kDialog)) << "the dialog still asks";
+  EXPECT_FALSE(Shown(kDialog)) << "the answer closed the dialog too";
   ExpectLoadsSince(0, false);
   EXPECT_EQ(StoredAnswer(), std::make_pair(2, 1));
   EXPECT_EQ(NetworksToldLast(), kAccepted);
 
   const size_t answered = AdCalls().size();
+  ASSERT_TRUE(Tap("CanvasTitle/Privacy"));
   ASSERT_TRUE(Tap("Consent/Dialog/Base/No"));
   ExpectLoadsSince(answered, true);
   EXPECT_EQ(StoredAnswer(), std::make_pair(1, 0));

@@ -33,9 +33,11 @@ int CoinsOf(const ProgramOutput& run) {
 class DataFolderTest : public ::testing::TestWithParam<Disk> {
 protected:
   // Launches on a good disk leave every file the game writes: the consent answer, then the menus with a
-  // rewarded video and the ad demo's analytics, then a run.
+  // rewarded video and the ad demo's analytics (with the developer's menu on), then a run.
   void SetUp() override {
     prefs_test::WriteBytes(dir_ / "ads.json", R"({"initSeconds": 0, "loadSeconds": 0, "rewardedSeconds": 0})");
+    // The ad demo, whose analytics event is the game's one, is a developer's button on the menu.
+    ASSERT_EQ(RunGame({"prefs", "set", "DeveloperMenu", "1"}, dir_.path(), Disk::Writable).exitCode, 0);
     for (const auto& args : {Launch("consent.txt"), Launch("menus.txt")}) {
       ProgramOutput launch = RunGame(args, dir_.path(), Disk::Writable);
       ASSERT_EQ(launch.exitCode, 0) << launch.Text();

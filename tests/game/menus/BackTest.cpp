@@ -1,0 +1,92 @@
+// Back on every screen, by Escape and by a gamepad's B ("Cancel"): each screen goes back one step, and
+// a dialog that waits for an answer stays.
+#include "support/ShippedGameTest.h"
+
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/UiSystem.h"
+
+namespace {
+
+using platform::Prefs;
+
+// Escape as a keyboard sends it, and B as the window hands a gamepad's east button on.
+const char* const kBacks[] = {"key Escape", "tap Cancel"};
+
+class BackTest : public velkaro_test::ShippedGameTest {
+protected:
+  BackTest() { engine().AddSystem(&ui_); }
+  ~BackTest() override { engine().RemoveSystem(&ui_); }
+
+  bool Shown(const std::string& path) {
+    platform::SceneObject* object = world().FindPath(path);
+    return object && object->activeInHierarchy();
+  }
+  /// Back once the screen's intro is over (a fading panel takes no input, as it takes no tap).
+  void Back(const char* how) {
+    Seconds(1);
+    PlayScript(std::string("1 ") + how);
+    Frames(2);
+  }
+
+  platform::ui::UiSystem ui_{{nullptr, VELKARO_ASSETS_DIR}};
+};
+
+TEST_F(BackTest, TheShopGoesBackToTheMainMenu) {
+  for (const char* back : kBacks) {
+    Launch("GamePlay");
+    ASSERT_TRUE(Shown("CanvasShop/Base/Back")) << "a visible way back too";
+    Back(back);
+    EXPECT_TRUE(WaitForScene("StartMenu")) << back;
+    EXPECT_EQ(world().FindByTag("Player"), nullptr) << back << ": no run was started";
+  }
+}
+
+TEST_F(BackTest, PrivacyOptionsGoBackToTheDialogWhichWaitsForAnAnswer) {
+  for (const char* back : kBacks) {
+    Launch("Launch");
+    ASSERT_TRUE(Tap("Consent/Dialog/Base/Options"));
+    ASSERT_TRUE(Shown("PrivacyOptions/Panel"));
+    Back(back);
+    EXPECT_FALSE(Shown("PrivacyOptions/Panel")) << back;
+    EXPECT_TRUE(Shown("Consent/Dialog")) << back;
+    EXPECT_FALSE(Shown("Consent/Dialog/Base/Close")) << "the first dialog has no way out";
+
+    Back(back);
+    EXPECT_TRUE(Shown("Consent/Dialog")) << back << ": the unanswered dialog stays";
+    EXPECT_EQ(Scene(), "Launch");
+    EXPECT_EQ(Prefs().GetInt("ConsentAccepted", -1), -1) << back;
+    EXPECT_EQ(Prefs().GetInt("ConsentValue", -1), -1) << back;
+  }
+}
+
+TEST_F(BackTest, TheDialogReopenedFromTheTitleClosesWithTheAnswerUnchanged) {
+  Prefs().SetInt("ConsentAccepted", 1);
+  for (const char* back : kBacks) {
+    Launch("Launch");
+    ASSERT_FALSE(Shown("Consent/Dialog"));
+    ASSERT_TRUE(Tap("CanvasTitle/Privacy"));
+    ASSERT_TRUE(Shown("Consent/Dialog/Base/Close")) << "a visible way out";
+    Back(back);
+    EXPECT_FALSE(Shown("Consent/Dialog")) << back;
+    EXPECT_EQ(Scene(), "Launch");
+    EXPECT_EQ(Prefs().GetInt("ConsentAccepted", -1), 1) << back;
+  }
+  ASSERT_TRUE(Tap("CanvasTitle/Privacy"));
+  ASSERT_TRUE(Tap("Consent/Dialog/Base/Close"));
+  EXPECT_FALSE(Shown("Consent/Dialog"));
+  EXPECT_EQ(Prefs().GetInt("ConsentAccepted", -1), 1);
+}
+
+TEST_F(BackTest, AnAnswerInThePrivacyOptionsClosesTheDialogToo) {
+  Launch("Launch");
+  ASSERT_TRUE(Tap("Consent/Dialog/Base/Options"));
+  ASSERT_TRUE(RunUntil([&] { return Shown("PrivacyOptions/Panel/Base/Decline"); }, "the answers"));
+  ASSERT_TRUE(Tap("PrivacyOptions/Panel/Base/Decline"));
+  Frames(2);
+  EXPECT_FALSE(Shown("PrivacyOptions/Panel"));
+  EXPECT_FALSE(Shown("Consent/Dialog")) << "no second question after the answer";
+  EXPECT_EQ(Prefs().GetInt("ConsentValue", -1), 1);
+  EXPECT_TRUE(Tap("CanvasTitle/Start")) << "the title leads on";
+}
+
+}  // namespace
