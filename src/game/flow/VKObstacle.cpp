@@ -19,8 +19,11 @@ void VKObstacle::OnTriggerStayed(platform::Collider& other) {
   if (object().isDestroyed()) return;
   Car* car = other.object().Get<Car>();
   if (!car) return;
+  if (car->object().tag() == "Player") {
+    RunStats::Current().obstaclesHit.insert(object().id());
+    RunStats::Current().NoteHitOnPlayer(object());
+  }
   car->ChangeHealth(-damage);
-  if (car->object().tag() == "Player") RunStats::Current().obstaclesHit.insert(object().id());
   platform::World& world = platform::GetWorld();
   platform::Vec3 position = transform().position();
   platform::Quat rotation = transform().rotation();

@@ -2,6 +2,7 @@
 #include "game/vehicles/Car.h"
 
 #include "game/flow/GameController.h"
+#include "game/flow/RunStats.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -77,6 +78,7 @@ void Car::OnTriggerStayed(platform::Collider& other) {
   Car* victim = other.object().Get<Car>();
   if (!victim) return;
   hurtDelayCount = hurtDelay;
+  if (victim->IsPlayerCar()) RunStats::Current().NoteHitOnPlayer(object());
   victim->ChangeHealth(-float(damage));
   if (health - float(damage) > 0) CopyEffect(hitEffect);
 }
