@@ -10,7 +10,7 @@ class SirenSound : public platform::Component {
 public:
   float nearDistance = 6;   ///< units: at or inside this the siren is at its loudest and highest
   float farDistance = 45;   ///< units: at or beyond this it is silent
-  float maxVolume = 0.45f;  ///< volume at `nearDistance`
+  float maxVolume = 0.35f;  ///< volume at `nearDistance`
   float basePitch = 1;      ///< pitch at `farDistance`
   float pitchRise = 0.3f;   ///< pitch added at `nearDistance`
 
