@@ -32,8 +32,8 @@ void RunSounds::Play(const platform::audio::ClipAsset& clip, float loudness, pla
     falloff = hearingRange > 0 ? 1 - std::clamp(distance / hearingRange, 0.0f, 1.0f) : 1;
   }
   if (falloff <= 0) return;
-  float spread = std::fmod(float(plays_++) * kGoldenFraction, 1.0f);
-  pitch_ = pitchRange.x + (pitchRange.y - pitchRange.x) * spread;
+  spread_ = std::fmod(spread_ + kGoldenFraction, 1.0f);
+  pitch_ = pitchRange.x + (pitchRange.y - pitchRange.x) * spread_;
   source->SetPitch(pitch_ * scale);
   source->PlayOnce(clip.shared(), std::clamp(loudness, 0.0f, 1.0f) * falloff);
 }

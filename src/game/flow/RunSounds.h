@@ -9,8 +9,6 @@
 #include "engine/base/Math.h"
 #include "engine/core/Component.h"
 
-#include <cstdint>
-
 namespace Velkaro {
 
 class RunSounds : public platform::Component {
@@ -28,8 +26,8 @@ public:
   static void Register();
 
 private:
-  float pitch_ = 1;
-  uint32_t plays_ = 0;
+  float pitch_ = 1;   // the last sound's, before the time scale
+  float spread_ = 0;  // where in pitchRange the last sound fell, 0..1
 };
 
 /// Plays on the scene's RunSounds, when the scene has one (fixture scenes may not).
