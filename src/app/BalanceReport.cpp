@@ -47,6 +47,9 @@ constexpr float kTop = 70;
 constexpr float kRowHeight = 64;
 constexpr float kDot = 4;
 
+// The table's causes sit under their heading, past the "(medians)" note.
+constexpr int kCauseIndent = 12;
+
 struct Panel {
   const char* title;
   const char* unit;
@@ -107,6 +110,19 @@ std::string XmlText(const std::string& text) {
   return escaped;
 }
 
+// "EnemyCar 3, Rock 1": what ended the car's runs that died, most frequent first, ties by name.
+std::string DeathCauses(const std::vector<const BalanceRun*>& runs) {
+  std::map<std::string, int> counts;
+  for (const BalanceRun* run : runs) {
+    if (run->ended == "died") ++counts[run->cause.empty() ? "unknown" : run->cause];
+  }
+  std::vector<std::pair<std::string, int>> sorted(counts.begin(), counts.end());
+  std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+  std::string text;
+  for (const auto& [cause, count] : sorted) text += (text.empty() ? "" : ", ") + cause + " " + std::to_string(count);
+  return text.empty() ? "-" : text;
+}
+
 // The name of each car, by shop index.
 std::map<int, std::string> Names(const std::vector<BalanceRun>& runs) {
   std::map<int, std::string> names;
@@ -137,6 +153,7 @@ bool ReadRunLine(std::string_view output, BalanceRun& run) {
     if (key == "score") ReadNumber(value, run.score);
     if (key == "coins") ReadNumber(value, run.coins);
     if (key == "ended") run.ended = value;
+    if (key == "cause") run.cause = value;
     if (key == "enemies") {
       int enemies = 0;
       ReadNumber(value, enemies);
@@ -158,7 +175,7 @@ float Median(std::vector<float> values) {
 }
 
 void WriteBalanceCsv(std::ostream& out, const std::vector<BalanceRun>& runs) {
-  out << "car,name,seed,survived,score,coins,enemies,ended\n";
+  out << "car,name,seed,survived,score,coins,enemies,ended,cause\n";
   for (const BalanceRun& r : runs) {
     out << r.car << ',' << CsvCell(CarName(r)) << ',' << r.seed << ',';
     if (r.finished) {
@@ -166,7 +183,8 @@ void WriteBalanceCsv(std::ostream& out, const std::vector<BalanceRun>& runs) {
     } else {
       out << ",,";
     }
-    out << ',' << (r.enemies ? std::to_string(*r.enemies) : "") << ',' << r.ended << '\n';
+    out << ',' << (r.enemies ? std::to_string(*r.enemies) : "") << ',' << CsvCell(r.ended) << ',' << CsvCell(r.cause)
+        << '\n';
   }
 }
 
@@ -217,20 +235,21 @@ std::string BalanceTable(const std::vector<BalanceRun>& runs) {
   int width = 3;
   for (const auto& [car, name] : names) width = std::max(width, int(name.size()));
   char header[160];
-  std::snprintf(header, sizeof header, "%-*s  runs  died  failed  survived s  score  coins  enemies   (medians)\n", width,
+  std::snprintf(header, sizeof header,
+                "%-*s  runs  died  failed  survived s  score  coins  enemies   (medians)  causes of death\n", width,
                 "car");
   std::string table = header;
   for (const auto& [car, list] : ByCar(runs)) {
     bool counted = std::any_of(list.begin(), list.end(), [](const BalanceRun* r) { return r->enemies.has_value(); });
     char row[160];
     std::snprintf(
-        row, sizeof row, "%-*s  %4d  %4d  %6d  %10.1f  %5.0f  %5.0f  %7s\n", width, names[car].c_str(), planned[car],
+        row, sizeof row, "%-*s  %4d  %4d  %6d  %10.1f  %5.0f  %5.0f  %7s  ", width, names[car].c_str(), planned[car],
         died[car],
         planned[car] - int(list.size()), MedianOf(list, [](const BalanceRun& r) { return r.survived; }),
         MedianOf(list, [](const BalanceRun& r) { return r.score; }),
         MedianOf(list, [](const BalanceRun& r) { return r.coins; }),
         counted ? Fixed(MedianOf(list, [](const BalanceRun& r) { return r.enemies.value_or(0); }), 1).c_str() : "-");
-    table += row;
+    table += row + std::string(kCauseIndent, ' ') + DeathCauses(list) + "\n";
   }
   return table;
 }

@@ -21,6 +21,7 @@ struct BalanceRun {
   int coins = 0;               // the coin balance after the run
   std::optional<int> enemies;  // enemy cars met, when the summary line counts them
   std::string ended;           // "died", "time", or why the run gave no summary
+  std::string cause;           // what ended it: "time", or what dealt the last hit ("Rock", "EnemyCar", "BossCar")
 };
 
 /// Reads the summary line ("run: score=.. survived=..s ended=.. ...") out of a run's output into `run`;
@@ -38,7 +39,8 @@ void WriteBalanceCsv(std::ostream& out, const std::vector<BalanceRun>& runs);
 /// balance.svg: one row per car, with the survival times and the scores of its finished runs as dots
 /// (died or out of time) and their medians as lines, on axes shared by every car.
 void WriteBalanceSvg(std::ostream& out, const std::vector<BalanceRun>& runs);
-/// The per-car summary table: runs, deaths, failures and the medians.
+/// The per-car summary table: runs, deaths, failures, the medians and the causes of death, most
+/// frequent first ("EnemyCar 3, Rock 1").
 std::string BalanceTable(const std::vector<BalanceRun>& runs);
 
 }  // namespace platform::app

@@ -16,7 +16,7 @@ using velkaro_test::ScratchTest;
 namespace {
 
 BalanceRun Finished(int car, uint32_t seed, float survived, int score, int coins, std::optional<int> enemies,
-                    const char* ended) {
+                    const char* ended, const char* cause = "") {
   BalanceRun run;
   run.car = car;
   run.seed = seed;
@@ -26,6 +26,7 @@ BalanceRun Finished(int car, uint32_t seed, float survived, int score, int coins
   run.coins = coins;
   run.enemies = enemies;
   run.ended = ended;
+  run.cause = cause;
   return run;
 }
 
@@ -51,13 +52,16 @@ TEST(BalanceReportTest, SummaryLinesAreReadWhateverSurroundsThem) {
     int score, coins;
     std::optional<int> enemies;
     const char* ended;
+    const char* cause;
   } cases[] = {
       {"Gamestarted_1\nrun: score=330 banked=0 coins=100 best=330 high=0 survived=30.0s ended=time seed=3 car=1 "
-       "spawned=57 enemies=7\n",
-       true, 30, 330, 100, 7, "time"},
-      {"run: score=12 coins=5 survived=8.5s ended=died seed=3 car=1", true, 8.5f, 12, 5, std::nullopt, "died"},
-      {"log: the run: score=1 is no summary\n", false, 0, 0, 0, std::nullopt, ""},
-      {"crashed before its summary\n", false, 0, 0, 0, std::nullopt, ""},
+       "spawned=57 enemies=7 cause=time\n",
+       true, 30, 330, 100, 7, "time", "time"},
+      {"run: score=12 coins=5 survived=8.5s ended=died seed=3 car=1 cause=Rock", true, 8.5f, 12, 5, std::nullopt, "died",
+       "Rock"},
+      {"run: score=12 coins=5 survived=8.5s ended=died seed=3 car=1", true, 8.5f, 12, 5, std::nullopt, "died", ""},
+      {"log: the run: score=1 is no summary\n", false, 0, 0, 0, std::nullopt, "", ""},
+      {"crashed before its summary\n", false, 0, 0, 0, std::nullopt, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.output);
@@ -69,6 +73,7 @@ TEST(BalanceReportTest, SummaryLinesAreReadWhateverSurroundsThem) {
     EXPECT_EQ(run.coins, c.coins);
     EXPECT_EQ(run.enemies, c.enemies);
     EXPECT_EQ(run.ended, c.ended);
+    EXPECT_EQ(run.cause, c.cause);
     EXPECT_EQ(run.car, c.found ? 1 : 0);
   }
 }
@@ -81,8 +86,10 @@ TEST(BalanceReportTest, MediansOfOddEvenAndNoValues) {
 }
 
 const std::vector<BalanceRun> kRuns = {
-    Finished(0, 1, 20, 200, 150, 4, "died"),     Finished(0, 2, 60, 600, 300, 9, "time"),
-    Finished(0, 3, 31.25f, 310, 220, 5, "died"), Finished(1, 1, 10, 90, 80, std::nullopt, "died"),
+    Finished(0, 1, 20, 200, 150, 4, "died", "Rock"),
+    Finished(0, 2, 60, 600, 300, 9, "time", "time"),
+    Finished(0, 3, 31.25f, 310, 220, 5, "died", "EnemyCar"),
+    Finished(1, 1, 10, 90, 80, std::nullopt, "died"),
     Failed(1, 2, "failed (exit 3): no scene"),
 };
 
@@ -90,12 +97,12 @@ TEST(BalanceReportTest, CsvHasOneRowPerRunWithEmptyCellsForWhatIsUnknown) {
   std::ostringstream csv;
   WriteBalanceCsv(csv, kRuns);
   EXPECT_EQ(csv.str(),
-            "car,name,seed,survived,score,coins,enemies,ended\n"
-            "0,car 0,1,20.0,200,150,4,died\n"
-            "0,car 0,2,60.0,600,300,9,time\n"
-            "0,car 0,3,31.2,310,220,5,died\n"
-            "1,car 1,1,10.0,90,80,,died\n"
-            "1,car 1,2,,,,,failed (exit 3): no scene\n");
+            "car,name,seed,survived,score,coins,enemies,ended,cause\n"
+            "0,car 0,1,20.0,200,150,4,died,Rock\n"
+            "0,car 0,2,60.0,600,300,9,time,time\n"
+            "0,car 0,3,31.2,310,220,5,died,EnemyCar\n"
+            "1,car 1,1,10.0,90,80,,died,\n"
+            "1,car 1,2,,,,,failed (exit 3): no scene,\n");
 }
 
 TEST(BalanceReportTest, SvgShowsEachFinishedRunAndTheMediansPerCar) {
@@ -119,8 +126,13 @@ TEST(BalanceReportTest, SvgShowsEachFinishedRunAndTheMediansPerCar) {
 
 TEST(BalanceReportTest, TableCountsRunsDeathsAndFailuresPerCar) {
   std::string table = BalanceTable(kRuns);
-  EXPECT_NE(table.find("car 0     3     2       0        31.2    310    220      5.0\n"), std::string::npos) << table;
-  EXPECT_NE(table.find("car 1     2     1       1        10.0     90     80        -\n"), std::string::npos) << table;
+  // Causes of death: most frequent first, ties by name; a death with no cause recorded is unknown.
+  EXPECT_NE(table.find("car 0     3     2       0        31.2    310    220      5.0              EnemyCar 1, Rock 1\n"),
+            std::string::npos)
+      << table;
+  EXPECT_NE(table.find("car 1     2     1       1        10.0     90     80        -              unknown 1\n"),
+            std::string::npos)
+      << table;
 }
 
 // A stand-in for the program: prints a summary made of its arguments, fails one run, and refuses a data
@@ -139,7 +151,7 @@ done
 touch "$dir/used"
 if [ "$car" = 1 ] && [ "$seed" = 2 ]; then echo "no scene" >&2; exit 3; fi
 echo "Gamestarted_1"
-echo "run: score=$((seed * 100 + car)) banked=0 coins=$car best=0 high=0 survived=${seconds}s ended=died seed=$seed car=$car enemies=$seed"
+echo "run: score=$((seed * 100 + car)) banked=0 coins=$car best=0 high=0 survived=${seconds}s ended=died seed=$seed car=$car enemies=$seed cause=EnemyCar"
 )";
 
 class BalanceRunTest : public ScratchTest {};
@@ -153,13 +165,13 @@ TEST_F(BalanceRunTest, PlaysEveryCarInChildProcessesAndWritesTheReport) {
 
   std::string csv = Read("report/balance.csv");
   EXPECT_EQ(csv,
-            "car,name,seed,survived,score,coins,enemies,ended\n"
-            "0,Sportster,1,7.5,100,0,1,died\n"
-            "0,Sportster,2,7.5,200,0,2,died\n"
-            "0,Sportster,3,7.5,300,0,3,died\n"
-            "1,\"Big, \"\"bad\"\" <Titan>\",1,7.5,101,1,1,died\n"
-            "1,\"Big, \"\"bad\"\" <Titan>\",2,,,,,failed (exit 3): no scene\n"
-            "1,\"Big, \"\"bad\"\" <Titan>\",3,7.5,301,1,3,died\n");
+            "car,name,seed,survived,score,coins,enemies,ended,cause\n"
+            "0,Sportster,1,7.5,100,0,1,died,EnemyCar\n"
+            "0,Sportster,2,7.5,200,0,2,died,EnemyCar\n"
+            "0,Sportster,3,7.5,300,0,3,died,EnemyCar\n"
+            "1,\"Big, \"\"bad\"\" <Titan>\",1,7.5,101,1,1,died,EnemyCar\n"
+            "1,\"Big, \"\"bad\"\" <Titan>\",2,,,,,failed (exit 3): no scene,\n"
+            "1,\"Big, \"\"bad\"\" <Titan>\",3,7.5,301,1,3,died,EnemyCar\n");
   const std::string svg = Read("report/balance.svg");
   EXPECT_EQ(Count(svg, "<circle"), 2 * 5 + 2);
   EXPECT_EQ(Count(svg, ">Sportster<"), 1);

@@ -14,7 +14,8 @@ class ClipLibrary {
 public:
   /// Registers `clip` under its name, replacing a clip of the same name.
   void Add(ClipRef clip);
-  /// Registers the generated sounds ("click", "coin", "crash", "boost", "gameover", "engine", "music").
+  /// Registers the generated sounds ("click", "coin", "crash", "boost", "gameover", "engine",
+  /// "thud", "gem", "heal", "explosion", "siren", "music").
   void AddGameSounds();
   /// Registers every *.wav in `folder` under its file stem, replacing a generated clip of that name, so a
   /// recorded sound can stand in for a generated one. A bad file is logged and skipped; a missing folder

@@ -108,9 +108,70 @@ ClipRef MakeEngineSound() {
   });
 }
 
+ClipRef MakeThudSound() {
+  return Effect("thud", 0.35, [](std::vector<float>& mono) {
+    synth::AddNote(mono, Note{.held = 0.04, .hz = 95, .endHz = 42, .wave = Wave::Sine, .gain = 0.8f,
+                              .envelope = {0.001f, 0.08f, 0.4f, 0.2f}}, false);
+    synth::AddNoise(mono, NoiseBurst{.held = 0.03, .gain = 0.35f, .envelope = {0.001f, 0.05f, 0.2f, 0.12f},
+                                     .holdFrames = 20, .seed = 31}, false);
+  });
+}
+
+ClipRef MakeGemSound() {
+  return Effect("gem", 0.5, [](std::vector<float>& mono) {
+    const int notes[] = {76, 79, 84};  // E5, G5, C6: a bright rising arpeggio
+    for (int i = 0; i < 3; ++i) {
+      synth::AddNote(mono, Note{.start = 0.06 * i, .held = 0.05, .hz = synth::NoteHz(notes[i]), .wave = Wave::Triangle,
+                                .gain = 0.45f, .envelope = {0.002f, 0.04f, 0.5f, i == 2 ? 0.3f : 0.05f}}, false);
+    }
+  });
+}
+
+ClipRef MakeHealSound() {
+  return Effect("heal", 0.6, [](std::vector<float>& mono) {
+    const Envelope soft{0.03f, 0.1f, 0.7f, 0.2f};
+    synth::AddNote(mono, Note{.held = 0.35, .hz = synth::NoteHz(69), .endHz = synth::NoteHz(81), .wave = Wave::Sine,
+                              .gain = 0.5f, .envelope = soft, .vibratoHz = 8, .vibratoDepth = 0.2}, false);
+    synth::AddNote(mono, Note{.held = 0.35, .hz = synth::NoteHz(76), .endHz = synth::NoteHz(88),
+                              .wave = Wave::Triangle, .gain = 0.25f, .envelope = soft}, false);
+  });
+}
+
+ClipRef MakeExplosionSound() {
+  return Effect("explosion", 1.4, [](std::vector<float>& mono) {
+    synth::AddNoise(mono, NoiseBurst{.held = 0.1, .gain = 0.6f, .envelope = {0.002f, 0.4f, 0.3f, 0.8f},
+                                     .holdFrames = 8, .seed = 41}, false);
+    synth::AddNoise(mono, NoiseBurst{.held = 0.2, .gain = 0.4f, .envelope = {0.005f, 0.3f, 0.4f, 0.8f},
+                                     .holdFrames = 40, .seed = 43}, false);
+    synth::AddNote(mono, Note{.held = 0.15, .hz = 70, .endHz = 28, .wave = Wave::Sine, .gain = 0.9f,
+                              .envelope = {0.002f, 0.2f, 0.6f, 0.6f}}, false);
+  });
+}
+
+ClipRef MakeSirenSound() {
+  // The tone sweeps around a whole number of Hz once a second, so its phase after each sweep is a whole
+  // number of cycles and the loop joins like any sweep joins the next.
+  return Effect("siren", 2.0, [](std::vector<float>& mono) {
+    constexpr double kCentreHz = 820;
+    constexpr double kSwingHz = 160;
+    constexpr double kSweepHz = 1;
+    constexpr int kHarmonics = 4;
+    for (size_t i = 0; i < mono.size(); ++i) {
+      const double t = static_cast<double>(i) / kMixRate;
+      // The integral of kCentreHz + kSwingHz·sin(2π·kSweepHz·t), in cycles.
+      const double cycles =
+          kCentreHz * t - kSwingHz / (2.0 * std::numbers::pi * kSweepHz) * std::cos(2.0 * std::numbers::pi * kSweepHz * t);
+      double tone = 0.0;
+      for (int n = 1; n <= kHarmonics; ++n) tone += std::sin(2.0 * std::numbers::pi * n * cycles) / (n * n);
+      mono[i] = static_cast<float>(tone);
+    }
+  });
+}
+
 std::vector<ClipRef> MakeGameSounds() {
-  return {MakeClickSound(),    MakeCoinSound(),   MakeCrashSound(), MakeBoostSound(),
-          MakeGameOverSound(), MakeEngineSound(), MakeMusic()};
+  return {MakeClickSound(), MakeCoinSound(),  MakeCrashSound(),     MakeBoostSound(), MakeGameOverSound(),
+          MakeEngineSound(), MakeThudSound(), MakeGemSound(),       MakeHealSound(),  MakeExplosionSound(),
+          MakeSirenSound(),  MakeMusic()};
 }
 
 }  // namespace platform::audio

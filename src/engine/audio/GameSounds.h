@@ -19,6 +19,17 @@ ClipRef MakeBoostSound();
 ClipRef MakeGameOverSound();
 /// "engine": a hum that loops without a seam, mono, 1 s; raise the source's pitch with speed.
 ClipRef MakeEngineSound();
+/// "thud": a dull knock for a car hitting an obstacle, mono, 0.35 s.
+ClipRef MakeThudSound();
+/// "gem": a quick rising three-note arpeggio for a score pickup, mono, 0.5 s.
+ClipRef MakeGemSound();
+/// "heal": a soft rising glide for a health pickup, mono, 0.6 s.
+ClipRef MakeHealSound();
+/// "explosion": a long noisy blast with a deep boom for a car's end, mono, 1.4 s.
+ClipRef MakeExplosionSound();
+/// "siren": a wail sweeping up and down once a second that loops without a seam, mono, 2 s; raise the
+/// source's pitch and volume as its car closes in.
+ClipRef MakeSirenSound();
 /// "music": the background loop (see Music.cpp), stereo, seamless.
 ClipRef MakeMusic();
 /// All of the above.

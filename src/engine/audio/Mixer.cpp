@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <span>
 
 #include "engine/audio/Limiter.h"
@@ -109,9 +110,13 @@ void Mixer::PrepareToHear(const ClipRef& clip) const {
 
 void Mixer::Play(SourceHandle handle) {
   PrepareToHear(AssignedClip(handle));
+  std::optional<PlayStarted> started;
   ChangeSource(handle, [&](Source& source) {
-    if (source.clip) StartVoice(source.voices[0], source.clip, 1.0f);
+    if (!source.clip) return;
+    StartVoice(source.voices[0], source.clip, 1.0f);
+    started = Started(handle, source, *source.clip, 1.0f, source.loop);
   });
+  if (started) Report(*started);
 }
 
 void Mixer::Stop(SourceHandle handle) {
@@ -129,9 +134,32 @@ bool Mixer::IsPlaying(SourceHandle handle) const {
 void Mixer::PlayOnce(SourceHandle handle, ClipRef clip, float volumeScale) {
   if (!clip) return;
   PrepareToHear(clip);
+  std::optional<PlayStarted> started;
   ChangeSource(handle, [&](Source& source) {
+    started = Started(handle, source, *clip, ClampVolume(volumeScale), false);
     StartVoice(PickOnceVoice(source), std::move(clip), ClampVolume(volumeScale));
   });
+  if (started) Report(*started);
+}
+
+void Mixer::SetPlayListener(std::function<void(const PlayStarted&)> listener) {
+  std::lock_guard lock(listenerMutex_);
+  playListener_ = std::move(listener);
+}
+
+PlayStarted Mixer::Started(SourceHandle handle, const Source& source, const Clip& clip, float volumeScale,
+                           bool loop) const {
+  float listener = source.ignoreListener ? 1.0f : listenerVolume_;
+  return {handle, clip.Name(), source.volume * volumeScale * listener, source.pitch, loop};
+}
+
+void Mixer::Report(const PlayStarted& started) {
+  std::function<void(const PlayStarted&)> listener;
+  {
+    std::lock_guard lock(listenerMutex_);
+    listener = playListener_;
+  }
+  if (listener) listener(started);
 }
 
 void Mixer::SetListenerVolume(float volume) {

@@ -5,13 +5,24 @@
 // guards all state. Setters hold it for a few instructions, Mix for one buffer's render.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/audio/Clip.h"
 #include "engine/audio/SourceHandle.h"
 
 namespace platform::audio {
+
+/// What one Play or PlayOnce started, as the play listener hears of it.
+struct PlayStarted {
+  SourceHandle source;
+  std::string clip;  ///< the clip's name
+  float gain = 0;    ///< as heard when it starts: source volume × volume scale × listener volume (unless ignored)
+  float pitch = 0;   ///< the source's pitch then; 0 holds the voice silent
+  bool loop = false; ///< the assigned clip, started by Play on a looping source
+};
 
 class Mixer {
 public:
@@ -63,6 +74,10 @@ public:
   /// `volumeScale` (clamped to 0..1).
   void PlayOnce(SourceHandle source, ClipRef clip, float volumeScale = 1.0f);
 
+  /// Called on the caller's thread, outside the mixer's lock, for each voice Play or PlayOnce starts: a
+  /// record of what was played, for tests and diagnostics. An empty function removes it.
+  void SetPlayListener(std::function<void(const PlayStarted&)> listener);
+
   /// Whether an output pulls this mixer (the default). A heard mixer makes a generated clip's samples
   /// when it starts playing, on the caller's thread; an unheard one leaves them to the first Mix, so a
   /// headless run never makes them. Set before the first Play.
@@ -106,6 +121,9 @@ private:
   Voice& PickOnceVoice(Source& source);
   void StartVoice(Voice& voice, ClipRef clip, float volumeScale);
   void PrepareToHear(const ClipRef& clip) const;
+  // The report of a voice just started on `source` at `volumeScale`; call under the lock.
+  PlayStarted Started(SourceHandle handle, const Source& source, const Clip& clip, float volumeScale, bool loop) const;
+  void Report(const PlayStarted& started);
   static void RenderVoice(Voice& voice, bool loop, float pitch, float gain, float* stereoOut, int frames);
 
   mutable std::mutex mutex_;
@@ -114,6 +132,8 @@ private:
   float listenerVolume_ = 1;
   uint64_t nextOrder_ = 1;
   bool heard_ = true;
+  std::mutex listenerMutex_;  // apart from mutex_: the listener runs unlocked and may call the mixer
+  std::function<void(const PlayStarted&)> playListener_;
 };
 
 }  // namespace platform::audio

@@ -102,13 +102,18 @@ private:
 
 }  // namespace
 
+std::string RunSummary::Cause() const {
+  if (!died) return "time";
+  return lastHit.empty() ? "unknown" : lastHit;
+}
+
 std::string RunSummary::Line() const {
-  char line[256];
+  char line[320];
   std::snprintf(line, sizeof line,
                 "run: score=%d banked=%d coins=%d best=%d high=%d survived=%.1fs ended=%s seed=%u car=%d spawned=%d "
-                "enemies=%d bosses=%d items=%d obstacles_hit=%d hurdles=%d",
+                "enemies=%d bosses=%d items=%d obstacles_hit=%d hurdles=%d cause=%s",
                 score, banked, coins, best, high, survived, died ? "died" : "time", seed, car, spawned, enemies,
-                bosses, items, obstaclesHit, hurdles);
+                bosses, items, obstaclesHit, hurdles, Cause().c_str());
   return line;
 }
 
@@ -173,6 +178,7 @@ std::optional<RunSummary> PlayAutoRun(platform::Engine& engine, const platform::
   summary.items = stats.items;
   summary.obstaclesHit = int(stats.obstaclesHit.size());
   summary.hurdles = stats.hurdles;
+  summary.lastHit = stats.lastHit;
   return summary;
 }
 

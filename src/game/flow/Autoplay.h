@@ -2,7 +2,7 @@
 // Headless play: a run of the gameplay scene driven by a steering bot through the same touch pad a
 // player drags (or, replaying, by the recorded hands), ending with one summary line:
 //   run: score=.. banked=.. coins=.. best=.. high=.. survived=..s ended=died|time seed=.. car=..
-//        spawned=.. enemies=.. bosses=.. items=.. obstacles_hit=.. hurdles=..
+//        spawned=.. enemies=.. bosses=.. items=.. obstacles_hit=.. hurdles=.. cause=..
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
 
@@ -30,7 +30,11 @@ struct RunSummary {
   int items = 0;         // items collected
   int obstaclesHit = 0;  // distinct obstacles that hurt the player's car
   int hurdles = 0;       // hurdles dropped
+  std::string lastHit;   // template name of what last hurt the player's car
 
+  /// What ended the run: "time", or for a death what dealt the last hit ("Rock", "EnemyCar", "BossCar";
+  /// "unknown" when nothing had hit the car).
+  std::string Cause() const;
   std::string Line() const;
 };
 

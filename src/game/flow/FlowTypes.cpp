@@ -2,6 +2,7 @@
 
 #include "game/flow/BossSpwaner.h"
 #include "game/flow/GameController.h"
+#include "game/flow/RunSounds.h"
 #include "game/flow/VKItem.h"
 #include "game/flow/VKObstacle.h"
 #include "game/flow/VKRemoveAfterTime.h"
@@ -18,6 +19,7 @@ void RegisterFlowTypes() {
   VKItem::Register();
   VKObstacle::Register();
   VKRemoveAfterTime::Register();
+  RunSounds::Register();
   Scenery::Register();
   CameraLean::Register();
 }

@@ -1,10 +1,15 @@
 #pragma once
 // What happened in the current run, for the autoplay summary and the balance report: copies placed
 // by the spawn groups, enemy cars met (set up during the run), bosses placed, items collected by
-// the player's car, distinct obstacles that hurt it, and hurdles it dropped.
+// the player's car, distinct obstacles that hurt it, hurdles it dropped, and what hurt it last.
 #include "engine/base/ObjectId.h"
 
+#include <string>
 #include <unordered_set>
+
+namespace platform {
+class SceneObject;
+}
 
 namespace Velkaro {
 
@@ -15,6 +20,11 @@ struct RunStats {
   int items = 0;
   int hurdles = 0;
   std::unordered_set<platform::ObjectId> obstaclesHit;
+  /// The template name of what last took health from the player's car ("Rock", "EnemyCar"); empty: nothing yet.
+  std::string lastHit;
+
+  /// Notes that `source` (a copy of a template) has just hurt the player's car.
+  void NoteHitOnPlayer(const platform::SceneObject& source);
 
   /// The counters of the run under way; the autoplay resets them before a run starts.
   static RunStats& Current();

@@ -1,6 +1,7 @@
 #include "game/flow/VKItem.h"
 
 #include "game/flow/ValuePop.h"
+#include "game/flow/RunSounds.h"
 #include "game/flow/RunStats.h"
 
 #include "game/flow/GameController.h"
@@ -31,6 +32,7 @@ void VKItem::OnTriggerEntered(platform::Collider& other) {
     platform::GetWorld().Copy(pickupEffect->object(), transform().position(), transform().rotation());
   }
   if (functionParameter != 0) ShowValuePop(valuePop, transform().position(), functionParameter);
+  PlayRunSound(pickupSound, 1, transform().position());
   platform::GetWorld().Destroy(object());
 }
 
@@ -49,6 +51,7 @@ void VKItem::Register() {
       .Field("functionParameter", &VKItem::functionParameter)
       .Field("functionTarget", &VKItem::functionTarget)
       .Field("pickupEffect", &VKItem::pickupEffect)
+      .Field("pickupSound", &VKItem::pickupSound)
       .Field("valuePop", &VKItem::valuePop)
       .Field("randomRotation", &VKItem::randomRotation);
 }

@@ -2,6 +2,7 @@
 // A pickup: when the player's car enters it, it calls an operation by name on a tagged object (by
 // default "ChangeScore" with 100 on the controller), leaves an effect and is removed. Other cars
 // pass through it.
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -19,6 +20,7 @@ public:
   float functionParameter = 100;                  ///< its one argument
   std::string functionTarget = "GameController";  ///< tag of the object that receives the call
   platform::TransformRef pickupEffect;
+  platform::audio::ClipAsset pickupSound;  ///< played where the item is taken; optional
   platform::TransformRef valuePop;               ///< shows `functionParameter` where the item was taken; optional
   float randomRotation = 360;                     ///< half-width of the random turn, degrees
 

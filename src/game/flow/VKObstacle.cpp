@@ -3,6 +3,7 @@
 #include "game/flow/ValuePop.h"
 
 #include "game/flow/Placement.h"
+#include "game/flow/RunSounds.h"
 #include "game/flow/RunStats.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -13,26 +14,36 @@ namespace Velkaro {
 
 void VKObstacle::OnStarted() { TurnRandomly(transform(), randomRotation); }
 
-// No cooldown: a car inside loses `damage` at every physics step. The car's own hit effect shows
-// only while the next hit would leave it alive.
+// The car's own hit effect shows only while the next hit would leave it alive.
 void VKObstacle::OnTriggerStayed(platform::Collider& other) {
   if (object().isDestroyed()) return;
   Car* car = other.object().Get<Car>();
-  if (!car) return;
+  if (!car || !TakeHitTurn(car->object().id())) return;
+  bool onPlayer = car->object().tag() == "Player";
+  if (onPlayer) {
+    RunStats::Current().obstaclesHit.insert(object().id());
+    RunStats::Current().NoteHitOnPlayer(object());
+  }
   car->ChangeHealth(-damage);
-  if (car->object().tag() == "Player") RunStats::Current().obstaclesHit.insert(object().id());
   platform::World& world = platform::GetWorld();
   platform::Vec3 position = transform().position();
   platform::Quat rotation = transform().rotation();
   if (car->health - damage > 0 && car->hitEffect) world.Copy(car->hitEffect->object(), position, rotation);
   if (hitEffect) world.Copy(hitEffect->object(), position, rotation);
+  if (onPlayer) ShowValuePop(valuePop, position, -damage);
+  PlayRunSound(hitSound, 1, position);
   if (removeOnHit) world.Destroy(object());
 }
 
-// Once per entry, not per step: the pop says that a hit happened and what each step of it costs.
-void VKObstacle::OnTriggerEntered(platform::Collider& other) {
-  if (object().isDestroyed() || other.object().tag() != "Player" || !other.object().Get<Car>()) return;
-  ShowValuePop(valuePop, transform().position(), -damage);
+bool VKObstacle::TakeHitTurn(platform::ObjectId car) {
+  if (hitInterval <= 0) return true;
+  double now = platform::GetClock().time();
+  std::erase_if(recovering_, [now](const Recovering& r) { return r.until <= now; });
+  for (const Recovering& r : recovering_) {
+    if (r.car == car) return false;
+  }
+  recovering_.push_back({car, now + hitInterval});
+  return true;
 }
 
 void VKObstacle::ResetColor() {
@@ -47,8 +58,10 @@ void VKObstacle::Register() {
   platform::types()
       .Add<VKObstacle>("VKObstacle")
       .Field("damage", &VKObstacle::damage)
+      .Field("hitInterval", &VKObstacle::hitInterval)
       .Field("hitEffect", &VKObstacle::hitEffect)
       .Field("valuePop", &VKObstacle::valuePop)
+      .Field("hitSound", &VKObstacle::hitSound)
       .Field("removeOnHit", &VKObstacle::removeOnHit)
       .Field("randomRotation", &VKObstacle::randomRotation)
       .Op("ResetColor", &VKObstacle::ResetColor);

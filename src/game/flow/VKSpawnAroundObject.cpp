@@ -24,6 +24,7 @@ void VKSpawnAroundObject::OnFrame() {
     }
   }
   if (!isSpawning) return;
+  spawningFor_ += platform::GetClock().delta();
   for (index = 0; index < int(spawnGroups.size()); ++index) {
     SpawnGroup& group = spawnGroups[size_t(index)];
     if (group.spawnObjects.empty()) continue;
@@ -31,7 +32,8 @@ void VKSpawnAroundObject::OnFrame() {
       group.spawnRateCount -= platform::GetClock().delta();
       continue;
     }
-    Spawn(group.spawnObjects, group.spawnIndex, group.spawnObjectDistance);
+    float clearAhead = spawningFor_ <= group.clearAheadTime ? group.clearAhead : 0;
+    Spawn(group.spawnObjects, group.spawnIndex, group.spawnObjectDistance, clearAhead);
     group.spawnIndex += 1;
     if (group.spawnIndex > int(group.spawnObjects.size()) - 1) group.spawnIndex = 0;
     group.spawnRateCount = group.spawnRate;
@@ -39,11 +41,11 @@ void VKSpawnAroundObject::OnFrame() {
 }
 
 void VKSpawnAroundObject::Spawn(const std::vector<platform::TransformRef>& spawnArray, int spawnIndex,
-                                platform::Vec2 spawnGap) {
+                                platform::Vec2 spawnGap, float clearAhead) {
   if (spawnIndex < 0 || size_t(spawnIndex) >= spawnArray.size()) return;
   const platform::Transform* source = spawnArray[size_t(spawnIndex)].get();
   if (!source) return;
-  SnapToGround(PlaceAround(source->object(), spawnAroundObject.get(), spawnGap).transform());
+  SnapToGround(PlaceAround(source->object(), spawnAroundObject.get(), spawnGap, clearAhead).transform());
   ++RunStats::Current().spawned;
 }
 
@@ -63,7 +65,9 @@ void VKSpawnAroundObject::Register() {
       .Field("spawnRateCount", &SpawnGroup::spawnRateCount)
       .Field("spawnIndex", &SpawnGroup::spawnIndex)
       .Field("spawnObjectDistance", &SpawnGroup::spawnObjectDistance)
-      .Field("type", &SpawnGroup::type);
+      .Field("type", &SpawnGroup::type)
+      .Field("clearAhead", &SpawnGroup::clearAhead)
+      .Field("clearAheadTime", &SpawnGroup::clearAheadTime);
   platform::types()
       .Add<VKSpawnAroundObject>("VKSpawnAroundObject")
       .Field("spawnAroundTag", &VKSpawnAroundObject::spawnAroundTag)

@@ -275,6 +275,8 @@ void Car::Register() {
       .Field("damage", &Car::damage)
       .Field("hitEffect", &Car::hitEffect)
       .Field("deathEffect", &Car::deathEffect)
+      .Field("hitSound", &Car::hitSound)
+      .Field("deathSound", &Car::deathSound)
       .Field("driftAngle", &Car::driftAngle)
       .Field("leanAngle", &Car::leanAngle)
       .Field("chassis", &Car::chassis)

@@ -3,6 +3,7 @@
 // a yaw rate, eases body, chassis and wheels, follows the ground, flashes while hurt, keeps health,
 // deals contact damage, boosts and dies. The player's car is the controller's playerObject; every
 // other car picks its own steering each frame. Without a controller in the scene a car only drives.
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Component.h"
 #include "engine/base/Math.h"
 #include "engine/core/Ref.h"
@@ -66,6 +67,10 @@ public:
   platform::TransformRef hitEffect;
   /// Effect template copied where the car is removed.
   platform::TransformRef deathEffect;
+  /// Played where this car deals a contact hit, louder the more damage it deals; optional.
+  platform::audio::ClipAsset hitSound;
+  /// Played where the car is removed; optional.
+  platform::audio::ClipAsset deathSound;
   /// Body yaw and front-wheel steer at full steering, degrees.
   float driftAngle = 50;
   /// Chassis roll at full steering, degrees.

@@ -2,6 +2,8 @@
 #include "game/vehicles/Car.h"
 
 #include "game/flow/GameController.h"
+#include "game/flow/RunSounds.h"
+#include "game/flow/RunStats.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider.h"
@@ -22,6 +24,13 @@ constexpr float kDeathTimeScale = 0.5f;  // slow motion for the rest of the run
 constexpr float kSpinOutTarget = -10;    // times the car's forward: a point near the world origin
 constexpr float kLongestSpinOut = 0.8f;  // seconds
 constexpr float kBoostStep = 0.03f;      // seconds between two drains of the boost bar
+constexpr float kLoudestRam = 4;         // damage of a ram heard at full loudness (a boss's)
+constexpr float kSoftestRam = 0.35f;     // loudness of the lightest ram
+
+// Heavier rams sound louder: from kSoftestRam for no damage up to full at kLoudestRam.
+float RamLoudness(int damage) {
+  return kSoftestRam + (1 - kSoftestRam) * std::clamp(float(damage) / kLoudestRam, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -77,8 +86,10 @@ void Car::OnTriggerStayed(platform::Collider& other) {
   Car* victim = other.object().Get<Car>();
   if (!victim) return;
   hurtDelayCount = hurtDelay;
+  if (victim->IsPlayerCar()) RunStats::Current().NoteHitOnPlayer(object());
   victim->ChangeHealth(-float(damage));
   if (health - float(damage) > 0) CopyEffect(hitEffect);
+  PlayRunSound(hitSound, RamLoudness(damage), transform().position());
 }
 
 void Car::DelayedDie() {
@@ -95,6 +106,7 @@ void Car::DelayedDie() {
 
 void Car::Die() {
   CopyEffect(deathEffect);
+  PlayRunSound(deathSound, 1, transform().position());
   platform::GetWorld().Destroy(object());
 }
 

@@ -2,10 +2,12 @@
 
 #include "game/vehicles/BossController.h"
 #include "game/vehicles/Car.h"
+#include "game/vehicles/EngineSound.h"
 #include "game/vehicles/InfoTouches.h"
 #include "game/vehicles/PadSide.h"
 #include "game/vehicles/PlayerMoveController.h"
 #include "game/vehicles/SimpleTouchController.h"
+#include "game/vehicles/SirenSound.h"
 
 namespace Velkaro {
 
@@ -16,6 +18,8 @@ void RegisterVehicleTypes() {
   PlayerMoveController::Register();
   InfoTouches::Register();
   PadSide::Register();
+  EngineSound::Register();
+  SirenSound::Register();
 }
 
 }  // namespace Velkaro

@@ -23,7 +23,8 @@ struct Expected {
 
 constexpr Expected kSounds[] = {
     {"click", 0.05, 1, false},   {"coin", 0.45, 1, false},  {"crash", 0.9, 1, false}, {"boost", 0.8, 1, false},
-    {"gameover", 2.0, 1, false}, {"engine", 1.0, 1, true}, {"music", 16.0, 2, true},
+    {"gameover", 2.0, 1, false}, {"engine", 1.0, 1, true}, {"thud", 0.35, 1, false}, {"gem", 0.5, 1, false},
+    {"heal", 0.6, 1, false},     {"explosion", 1.4, 1, false}, {"siren", 2.0, 1, true}, {"music", 16.0, 2, true},
 };
 
 double Rms(const Clip& clip) {
@@ -70,7 +71,7 @@ TEST(GameSounds, LoopingSoundsJoinLikeAnyOtherBoundaryOfTheirPattern) {
     const char* name;
     int64_t patternFrames;
   };
-  const Loop loops[] = {{"engine", kMixRate / 25}, {"music", 2 * kMixRate}};
+  const Loop loops[] = {{"engine", kMixRate / 25}, {"siren", kMixRate}, {"music", 2 * kMixRate}};
   ClipLibrary library;
   library.AddGameSounds();
   for (const Loop& loop : loops) {

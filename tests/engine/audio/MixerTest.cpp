@@ -36,6 +36,7 @@ using MixerStop = MixerWithSource;
 using MixerPlay = MixerWithSource;
 using MixerStereo = MixerWithSource;
 using MixerLimit = MixerWithSource;
+using MixerPlayListener = MixerWithSource;
 
 TEST_F(MixerPitch, PitchTwoReadsEveryOtherFrameAndEndsInHalfTheFrames) {
   mixer.SetPitch(source, 2.0f);
@@ -155,6 +156,36 @@ TEST_F(MixerListener, SourceIgnoringTheListenerKeepsItsOwnVolume) {
   mixer.PlayOnce(source, Constant(0.4f, 10));
   mixer.PlayOnce(effect, Constant(0.3f, 10));
   EXPECT_NEAR(MixLeft(mixer, 1)[0], 0.2f, kTolerance) << "the music-like source plays, the effect is silent";
+}
+
+// The listener hears each voice started at the loudness the mix gives it, so a test can tell a sound
+// played with the sound switched off from one that was heard.
+TEST_F(MixerPlayListener, ReportsEachStartedVoiceWithItsGainAsHeard) {
+  std::vector<platform::audio::PlayStarted> plays;
+  mixer.SetPlayListener([&](const platform::audio::PlayStarted& p) { plays.push_back(p); });
+  const SourceHandle music = mixer.CreateSource();
+  mixer.SetIgnoreListenerVolume(music, true);
+  mixer.SetClip(music, Constant(0.1f, 10));
+  mixer.SetLoop(music, true);
+  mixer.SetVolume(source, 0.8f);
+  mixer.SetPitch(source, 1.5f);
+  mixer.SetListenerVolume(0.5f);
+  mixer.PlayOnce(source, Constant(0.1f, 10), 0.5f);
+  mixer.Play(music);
+  mixer.Play(source);  // no clip assigned: nothing starts
+  mixer.SetListenerVolume(0);
+  mixer.PlayOnce(source, Constant(0.1f, 10));
+  ASSERT_EQ(plays.size(), 3u);
+  EXPECT_FLOAT_EQ(plays[0].gain, 0.8f * 0.5f * 0.5f);
+  EXPECT_FLOAT_EQ(plays[0].pitch, 1.5f);
+  EXPECT_FALSE(plays[0].loop);
+  EXPECT_EQ(plays[1].source, music);
+  EXPECT_FLOAT_EQ(plays[1].gain, 1.0f) << "the music ignores the listener volume";
+  EXPECT_TRUE(plays[1].loop);
+  EXPECT_EQ(plays[2].gain, 0) << "played, but not heard";
+  mixer.SetPlayListener({});
+  mixer.PlayOnce(source, Constant(0.1f, 10));
+  EXPECT_EQ(plays.size(), 3u);
 }
 
 TEST_F(MixerLoop, LoopingClipWrapsAroundToItsStart) {
