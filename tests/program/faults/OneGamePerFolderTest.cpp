@@ -45,12 +45,13 @@ protected:
 };
 
 TEST_F(OneGamePerFolderTest, ASecondCopyIsRefusedBeforeItReadsOrWritesAnything) {
-  // The launch scene for a few seconds; it opens its log once it holds the folder.
-  BackgroundGame first({"--headless", "--frames", "100000"}, dir_.path());
+  // The first copy opens its log once it holds the folder, and is then held where it is, a game in play.
+  BackgroundGame first({"--headless", "--frames", "20000"}, dir_.path());
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (!std::filesystem::exists(dir_ / "velkaro.log") && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  first.Pause();
 
   ProgramOutput second = RunGame(kAutoplay, dir_.path(), Disk::Writable);
   EXPECT_EQ(second.exitCode, 1) << second.Text();
@@ -60,6 +61,7 @@ TEST_F(OneGamePerFolderTest, ASecondCopyIsRefusedBeforeItReadsOrWritesAnything) 
   ProgramOutput set = Prefs({"set", "Money", "999999"});
   EXPECT_EQ(set.exitCode, 1) << set.Text();
 
+  first.Resume();
   ProgramOutput firstRun = first.Finish();
   ASSERT_EQ(firstRun.exitCode, 0) << "the first copy ran to its end under the others\n" << firstRun.Text();
   EXPECT_EQ(StoredMoney(), "777");

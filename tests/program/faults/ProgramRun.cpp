@@ -126,6 +126,14 @@ BackgroundGame::~BackgroundGame() {
   if (!output_.empty()) std::filesystem::remove(output_);
 }
 
+void BackgroundGame::Pause() {
+  if (child_ > 0) kill(child_, SIGSTOP);
+}
+
+void BackgroundGame::Resume() {
+  if (child_ > 0) kill(child_, SIGCONT);
+}
+
 ProgramOutput BackgroundGame::Finish() {
   if (child_ <= 0) return {};
   int status = 0;

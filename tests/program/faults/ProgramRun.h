@@ -45,6 +45,9 @@ public:
   BackgroundGame(const BackgroundGame&) = delete;
   BackgroundGame& operator=(const BackgroundGame&) = delete;
 
+  /// Stops the program where it is (it keeps what it holds, its files and locks) and lets it go on.
+  void Pause();
+  void Resume();
   ProgramOutput Finish();
 
 private:
