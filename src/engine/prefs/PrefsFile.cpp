@@ -93,10 +93,9 @@ int Step(sqlite3_stmt* statement) {
 // are, and noted in `contents` when a row written without them would be refused.
 Problem CheckShape(sqlite3* db, bool& hasTable, Contents& contents) {
   Statement columns;
-  if (Problem problem = Prepare(db, "SELECT name, pk, \"notnull\" AND dflt_value IS NULL FROM pragma_table_info('prefs')",
-                                columns)) {
-    return problem;
-  }
+  constexpr std::string_view kColumns =
+      "SELECT name, pk, \"notnull\" AND dflt_value IS NULL FROM pragma_table_info('prefs')";
+  if (Problem problem = Prepare(db, kColumns, columns)) return problem;
   std::string shape, ours;
   int code = SQLITE_OK;
   while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
