@@ -24,8 +24,10 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/time/Clock.h"
 
+#include <chrono>
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 namespace platform::app {
 
