@@ -42,22 +42,18 @@ std::filesystem::path LockFile(const std::filesystem::path& folder) { return fol
 
 GameLock::GameLock(const std::filesystem::path& folder) {
   fd_ = open(LockFile(folder).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd_ >= 0 && flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    close(fd_);
-    fd_ = -1;
+  if (fd_ < 0) return;
+  if (flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    state_ = State::Held;
+    return;
   }
+  if (errno == EWOULDBLOCK) state_ = State::TakenElsewhere;
+  close(fd_);
+  fd_ = -1;
 }
 
 GameLock::~GameLock() {
   if (fd_ >= 0) close(fd_);
-}
-
-bool GameLock::Held(const std::filesystem::path& folder) {
-  int fd = open(LockFile(folder).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool held = flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  close(fd);
-  return held;
 }
 
 namespace {

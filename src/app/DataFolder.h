@@ -16,21 +16,28 @@ void PersistDataFolder();
 std::filesystem::path DataFolder(const std::optional<std::filesystem::path>& overrideDir);
 /// Creates the folder when missing; false (with a log line) when it cannot be made. Never throws.
 bool EnsureFolder(const std::filesystem::path& folder);
-/// Marks a data folder as used by a running game while it lives: an advisory lock on "game.lock" in it,
-/// which the system drops when the process ends however it ends. Where the lock cannot be taken (a
-/// read-only folder, a second game) the game runs without it.
+/// Keeps a data folder to one user at a time while it lives: an advisory lock on "game.lock" in it, which
+/// the system drops when the process ends however it ends. The game holds it for its whole run, a prefs
+/// command that changes the store for its own, so neither works from a balance the other is changing.
 class GameLock {
 public:
+  enum class State {
+    Held,         ///< this process holds the folder
+    TakenElsewhere,  ///< another process holds it
+    Unavailable,  ///< no lock can be made there (a read-only folder): nobody can write there either
+  };
+
+  /// Tries to take the lock of `folder` without waiting.
   explicit GameLock(const std::filesystem::path& folder);
   ~GameLock();
   GameLock(const GameLock&) = delete;
   GameLock& operator=(const GameLock&) = delete;
 
-  /// Whether a running game holds the lock of `folder`.
-  static bool Held(const std::filesystem::path& folder);
+  State state() const { return state_; }
 
 private:
   int fd_ = -1;
+  State state_ = State::Unavailable;
 };
 
 /// The assets folder: `overrideDir`, $VELKARO_ASSETS, the source tree's assets (a build), or the

@@ -10,6 +10,7 @@
 #include "app/PrefsCommitSystem.h"
 #include "app/ReplayRun.h"
 #include "app/ScenePresenter.h"
+#include "app/StoreNotice.h"
 #include "app/WindowLoop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundSource.h"
@@ -23,8 +24,10 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/time/Clock.h"
 
+#include <chrono>
 #include <iostream>
 #include <optional>
+#include <string_view>
 
 namespace platform::app {
 
@@ -34,6 +37,10 @@ namespace {
 
 constexpr int kDefaultHeadlessFrames = 600;
 constexpr int kDefaultScreenshotFrames = 60;
+// How long the store may be held by another process before the game starts without it (and retries in
+// the background), and how long the last commit at quit may wait for it.
+constexpr std::chrono::milliseconds kStartLockWait{100};
+constexpr std::chrono::milliseconds kQuitLockWait{2000};
 
 // False (said) when no data folder can be named at all.
 bool FoundDataFolder(const std::filesystem::path& folder) {
@@ -43,13 +50,27 @@ bool FoundDataFolder(const std::filesystem::path& folder) {
   return false;
 }
 
-void OpenDataFolder(const std::filesystem::path& folder) {
+void SayFolderInUse(const std::filesystem::path& folder, std::string_view refused) {
+  std::cerr << "velkaro: another copy of the game (or a prefs command) is using the data folder " << folder.string()
+            << "; " << refused << "\n";
+}
+
+// Takes the data folder for this run and opens its log and store; null (said) when another copy of the
+// game uses it, which a second copy must not: it would play, and save, from a balance the first is
+// changing.
+std::unique_ptr<GameLock> OpenDataFolder(const std::filesystem::path& folder) {
   if (!EnsureFolder(folder)) {
     InstallPrefs(PreferenceStore::InMemory());
-    return;
+    return std::make_unique<GameLock>(folder);
+  }
+  auto lock = std::make_unique<GameLock>(folder);
+  if (lock->state() == GameLock::State::TakenElsewhere) {
+    SayFolderInUse(folder, "quit it first, or give this one another --data-dir");
+    return nullptr;
   }
   if (!log::OpenFile(folder / "velkaro.log")) log::Warn("cannot write the log file in " + folder.string());
-  InstallPrefs(PreferenceStore::Open(folder / "prefs.sqlite"));
+  InstallPrefs(PreferenceStore::Open(folder / "prefs.sqlite", kStartLockWait));
+  return lock;
 }
 
 void RegisterEngineTypes() {
@@ -130,6 +151,7 @@ bool ReadReplay(ParseResult& parsed, const std::string& version, std::optional<R
 // What a run of the game holds, in the order it is made (and unmade in reverse). On the heap: in the
 // browser the frames come after RunProgram has returned.
 struct Session {
+  std::unique_ptr<GameLock> folderLock;
   std::optional<audio::AudioSystem> audio;
   std::optional<ProgramKits> kits;
   std::optional<Engine> engine;
@@ -157,9 +179,9 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     if (!FoundDataFolder(folder) || !EnsureFolder(folder)) return 2;
     bool changes = !options.prefsCommand.empty() && options.prefsCommand[0] != "list" &&
                    options.prefsCommand[0] != "get";
-    if (changes && GameLock::Held(folder)) {
-      std::cerr << "velkaro: the game is running on " << folder.string()
-                << " and would overwrite the change; quit it first\n";
+    std::optional<GameLock> lock;
+    if (changes && lock.emplace(folder).state() == GameLock::State::TakenElsewhere) {
+      SayFolderInUse(folder, "a running game would overwrite the change; quit it first");
       return 1;
     }
     return RunPrefsCommand(options.prefsCommand, folder, std::cout, std::cerr);
@@ -186,8 +208,8 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
 
   std::filesystem::path dataFolder = DataFolder(options.dataDir);
   if (!FoundDataFolder(dataFolder)) return 2;
-  OpenDataFolder(dataFolder);
-  GameLock lock(dataFolder);
+  std::unique_ptr<GameLock> lock = OpenDataFolder(dataFolder);
+  if (!lock) return 1;
   if (replay) InstallRecordedPrefs(replay->settings);
   std::filesystem::path assets = AssetsFolder(options.assetsDir);
   RegisterEngineTypes();
@@ -196,6 +218,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   render::InstallMaterialLoader(assets);
 
   auto session = std::make_unique<Session>();
+  session->folderLock = std::move(lock);
   session->audio.emplace(audio::AudioSystem::Settings{
       options.headless ? audio::AudioOutput::Silent : audio::AudioOutput::Speakers, assets / "sounds"});
   ProgramKits& kits = session->kits.emplace(dataFolder, options.headless, options.seed);
@@ -213,6 +236,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   std::optional<ScenePresenter>& headless = session->headless;
   if (!window) headless.emplace(engine, render::MakeHeadlessRenderer(), assets);
   ui::UiSystem& screen = window ? window->presenter().ui() : headless->ui();
+  ShowStoreNotice(window ? window->presenter().system() : headless->system(), assets);
   std::optional<ReplayRecorder>& recorder = session->recorder;
   if (options.record) {
     recorder.emplace(engine, *options.record, RecordedSettings(options, hooks.version), &screen);
@@ -261,7 +285,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     if (code == 0) code = 1;
   }
   if (hooks.onQuit) hooks.onQuit();
-  if (!Prefs().Commit()) {
+  if (!Prefs().Commit(kQuitLockWait)) {
     std::cerr << "velkaro: the last changes to the preferences could not be saved (see the log above); they are "
                  "lost\n";
   }

@@ -58,7 +58,31 @@ TEST_F(PrefsCommandTest, SetStoresTheNarrowestTypeAndListAndGetPrintIt) {
   EXPECT_EQ(Run({"get", "Player"}).out, "Red Car\n");
   Outcome list = Run({"list"});
   EXPECT_EQ(list.code, 0);
-  EXPECT_EQ(list.out, "Big = 2147483647\nCode = 12abc\nMoney = 250\nPlayer = Red Car\nVolume = 0.5\n");
+  EXPECT_EQ(list.out,
+            "\"Big\" = \"2147483647\"\n\"Code\" = \"12abc\"\n\"Money\" = \"250\"\n\"Player\" = \"Red Car\"\n"
+            "\"Volume\" = \"0.5\"\n");
+}
+
+// Each line of "list" says where its key ends and its value begins, whatever they hold, and shows every
+// byte that is no text as an escape.
+TEST_F(PrefsCommandTest, ListQuotesKeysAndValuesAndEscapesWhatIsNoText) {
+  const std::tuple<std::string, std::string, std::string> cases[] = {
+      {"a = b", "c", R"("a = b" = "c")"},
+      {"a", "b = c", R"("a" = "b = c")"},
+      {"say \"hi\"", "back\\slash", R"("say \"hi\"" = "back\\slash")"},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x97", "ok", "\"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x9a\x97\" = \"ok\""},
+      {"stray\xff\xfe", "cut\xe2\x82", R"("stray\xff\xfe" = "cut\xe2\x82")"},
+      {"overlong\xc0\xaf", "surrogate\xed\xa0\x80", R"("overlong\xc0\xaf" = "surrogate\xed\xa0\x80")"},
+      {"csi\xc2\x9b" "2J", "nul-free", R"("csi\xc2\x9b2J" = "nul-free")"},
+  };
+  for (const auto& [key, value, line] : cases) {
+    Outcome set = Run({"set", key, value});
+    ASSERT_EQ(set.code, 0) << set.err;
+    EXPECT_EQ(Run({"list"}).out, line + "\n") << line;
+    ASSERT_EQ(Run({"clear"}).code, 0);
+  }
+  Run({"set", "k", "two\nlines\xff"});
+  EXPECT_EQ(Run({"get", "k"}).out, "two\\nlines\\xff\n") << "get escapes alike, without quotes";
 }
 
 TEST_F(PrefsCommandTest, GetOfAMissingKeyFails) {

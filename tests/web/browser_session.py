@@ -11,7 +11,8 @@ on a phone would use it: every tap and drag is a real touch event at the place t
 3. the WebGL context is lost and restored: the run draws again;
 4. reload: the answer, the coins and the car are still there; with 5,000 coins stored, a car bought in the
    shop is still bought, paid and chosen after a reload;
-5. offline: with the network gone and the server stopped, a reload starts the game from the service
+5. a second tab of the site says the game is open in another tab and does not start it;
+6. offline: with the network gone and the server stopped, a reload starts the game from the service
    worker's cache;
 and no console error anywhere.
 Usage: browser_session.py build/web [--shot FILE] [--size WxH] [--scale DEVICE_PIXELS_PER_CSS_PIXEL]."""
@@ -457,6 +458,29 @@ def lose_and_restore_context(page):
     shows_run(page, page.picture(), "the run after the context was restored")
 
 
+def second_tab_waits(page):
+    """A second tab of the site while the game runs there: it says so and does not start a second game."""
+    target = page.tools.call("Target.createTarget", url=page.url)["targetId"]
+    session = page.tools.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+
+    def evaluate(expression):
+        result = page.tools.call("Runtime.evaluate", session, expression=expression, returnByValue=True)
+        return result.get("result", {}).get("value")
+
+    status, deadline = None, time.time() + 15
+    while time.time() < deadline and not (status and "another tab" in status):
+        time.sleep(0.2)
+        status = evaluate("document.getElementById('status') && document.getElementById('status').textContent")
+    page.check(status and "open in another tab" in status, f"a second tab shows {status!r}, not that the game is "
+               "open in another tab")
+    time.sleep(1)
+    page.check(not evaluate("typeof Module === 'object' && !!Module.velkaroScreen"), "a second tab started the game")
+    page.tools.call("Target.closeTarget", targetId=target)
+    frame = page.screen()["frame"]
+    page.check(page.wait_for("the first tab's frames after the second closed", lambda s: s["frame"] > frame + 10),
+               "the first tab stopped")
+
+
 def full_screen_ad(screen):
     return screen and next((ad for ad in screen.get("ads", []) if ad["kind"] != "banner"), None)
 
@@ -600,6 +624,7 @@ def main():
             lose_and_restore_context(page)
             reload_keeps(page, menu_with_coins_saved(page, kept))
             purchase_survives_reload(page, fixture)
+            second_tab_waits(page)
             starts_offline(page)
         page.failures += [f"console error: {text}" for text in page.console_errors()]
         if page.failures:  # what the page said, to tell why
@@ -612,8 +637,8 @@ def main():
         print("FAIL " + failure)
     if not page.failures:
         print(f"ok the browser session ({args.size}, {time.time() - started:.0f} s): consent, link, menu, shop, "
-              "a run steered by finger and gamepad with sound, context restored, store kept over reloads, offline "
-              "start, no console errors")
+              "a run steered by finger and gamepad with sound, context restored, a second tab refused, store kept over "
+              "reloads, offline start, no console errors")
     return 1 if page.failures else 0
 
 

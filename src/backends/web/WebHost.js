@@ -7,6 +7,10 @@
 // before the program starts, and the program has it copied there after each preference commit
 // (platform::app::PersistDataFolder) and when the page is hidden. One copy runs at a time; a request
 // during a copy is done after it. Module.velkaroSaved() is a promise kept once no copy is left to do.
+//
+// One tab of a site plays at a time: a second tab would start from the balance the first is changing, and
+// whichever copied last would win. The page holds a Web Lock for as long as it lives; a tab that finds it
+// taken says so on the page and starts once the other tab has gone, reading what that one saved.
 if (typeof process === "object" && process.versions && process.versions.node) {
   // Headless runs are short: V8's optimising tier spends more CPU compiling the module in the
   // background than its faster code saves, so node keeps to the baseline compiler. Each function is
@@ -34,21 +38,54 @@ if (typeof process === "object" && process.versions && process.versions.node) {
   });
 } else {
   const storageRoot = "/storage";
+  // Until the saved game is read back, the folder holds nothing of it, and copying that would erase it
+  // (a tab hidden while it waits for another tab).
+  let readBack = false;
+  const tabLock = "velkaro-game";
+  const elsewhere = "Velkaro Chase is open in another tab. It starts here when that tab is closed.";
+  const say = (text) => {
+    const status = document.getElementById("status");
+    if (status) status.textContent = text;
+  };
+  // Calls `start` once this tab holds the site's game lock, which it then keeps for its lifetime. A page
+  // without Web Locks (not served securely) has nothing to agree with and starts at once.
+  const whenOnlyTab = (start) => {
+    const keep = () => new Promise(() => {});
+    if (!navigator.locks) {
+      start();
+      return;
+    }
+    navigator.locks.request(tabLock, { ifAvailable: true }, (lock) => {
+      if (lock) {
+        start();
+        return keep();
+      }
+      say(elsewhere);
+      navigator.locks.request(tabLock, () => {
+        say("Loading…");
+        start();
+        return keep();
+      });
+    });
+  };
   Module["preRun"] = [].concat(Module["preRun"] || [], () => {
     FS.mkdirTree(storageRoot);
     FS.mount(IDBFS, {}, storageRoot);
     ENV["XDG_DATA_HOME"] = storageRoot;
     addRunDependency("velkaro-storage");
-    FS.syncfs(true, (error) => {
-      if (error) console.warn("storage: the saved game cannot be read back (" + error + "); starting fresh");
-      removeRunDependency("velkaro-storage");
-    });
+    whenOnlyTab(() =>
+      FS.syncfs(true, (error) => {
+        if (error) console.warn("storage: the saved game cannot be read back (" + error + "); starting fresh");
+        readBack = true;
+        removeRunDependency("velkaro-storage");
+      }));
   });
   let copying = false;
   let again = false;
   let waiting = [];
   Module["velkaroSaved"] = () => new Promise((resolve) => (copying ? waiting.push(resolve) : resolve()));
   Module["velkaroPersist"] = () => {
+    if (!readBack) return;
     if (copying) {
       again = true;
       return;

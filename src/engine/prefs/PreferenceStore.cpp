@@ -2,15 +2,26 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 #include "engine/base/Log.h"
 #include "engine/prefs/PrefsFile.h"
 
 namespace platform {
 
-std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file) {
-  PrefsFile::Opened opened = PrefsFile::Open(file);
-  return std::unique_ptr<PreferenceStore>(
-      new PreferenceStore(std::move(opened.file), std::move(opened.values), file));
+std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::path& file,
+                                                      std::chrono::milliseconds lockWait) {
+  PrefsFile::Opened opened = PrefsFile::Open(file, lockWait);
+  auto store = std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(opened.file), opened.values, file));
+  if (!opened.lockedBecause.empty()) {
+    store->locked_ = true;
+    store->lockedBase_ = std::move(opened.values);
+    store->nextReopen_ = std::chrono::steady_clock::now() + kLockRetry;
+    log::Warn(fmt::format("Preferences: {} is locked by another program ({}); going on with what could be read "
+                          "and saving this session's changes once it is free",
+                          file.string(), opened.lockedBecause));
+  }
+  return store;
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::InMemory() {
@@ -72,18 +83,74 @@ void PreferenceStore::DeleteAll() {
   clearPending_ = true;
 }
 
-bool PreferenceStore::Commit() {
-  if (pending_.empty() && !clearPending_) return true;
-  if (!path_.empty() && !Write()) return false;
+bool PreferenceStore::Commit(std::chrono::milliseconds lockWait) {
+  if (locked_ && !Reopen(lockWait)) return !HasPendingChanges();
+  if (!HasPendingChanges()) return true;
+  if (!path_.empty() && !Write(lockWait)) return false;
   pending_.clear();
   clearPending_ = false;
   return true;
 }
 
-bool PreferenceStore::Write() {
+bool PreferenceStore::Reopen(std::chrono::milliseconds lockWait) {
+  const auto now = std::chrono::steady_clock::now();
+  if (lockWait.count() == 0 && now < nextReopen_) return false;
+  nextReopen_ = now + kLockRetry;
+  PrefsFile::Opened opened = PrefsFile::Open(path_, lockWait);
+  if (!opened.lockedBecause.empty()) return false;
+  locked_ = false;
+  file_ = std::move(opened.file);
+  MergeInto(std::move(opened.values));
+  if (file_) log::Info(fmt::format("Preferences: {} is free again; saving this session's changes", path_.string()));
+  return true;
+}
+
+namespace {
+
+bool SameValue(const PrefMap& one, const PrefMap& other, std::string_view key) {
+  auto a = one.find(key);
+  auto b = other.find(key);
+  if (a == one.end() || b == other.end()) return (a == one.end()) == (b == other.end());
+  return a->second == b->second;
+}
+
+}  // namespace
+
+void PreferenceStore::MergeInto(PrefMap fileValues) {
+  PrefMap base = std::exchange(lockedBase_, {});
+  if (!clearPending_) {
+    // A key another program changed while it held the file was also changed here from an older value:
+    // neither side can be trusted to include the other, and the file's is the one already saved.
+    int changedThere = 0;
+    std::string first;
+    for (auto change = pending_.begin(); change != pending_.end();) {
+      if (SameValue(fileValues, base, change->first)) {
+        ++change;
+        continue;
+      }
+      if (changedThere++ == 0) first = change->first;
+      change = pending_.erase(change);
+    }
+    if (changedThere > 0) {
+      log::Warn(fmt::format("Preferences: another program changed {} keys in {} that this session changed too "
+                            "(first: \"{}\"); they keep the file's values",
+                            changedThere, path_.string(), first));
+    }
+  }
+  values_ = clearPending_ ? PrefMap{} : std::move(fileValues);
+  for (const auto& [key, value] : pending_) {
+    if (value) {
+      values_.insert_or_assign(key, *value);
+    } else if (auto found = values_.find(key); found != values_.end()) {
+      values_.erase(found);
+    }
+  }
+}
+
+bool PreferenceStore::Write(std::chrono::milliseconds lockWait) {
   if (!file_) return false;  // Open already said this session stays in memory
   std::string error;
-  if (!file_->Write(clearPending_, pending_, error)) {
+  if (!file_->Write(clearPending_, pending_, lockWait, error)) {
     if (!failing_) {
       log::Error(fmt::format("Preferences: cannot save to {} ({}); keeping the changes in memory and retrying",
                              path_.string(), error));

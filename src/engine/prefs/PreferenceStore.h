@@ -2,7 +2,11 @@
 // The player's lasting key-value data: coins, owned cars, settings. Reads come from an in-memory copy that
 // already holds every write, so they never touch the disk. Commit puts the writes made since the last
 // commit on disk in one transaction: a purchase (unlock flag + new balance) lands whole or not at all, and
-// a killed process loses at most the writes since its last commit. Main thread only.
+// a killed process loses at most the writes since its last commit. A file another process holds locked
+// never makes a commit wait longer than asked: the changes stay pending, and a store that was locked at
+// open is opened again now and then until it can be, when the session's changes are merged into what the
+// file holds and saved. Main thread only.
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -22,8 +26,10 @@ class PreferenceStore {
   /// Opens or creates the store file. A damaged file is renamed aside ("<file>.damaged-<time>") with one
   /// warning and the store starts with the values that could still be read from it; a file that cannot be
   /// written (read-only or full folder) is read if possible and the session keeps its changes in memory,
-  /// also said once. Never throws.
-  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file);
+  /// also said once. A file another process holds locked for longer than `lockWait` is read past the lock
+  /// where possible and the store starts `locked()`, also said once. Never throws.
+  static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& file,
+                                               std::chrono::milliseconds lockWait = {});
   /// A store with no file; its commits always succeed. For tests and an unusable data folder.
   static std::unique_ptr<PreferenceStore> InMemory();
 
@@ -55,13 +61,21 @@ class PreferenceStore {
   /// Removes every key; on disk this happens with the other writes of the same commit.
   void DeleteAll();
 
-  /// Writes everything changed since the last commit in one transaction; the engine calls it at the end of
-  /// every frame and at quit, and it costs nothing when nothing changed. Returns false when the disk
-  /// refuses (logged once per streak of failures): the changes stay pending for the next commit and reads
-  /// keep seeing them.
-  bool Commit();
+  /// Writes everything changed since the last commit in one transaction, waiting up to `lockWait` for
+  /// another process's lock; the engine calls it at the end of every frame (no wait) and at quit, and it
+  /// costs nothing when nothing changed and the store is not `locked()`. A locked store is first opened
+  /// again, at most every kLockRetry when `lockWait` is zero. Returns false when the disk refuses (logged
+  /// once per streak of failures) or the file is still locked: the changes stay pending for the next
+  /// commit and reads keep seeing them.
+  bool Commit(std::chrono::milliseconds lockWait = {});
   /// True when writes wait for the next commit.
   bool HasPendingChanges() const { return !pending_.empty() || clearPending_; }
+  /// True while the file was locked by another process when the store opened and has not opened since:
+  /// what reads see may be older than the file, and nothing is saved yet.
+  bool locked() const { return locked_; }
+
+  /// How often a commit tries to open a locked store again.
+  static constexpr std::chrono::milliseconds kLockRetry{250};
 
   /// Every key with its value as text, sorted by key.
   std::vector<std::pair<std::string, std::string>> List() const;
@@ -70,7 +84,11 @@ class PreferenceStore {
   PreferenceStore(std::unique_ptr<PrefsFile> file, PrefMap values, std::filesystem::path path);
   const PrefValue* Find(std::string_view key) const;
   void Set(std::string_view key, PrefValue value);
-  bool Write();
+  bool Write(std::chrono::milliseconds lockWait);
+  /// Opens a locked store again; true once it is no longer locked.
+  bool Reopen(std::chrono::milliseconds lockWait);
+  /// Puts the session's changes over what the file holds now that it opened.
+  void MergeInto(PrefMap fileValues);
 
   std::unique_ptr<PrefsFile> file_;  // null: nothing to write to
   std::filesystem::path path_;       // empty for an in-memory store
@@ -78,6 +96,9 @@ class PreferenceStore {
   PrefChanges pending_;
   bool clearPending_ = false;  // DeleteAll since the last commit; applied before pending_
   bool failing_ = false;       // the last commit failed and was logged
+  bool locked_ = false;
+  PrefMap lockedBase_;  // while locked: what was read past the lock, which the session's changes build on
+  std::chrono::steady_clock::time_point nextReopen_;
   mutable std::set<std::string, std::less<>> warnedClamped_;  // keys whose out-of-range number was logged
 };
 

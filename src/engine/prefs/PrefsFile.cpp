@@ -19,13 +19,10 @@ namespace {
 
 constexpr std::string_view kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value, type TEXT NOT NULL)";
-// The table's columns as CheckShape spells them; "*" marks the primary key.
+// The columns this version reads and writes as CheckShape spells them; "*" marks the primary key.
 constexpr std::string_view kShape = "key* value type ";
 // The type column's names, in the order of PrefValue's alternatives.
 constexpr std::array<std::string_view, 3> kTypeNames = {"int", "float", "string"};
-// Waiting for another process's write (the prefs command), in milliseconds. Longer would stall a frame;
-// a commit that gives up is retried at the next frame.
-constexpr int kBusyTimeoutMs = 20;
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -36,10 +33,12 @@ struct StatementFinalizer {
 using Db = std::unique_ptr<sqlite3, DbCloser>;
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
-// Why a file could not be used. A damaged file is moved aside; any other failure is only worked around.
+// Why a file could not be used. A damaged file is moved aside; a locked one is tried again later; any
+// other failure is only worked around.
 struct Failure {
   bool damaged = false;
   std::string reason;
+  bool locked = false;
 };
 using Problem = std::optional<Failure>;
 
@@ -50,11 +49,13 @@ struct Contents {
   std::string firstSkipped;
   int clamped = 0;  // int rows beyond the int range, read as its nearest end
   std::string firstClamped;
+  std::string columnsNeedingValues;  // a newer version's columns that a row this version writes cannot fill
 };
 
 Failure FromSqlite(sqlite3* db, int code) {
   int primary = code & 0xff;
-  return {primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT, sqlite3_errmsg(db)};
+  return {primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT, sqlite3_errmsg(db),
+          primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
 }
 
 std::string ColumnText(sqlite3_stmt* row, int column) {
@@ -88,17 +89,29 @@ int Step(sqlite3_stmt* statement) {
   return code == SQLITE_DONE || code == SQLITE_ROW ? SQLITE_OK : code;
 }
 
-Problem CheckShape(sqlite3* db, bool& hasTable) {
+// A table with this version's columns reads; columns a newer version added beside them are left as they
+// are, and noted in `contents` when a row written without them would be refused.
+Problem CheckShape(sqlite3* db, bool& hasTable, Contents& contents) {
   Statement columns;
-  if (Problem problem = Prepare(db, "SELECT name, pk FROM pragma_table_info('prefs')", columns)) return problem;
-  std::string shape;
+  constexpr std::string_view kColumns =
+      "SELECT name, pk, \"notnull\" AND dflt_value IS NULL FROM pragma_table_info('prefs')";
+  if (Problem problem = Prepare(db, kColumns, columns)) return problem;
+  std::string shape, ours;
   int code = SQLITE_OK;
   while ((code = sqlite3_step(columns.get())) == SQLITE_ROW) {
-    shape += ColumnText(columns.get(), 0) + (sqlite3_column_int(columns.get(), 1) ? "* " : " ");
+    std::string name = ColumnText(columns.get(), 0);
+    std::string spelled = name + (sqlite3_column_int(columns.get(), 1) ? "* " : " ");
+    shape += spelled;
+    bool known = name == "key" || name == "value" || name == "type";
+    if (known || sqlite3_column_int(columns.get(), 1)) {
+      ours += spelled;
+    } else if (sqlite3_column_int(columns.get(), 2)) {
+      contents.columnsNeedingValues += (contents.columnsNeedingValues.empty() ? "" : ", ") + name;
+    }
   }
   if (code != SQLITE_DONE) return FromSqlite(db, code);
   hasTable = !shape.empty();
-  if (hasTable && shape != kShape) return Failure{true, "table prefs has the columns " + shape};
+  if (hasTable && ours != kShape) return Failure{true, "table prefs has the columns " + shape};
   return std::nullopt;
 }
 
@@ -151,7 +164,7 @@ Problem ReadContents(sqlite3* db, Contents& contents) {
   if (Problem problem = QueryText(db, "PRAGMA integrity_check", check)) return problem;
   if (check != "ok") return Failure{true, "integrity check: " + check};
   bool hasTable = false;
-  if (Problem problem = CheckShape(db, hasTable)) return problem;
+  if (Problem problem = CheckShape(db, hasTable, contents)) return problem;
   if (!hasTable) return std::nullopt;
   return ReadRows(db, "SELECT key, value, type FROM prefs", contents);
 }
@@ -259,7 +272,10 @@ Problem PrepareWrites(sqlite3* db, PrefsFile::Connection& connection) {
       {&connection.commit, "COMMIT"},
       {&connection.rollback, "ROLLBACK"},
       {&connection.clear, "DELETE FROM prefs"},
-      {&connection.store, "INSERT OR REPLACE INTO prefs(key, value, type) VALUES(?1, ?2, ?3)"},
+      // An upsert, not a replace: a newer version's columns keep their values.
+      {&connection.store,
+       "INSERT INTO prefs(key, value, type) VALUES(?1, ?2, ?3) "
+       "ON CONFLICT(key) DO UPDATE SET value = excluded.value, type = excluded.type"},
       {&connection.remove, "DELETE FROM prefs WHERE key = ?1"},
   };
   for (const auto& [statement, sql] : statements) {
@@ -268,15 +284,24 @@ Problem PrepareWrites(sqlite3* db, PrefsFile::Connection& connection) {
   return std::nullopt;
 }
 
-Problem OpenWritable(const std::filesystem::path& path, PrefsFile::Connection& connection, Contents& contents) {
+int Milliseconds(std::chrono::milliseconds wait) {
+  return static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(wait.count(), 0, INT_MAX));
+}
+
+Problem OpenWritable(const std::filesystem::path& path, PrefsFile::Connection& connection, Contents& contents,
+                     std::chrono::milliseconds lockWait) {
   sqlite3* raw = nullptr;
   int code = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   connection.db.reset(raw);
   if (code != SQLITE_OK) return Failure{false, raw ? sqlite3_errmsg(raw) : sqlite3_errstr(code)};
   sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  sqlite3_busy_timeout(raw, Milliseconds(lockWait));
   if (Problem problem = ReadContents(raw, contents)) return problem;
   if (sqlite3_db_readonly(raw, "main") == 1) return Failure{false, "the file is read-only"};
+  if (!contents.columnsNeedingValues.empty()) {
+    return Failure{false, "a newer version of the game wrote it, with columns this one cannot fill (" +
+                              contents.columnsNeedingValues + ")"};
+  }
   std::string mode;
   if (Problem problem = QueryText(raw, "PRAGMA journal_mode=WAL", mode)) return problem;
   // Where WAL is unavailable, only EXTRA makes a rollback-journal commit survive a power cut.
@@ -317,23 +342,38 @@ PrefsFile::PrefsFile(std::unique_ptr<Connection> connection) : connection_(std::
 
 PrefsFile::~PrefsFile() = default;
 
-PrefsFile::Opened PrefsFile::Open(const std::filesystem::path& path) {
+std::string PrefsFile::NotAFile(const std::filesystem::path& path) {
+  std::error_code code;
+  std::filesystem::file_status status = std::filesystem::status(path, code);
+  if (code || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) return {};
+  return std::filesystem::is_directory(status) ? "it is a folder" : "it is not a regular file";
+}
+
+PrefsFile::Opened PrefsFile::Open(const std::filesystem::path& path, std::chrono::milliseconds lockWait) {
+  // SQLite would wait for ever on a pipe and misread a device.
+  if (std::string notAFile = NotAFile(path); !notAFile.empty()) {
+    log::Warn(fmt::format("Preferences: cannot use {} ({}); it is left alone and changes this session stay in "
+                          "memory",
+                          path.string(), notAFile));
+    return {};
+  }
   std::error_code ignored;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ignored);
   auto connection = std::make_unique<Connection>();
   Contents contents;
-  Problem problem = OpenWritable(path, *connection, contents);
+  Problem problem = OpenWritable(path, *connection, contents, lockWait);
   if (!problem) {
     WarnSkipped(path, contents);
-    return {std::unique_ptr<PrefsFile>(new PrefsFile(std::move(connection))), std::move(contents.values)};
+    return {std::unique_ptr<PrefsFile>(new PrefsFile(std::move(connection))), std::move(contents.values), {}};
   }
   connection.reset();  // the file must be closed before it can move
+  if (problem->locked) return {nullptr, ReadUnwritable(path).values, problem->reason};
   if (!problem->damaged) {
     contents = ReadUnwritable(path);
     log::Warn(fmt::format("Preferences: cannot write {} ({}); changes this session stay in memory", path.string(),
                           problem->reason));
     WarnSkipped(path, contents);
-    return {nullptr, std::move(contents.values)};
+    return {nullptr, std::move(contents.values), {}};
   }
   return ReplaceDamaged(path, problem->reason);
 }
@@ -348,25 +388,27 @@ PrefsFile::Opened PrefsFile::ReplaceDamaged(const std::filesystem::path& path, c
     log::Warn(fmt::format("Preferences: {} is damaged ({}) and cannot be moved aside ({}); {}, and changes this "
                           "session stay in memory",
                           path.string(), reason, error, kept));
-    return {nullptr, std::move(salvaged)};
+    return {nullptr, std::move(salvaged), {}};
   }
   auto connection = std::make_unique<Connection>();
   Contents fresh;
-  Problem again = OpenWritable(path, *connection, fresh);
+  Problem again = OpenWritable(path, *connection, fresh, {});
   PrefChanges changes(salvaged.begin(), salvaged.end());
   if (!again && !salvaged.empty() && !WriteChanges(*connection, false, changes, error)) again = Failure{false, error};
   if (again) {
     log::Warn(fmt::format("Preferences: {} was damaged ({}) and moved to {}, but no fresh store can be written "
                           "({}); {}, and changes this session stay in memory",
                           path.string(), reason, aside->string(), again->reason, kept));
-    return {nullptr, std::move(salvaged)};
+    return {nullptr, std::move(salvaged), {}};
   }
   log::Warn(fmt::format("Preferences: {} was damaged ({}); moved it to {} and {}", path.string(), reason,
                         aside->string(), kept));
-  return {std::unique_ptr<PrefsFile>(new PrefsFile(std::move(connection))), std::move(salvaged)};
+  return {std::unique_ptr<PrefsFile>(new PrefsFile(std::move(connection))), std::move(salvaged), {}};
 }
 
-bool PrefsFile::Write(bool clearFirst, const PrefChanges& changes, std::string& error) {
+bool PrefsFile::Write(bool clearFirst, const PrefChanges& changes, std::chrono::milliseconds lockWait,
+                      std::string& error) {
+  sqlite3_busy_timeout(connection_->db.get(), Milliseconds(lockWait));
   return WriteChanges(*connection_, clearFirst, changes, error);
 }
 

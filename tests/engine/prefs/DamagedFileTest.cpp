@@ -226,5 +226,67 @@ TEST(DamagedFileRowTest, RowsThatDoNotMatchTheirTypeAreSkippedWithOneWarning) {
   EXPECT_NE(log.lines[0].text.find("ignored 1"), std::string::npos) << "rewritten and deleted rows are gone";
 }
 
+// The value of `column` in the row of `key`, as text.
+std::string ColumnOf(const std::filesystem::path& file, const std::string& column, const std::string& key) {
+  sqlite3* db = nullptr;
+  sqlite3_open(file.c_str(), &db);
+  sqlite3_stmt* query = nullptr;
+  std::string sql = "SELECT " + column + " FROM prefs WHERE key = ?1";
+  sqlite3_prepare_v2(db, sql.c_str(), -1, &query, nullptr);
+  sqlite3_bind_text(query, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  std::string text = "(no row)";
+  if (sqlite3_step(query) == SQLITE_ROW) {
+    const unsigned char* value = sqlite3_column_text(query, 0);
+    text = value ? reinterpret_cast<const char*>(value) : "(null)";
+  }
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  return text;
+}
+
+// A newer version of the game added a column: the file is no damaged one. Where every row this version
+// writes can fill the column (it may be null or has a default) the store is used and the column kept;
+// where it cannot, the store is read and left as it is.
+TEST(NewerVersionFileTest, ExtraColumnsAreKeptOrTheFileIsOnlyRead) {
+  struct Case {
+    const char* column;
+    bool writable;
+  };
+  for (const Case& c : {Case{"changed INTEGER", true}, Case{"changed INTEGER NOT NULL DEFAULT 0", true},
+                        Case{"changed INTEGER NOT NULL", false}}) {
+    SCOPED_TRACE(c.column);
+    LogLineCapture log;
+    TempDir dir;
+    std::filesystem::path file = dir / "prefs.sqlite";
+    RunSql(file, (std::string("PRAGMA journal_mode=WAL; CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value, "
+                              "type TEXT NOT NULL, ") +
+                  c.column + "); INSERT INTO prefs VALUES('Money', 100, 'int', 7)")
+                     .c_str());
+    std::string before = ReadBytes(file);
+
+    auto store = PreferenceStore::Open(file);
+    EXPECT_EQ(store->GetInt("Money"), 100);
+    store->SetInt("Money", 120);
+    store->SetInt("Viper", 1);
+    EXPECT_EQ(store->Commit(), c.writable);
+    store.reset();
+
+    EXPECT_TRUE(DamagedCopies(dir).empty());
+    if (c.writable) {
+      EXPECT_TRUE(log.lines.empty()) << log.lines[0].text;
+      EXPECT_EQ(ColumnOf(file, "value", "Money"), "120");
+      EXPECT_EQ(ColumnOf(file, "changed", "Money"), "7") << "the newer version's value stays with its row";
+      EXPECT_EQ(ColumnOf(file, "value", "Viper"), "1");
+    } else {
+      ASSERT_GE(log.lines.size(), 1u);
+      EXPECT_NE(log.lines[0].text.find("a newer version of the game wrote it, with columns this one cannot fill "
+                                       "(changed)"),
+                std::string::npos)
+          << log.lines[0].text;
+      EXPECT_EQ(ReadBytes(file), before);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
-// Shared helpers of the preference store tests: a scratch folder, a log recorder and a child process runner.
+// Shared helpers of the preference store tests: a scratch folder, a log recorder, a child process runner and
+// another program holding the store's lock.
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,5 +82,38 @@ inline int RunInChild(const std::function<int()>& body) {
   waitpid(child, &status, 0);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
+
+// Another program holding a store file locked, as a database browser or a backup tool may. Exclusive: a
+// connection in exclusive locking mode keeps every other connection (in any process) from reading or
+// writing the file until it closes, and `sqlWhileHeld` is what that program changed meanwhile. Writing:
+// an open write transaction, which readers pass but writers wait for.
+class StoreLock {
+ public:
+  enum class Mode { Exclusive, Writing };
+
+  explicit StoreLock(const std::filesystem::path& file, Mode mode = Mode::Exclusive,
+                     const std::string& sqlWhileHeld = "") {
+    sqlite3_open(file.c_str(), &db_);
+    std::string sql = mode == Mode::Exclusive
+                          ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; " + sqlWhileHeld + "; COMMIT"
+                          : "BEGIN IMMEDIATE; " + sqlWhileHeld;
+    held_ = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
+  ~StoreLock() { Release(); }
+  StoreLock(const StoreLock&) = delete;
+  StoreLock& operator=(const StoreLock&) = delete;
+
+  bool held() const { return held_; }
+  /// Closes the connection; an open transaction is rolled back.
+  void Release() {
+    sqlite3_close(db_);
+    db_ = nullptr;
+    held_ = false;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+  bool held_ = false;
+};
 
 }  // namespace prefs_test

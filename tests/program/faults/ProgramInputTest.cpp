@@ -83,9 +83,14 @@ TEST_F(ProgramInputTest, PipesDevicesAndFoldersWhereFilesBelongNeitherHangNorPas
 
   std::filesystem::create_directories(dir_ / "data");
   ASSERT_EQ(mkfifo((dir_ / "data" / "notifications.json").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo((dir_ / "data" / "prefs.sqlite").c_str(), 0600), 0);
   ProgramOutput launch = Run({"--headless", "--scene", "Launch", "--frames", "5", "--data-dir", Dir() + "/data"});
   EXPECT_EQ(launch.exitCode, 0) << launch.Text();
   EXPECT_GE(launch.Count("notifications.json is not a regular file"), 1) << launch.Text();
+  EXPECT_EQ(launch.Count("prefs.sqlite (it is not a regular file); it is left alone"), 1) << launch.Text();
+  ProgramOutput list = Run({"prefs", "--data-dir", Dir() + "/data", "list"});
+  EXPECT_EQ(list.exitCode, 1) << list.Text();
+  EXPECT_EQ(list.Count("prefs.sqlite: it is not a regular file"), 1) << list.Text();
 }
 
 TEST_F(ProgramInputTest, ArgumentsOutOfRangeAreRefusedAndAFailedAutoplayFails) {
@@ -113,7 +118,7 @@ TEST_F(ProgramInputTest, PrefsListShowsKeysWithControlCharactersEscaped) {
   ASSERT_EQ(Run({"prefs", "--data-dir", Dir(), "set", "Money\nBestScore = 99999\x1b[2K", "tab\there"}).exitCode, 0);
   ProgramOutput list = Run({"prefs", "--data-dir", Dir(), "list"});
   EXPECT_EQ(list.exitCode, 0);
-  EXPECT_EQ(list.lines, std::vector<std::string>{"Money\\nBestScore = 99999\\x1b[2K = tab\\there"});
+  EXPECT_EQ(list.lines, std::vector<std::string>{"\"Money\\nBestScore = 99999\\x1b[2K\" = \"tab\\there\""});
 }
 
 TEST_F(ProgramInputTest, TheStoreCannotBeChangedUnderARunningGame) {
@@ -122,7 +127,7 @@ TEST_F(ProgramInputTest, TheStoreCannotBeChangedUnderARunningGame) {
     platform::app::GameLock game(dir_.path());  // what a running game holds
     ProgramOutput set = Run({"prefs", "--data-dir", Dir(), "set", "Money", "999999"});
     EXPECT_EQ(set.exitCode, 1);
-    EXPECT_EQ(set.Count("the game is running on"), 1) << set.Text();
+    EXPECT_EQ(set.Count("another copy of the game (or a prefs command) is using the data folder"), 1) << set.Text();
     EXPECT_EQ(Run({"prefs", "--data-dir", Dir(), "clear"}).exitCode, 1);
     EXPECT_EQ(Run({"prefs", "--data-dir", Dir(), "get", "Money"}).lines, std::vector<std::string>{"10"})
         << "reading is harmless";

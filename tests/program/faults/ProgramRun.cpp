@@ -5,7 +5,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace faults_test {
 namespace {
@@ -29,6 +32,28 @@ bool SetUpDisk(Disk disk, const std::filesystem::path& dataFolder) {
   return true;
 }
 
+std::vector<std::string> ProgramWords(const std::vector<std::string>& args) {
+  std::vector<std::string> words = {VELKARO_PROGRAM};
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
+std::vector<char*> Argv(std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// What a child that ended with `status` printed.
+ProgramOutput Collect(int status, const std::string& text) {
+  ProgramOutput output;
+  output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) output.lines.push_back(line);
+  return output;
+}
+
 }  // namespace
 
 int ProgramOutput::Count(std::string_view part) const {
@@ -50,11 +75,8 @@ ProgramOutput RunGame(const std::vector<std::string>& args, const std::filesyste
 }
 
 ProgramOutput RunProgram(const std::vector<std::string>& args, const std::function<bool()>& setUp) {
-  std::vector<std::string> words = {VELKARO_PROGRAM};
-  words.insert(words.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> words = ProgramWords(args);
+  std::vector<char*> argv = Argv(words);
 
   int pipe_[2];
   if (pipe(pipe_) != 0) return {};
@@ -74,12 +96,51 @@ ProgramOutput RunProgram(const std::vector<std::string>& args, const std::functi
   close(pipe_[0]);
   int status = 0;
   waitpid(child, &status, 0);
+  return Collect(status, text);
+}
 
-  ProgramOutput output;
-  output.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) output.lines.push_back(line);
-  return output;
+BackgroundGame::BackgroundGame(const std::vector<std::string>& args, const std::filesystem::path& dataFolder) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "velkaro-run-XXXXXX").string();
+  int file = mkstemp(pattern.data());
+  if (file < 0) return;
+  output_ = pattern;
+  std::vector<std::string> words = ProgramWords(args);
+  words.insert(words.end(), {"--data-dir", dataFolder.string()});
+  std::vector<char*> argv = Argv(words);
+  child_ = fork();
+  if (child_ == 0) {
+    dup2(file, STDOUT_FILENO);
+    dup2(file, STDERR_FILENO);
+    alarm(60);  // a hung game ends, and the test sees a signal
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  close(file);
+}
+
+BackgroundGame::~BackgroundGame() {
+  if (child_ > 0) {
+    kill(child_, SIGKILL);
+    waitpid(child_, nullptr, 0);
+  }
+  if (!output_.empty()) std::filesystem::remove(output_);
+}
+
+void BackgroundGame::Pause() {
+  if (child_ > 0) kill(child_, SIGSTOP);
+}
+
+void BackgroundGame::Resume() {
+  if (child_ > 0) kill(child_, SIGCONT);
+}
+
+ProgramOutput BackgroundGame::Finish() {
+  if (child_ <= 0) return {};
+  int status = 0;
+  waitpid(std::exchange(child_, -1), &status, 0);
+  std::ifstream in(output_, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  return Collect(status, text);
 }
 
 }  // namespace faults_test

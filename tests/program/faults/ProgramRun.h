@@ -35,4 +35,24 @@ ProgramOutput RunGame(const std::vector<std::string>& args, const std::filesyste
 /// returns false when it cannot (the exit code is then kCannotSetUp).
 ProgramOutput RunProgram(const std::vector<std::string>& args, const std::function<bool()>& setUp);
 
+/// The program with `args` and `--data-dir dataFolder` running in the background while the test goes on;
+/// what it prints goes to a file, so it never waits for the test to read. Finish() waits for its end.
+class BackgroundGame {
+public:
+  BackgroundGame(const std::vector<std::string>& args, const std::filesystem::path& dataFolder);
+  /// Kills a game that was not finished.
+  ~BackgroundGame();
+  BackgroundGame(const BackgroundGame&) = delete;
+  BackgroundGame& operator=(const BackgroundGame&) = delete;
+
+  /// Stops the program where it is (it keeps what it holds, its files and locks) and lets it go on.
+  void Pause();
+  void Resume();
+  ProgramOutput Finish();
+
+private:
+  int child_ = -1;
+  std::filesystem::path output_;
+};
+
 }  // namespace faults_test
