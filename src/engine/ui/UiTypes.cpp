@@ -43,7 +43,7 @@ void RegisterUiTypes() {
   types()
       .Add<UiText>("UiText")
       .Field("text", &UiText::text)
-      .Field("fontSize", &UiText::fontSize)
+      .Field("fontSize", &UiText::fontSize, InRange<float>{0, UiText::kMaxFontSize})
       .Field("color", &UiText::color)
       .Field("alignment", &UiText::alignment)
       .Field("bold", &UiText::bold)

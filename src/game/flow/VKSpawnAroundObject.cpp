@@ -59,9 +59,9 @@ void VKSpawnAroundObject::Register() {
   platform::types()
       .AddRecord<SpawnGroup>("SpawnGroup")
       .Field("spawnObjects", &SpawnGroup::spawnObjects)
-      .Field("spawnRate", &SpawnGroup::spawnRate)
-      .Field("spawnRateCount", &SpawnGroup::spawnRateCount)
-      .Field("spawnIndex", &SpawnGroup::spawnIndex)
+      .Field("spawnRate", &SpawnGroup::spawnRate, platform::InRange<float>{SpawnGroup::kMinSpawnRate, SpawnGroup::kMaxSpawnSeconds})
+      .Field("spawnRateCount", &SpawnGroup::spawnRateCount, platform::InRange<float>{0, SpawnGroup::kMaxSpawnSeconds})
+      .Field("spawnIndex", &SpawnGroup::spawnIndex, platform::AtLeast<int>{0})
       .Field("spawnObjectDistance", &SpawnGroup::spawnObjectDistance)
       .Field("type", &SpawnGroup::type);
   platform::types()
