@@ -34,6 +34,15 @@ void InputState::BindAxisKeys(std::string axis, Key negative, Key positive) {
   axisKeys_.push_back({std::move(axis), negative, positive});
 }
 
+bool InputState::HasButton(std::string_view button) const {
+  if (button == kScrollUpButton || button == kScrollDownButton) return true;
+  return std::ranges::any_of(keyButtons_, [&](const auto& binding) { return binding.second == button; });
+}
+
+bool InputState::HasAxis(std::string_view axis) const {
+  return std::ranges::any_of(axisKeys_, [&](const AxisKeys& keys) { return keys.axis == axis; });
+}
+
 void InputState::Press(State& s) {
   if (++s.sources == 1 && !s.held) {
     s.held = true;

@@ -10,6 +10,7 @@
 #include "engine/ui/UiKeyboardHint.h"
 #include "engine/ui/UiPanelSwitch.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiScrollText.h"
 #include "engine/ui/UiText.h"
 
 namespace platform::ui {
@@ -48,6 +49,9 @@ void RegisterUiTypes() {
       .Field("alignment", &UiText::alignment)
       .Field("bold", &UiText::bold)
       .Field("wrap", &UiText::wrap);
+  types()
+      .Add<UiScrollText>("UiScrollText")
+      .Field("wheelLines", &UiScrollText::wheelLines, InRange<float>{0.01f, UiScrollText::kMaxWheelLines});
   types()
       .Add<UiImage>("UiImage")
       .Field("color", &UiImage::color)
