@@ -259,6 +259,10 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     std::cerr << "velkaro: " << player->refused() << " input-script command(s) refused; see the log\n";
     if (code == 0) code = 1;
   }
+  if (dumpEvery && dumpEvery->failed()) {
+    std::cerr << "velkaro: cannot write the screen dump " << options.dumpFile.string() << "; see the log\n";
+    if (code == 0) code = 1;
+  }
   if (hooks.onQuit) hooks.onQuit();
   if (!Prefs().Commit()) {
     std::cerr << "velkaro: the last changes to the preferences could not be saved (see the log above); they are "

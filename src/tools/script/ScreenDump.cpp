@@ -92,7 +92,8 @@ std::string DumpLine(Engine& engine, const DumpSources& sources) {
   if (sources.player) {
     if (std::optional<json> player = sources.player()) line["player"] = *player;
   }
-  return line.dump();
+  // Texts may come from outside (a downloaded policy): bad UTF-8 shows as U+FFFD, as in every dump.
+  return line.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 bool AppendDumpLine(const std::filesystem::path& file, const std::string& line) {
@@ -105,7 +106,9 @@ bool AppendDumpLine(const std::filesystem::path& file, const std::string& line) 
 }
 
 void DumpEvery::Render() {
-  if (every_ > 0 && engine_.clock().frame() % every_ == 0) AppendDumpLine(file_, DumpLine(engine_, sources_));
+  if (every_ > 0 && engine_.clock().frame() % every_ == 0 && !AppendDumpLine(file_, DumpLine(engine_, sources_))) {
+    failed_ = true;
+  }
 }
 
 }  // namespace platform::script

@@ -58,12 +58,15 @@ public:
   DumpEvery(Engine& engine, uint64_t every, std::filesystem::path file, DumpSources sources)
       : engine_(engine), every_(every), file_(std::move(file)), sources_(std::move(sources)) {}
   void Render() override;
+  /// Some line could not be written; the program's exit status says so.
+  bool failed() const { return failed_; }
 
 private:
   Engine& engine_;
   uint64_t every_;
   std::filesystem::path file_;
   DumpSources sources_;
+  bool failed_ = false;
 };
 
 }  // namespace platform::script
