@@ -186,6 +186,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
 
   std::filesystem::path dataFolder = DataFolder(options.dataDir);
   if (!FoundDataFolder(dataFolder)) return 2;
+  CatchQuitSignals();  // before the window: its library then leaves the signals to us
   OpenDataFolder(dataFolder);
   GameLock lock(dataFolder);
   if (replay) InstallRecordedPrefs(replay->settings);
