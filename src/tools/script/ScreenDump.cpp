@@ -8,6 +8,7 @@
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiScrollText.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTree.h"
@@ -36,6 +37,9 @@ std::optional<json> Widget(const ui::UiNode& node, const ui::UiButton* focused) 
   json widget = {{"path", object.path()}, {"rect", {node.rect.x, node.rect.y, node.rect.width, node.rect.height}}};
   if (text) widget["text"] = text->text;
   if (image && image->type == "filled") widget["fill"] = image->fillAmount();
+  if (const auto* scroll = Enabled<ui::UiScrollText>(object)) {
+    widget["scroll"] = {{"offset", scroll->offset()}, {"range", scroll->range()}};
+  }
   widget["button"] = button != nullptr;
   widget["focused"] = button && button == focused;
   return widget;

@@ -10,7 +10,8 @@
 //               active object below it with an enabled text, image or button, in drawing order:
 //               {"path", "rect" ([x, y, width, height] in window pixels from the top left),
 //                "text" (its text, if it has one), "fill" (a filled image's amount, 0 to 1),
-//                "button" (true/false), "focused" (true for the keyboard focus's button)}
+//                "button" (true/false), "focused" (true for the keyboard focus's button),
+//                "scroll" (a scroll text's {"offset", "range"} in canvas units, if it is one)}
 //   ads         the ads simulator's overlays on show: {"kind": "banner" | "interstitial" |
 //               "rewardedVideo", "adUnitId", ...}; banners carry "rect" [x, y, width, height], the
 //               full-screen ads "closeRect", their close button's
