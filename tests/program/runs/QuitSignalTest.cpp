@@ -26,19 +26,26 @@ std::string ReadAll(const std::filesystem::path& file) {
   return text.str();
 }
 
-// Starts the program with its output in `out`; -1 when it cannot start.
-pid_t Start(const std::vector<std::string>& args, const std::filesystem::path& out) {
+// Starts the program with its output in `out` and `extraEnvironment` on top of this process's; -1 when
+// it cannot start.
+pid_t Start(const std::vector<std::string>& args, const std::filesystem::path& out,
+            const std::vector<std::string>& extraEnvironment) {
   std::vector<std::string> all = {VELKARO_PROGRAM};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : all) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  std::vector<std::string> environment(extraEnvironment);
+  for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+  std::vector<char*> envp;
+  for (std::string& variable : environment) envp.push_back(variable.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_adddup2(&files, STDOUT_FILENO, STDERR_FILENO);
   pid_t child = -1;
-  if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ) != 0) child = -1;
+  if (posix_spawn(&child, argv[0], &files, nullptr, argv.data(), envp.data()) != 0) child = -1;
   posix_spawn_file_actions_destroy(&files);
   return child;
 }
@@ -74,7 +81,9 @@ TEST(QuitSignal, TermIntAndHupRunTheQuitStepsAndExitZero) {
       std::filesystem::create_directories(folder);
       std::vector<std::string> args = mode.args;
       args.insert(args.end(), {"--data-dir", folder.string(), "--assets", VELKARO_ASSETS_DIR});
-      const pid_t child = Start(args, folder / "out.txt");
+      // In a sanitizer build the GL driver, unloaded at exit, leaks where no suppression can name it.
+      const pid_t child = Start(args, folder / "out.txt",
+                                mode.window ? std::vector<std::string>{"LSAN_OPTIONS=detect_leaks=0"} : std::vector<std::string>{});
       ASSERT_GT(child, 0);
       // Frames are running once the log has a line stamped with one.
       const bool running = Eventually(folder / "velkaro.log", "[frame ", 60);
