@@ -36,11 +36,11 @@ void InputState::BindAxisKeys(std::string axis, Key negative, Key positive) {
 
 bool InputState::HasButton(std::string_view button) const {
   if (button == kScrollUpButton || button == kScrollDownButton) return true;
-  return std::ranges::any_of(keyButtons_, [&](const auto& binding) { return binding.second == button; });
+  return std::any_of(keyButtons_.begin(), keyButtons_.end(), [&](const auto& binding) { return binding.second == button; });
 }
 
 bool InputState::HasAxis(std::string_view axis) const {
-  return std::ranges::any_of(axisKeys_, [&](const AxisKeys& keys) { return keys.axis == axis; });
+  return std::any_of(axisKeys_.begin(), axisKeys_.end(), [&](const AxisKeys& keys) { return keys.axis == axis; });
 }
 
 void InputState::Press(State& s) {
