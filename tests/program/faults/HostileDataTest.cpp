@@ -67,6 +67,8 @@ TEST_F(HostileDataTest, CountsTextsRatesAndTimesBeyondTheirBoundsAreRefused) {
       {"HugeFont", R"({"type": "UiText", "fontSize": 1e6})", "field `fontSize` must be between 0 and 400, got 1000000.0"},
       {"NegativeSpawnRate", R"({"type": "VKSpawnAroundObject", "spawnGroups": [{"spawnRate": -1}]})",
        "field `spawnGroups[0].spawnRate` must be between 0.1 and 3600, got -1"},
+      {"ParticleFlood", R"({"type": "ParticleEmitter", "maxParticles": 1000000000})",
+       "field `maxParticles` must be between 0 and 10000, got 1000000000"},
       {"BossTimeZero", R"({"type": "BossSpwaner", "spawnTime": 0})", "field `spawnTime` must be between 1 and 3600, got 0"},
   };
   for (const Case& c : cases) {
