@@ -210,6 +210,7 @@ FieldDef<Owner> MakeField(std::string name, M B::*member) {
 // Bounds a field states for its data, given at its registration (`.Field("count", &T::count,
 // InRange<int>{0, 2000})`); a value outside them fails the load at the value's line, naming the file,
 // the object path and the field. Each bound's Violation says what is wrong, or "" when the value fits.
+// Text fields need no bound of their own: each reads at most kMaxDataTextBytes.
 
 /// The smallest value a number field accepts.
 template <class M>
@@ -222,11 +223,6 @@ struct InRange {
   M minimum;
   M maximum;
 };
-/// The most bytes a text field accepts (every text field accepts kMaxDataTextBytes at most), or the
-/// most items a list field does.
-struct AtMostItems {
-  size_t count;
-};
 
 template <class M>
 std::string Violation(const AtLeast<M>& bound, const M& value, const DataNode& node) {
@@ -236,15 +232,6 @@ template <class M>
 std::string Violation(const InRange<M>& bound, const M& value, const DataNode& node) {
   if (value >= bound.minimum && value <= bound.maximum) return {};
   return fmt::format("must be between {} and {}, got ", bound.minimum, bound.maximum) + node.Describe();
-}
-inline std::string Violation(const AtMostItems& bound, const std::string& value, const DataNode&) {
-  if (value.size() <= bound.count) return {};
-  return fmt::format("must be at most {} bytes long, got {} bytes", bound.count, value.size());
-}
-template <class T>
-std::string Violation(const AtMostItems& bound, const std::vector<T>& value, const DataNode&) {
-  if (value.size() <= bound.count) return {};
-  return fmt::format("must hold at most {} items, got {}", bound.count, value.size());
 }
 
 /// As MakeField above, refusing data that `bound` does not accept.

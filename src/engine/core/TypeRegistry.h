@@ -95,7 +95,7 @@ public:
     if (info_) info_->fields.push_back(MakeField<Component, T>(std::move(name), member));
     return *this;
   }
-  /// A field with bounds on its data (Fields.h: AtLeast, InRange, AtMostItems).
+  /// A field with bounds on its data (Fields.h: AtLeast, InRange).
   template <class M, class B, class Bound>
     requires std::is_base_of_v<B, T>
   TypeBuilder& Field(std::string name, M B::*member, Bound bound) {
@@ -146,7 +146,7 @@ public:
     if (active_) RecordType<T>::Fields().push_back(MakeField<T, T>(std::move(name), member));
     return *this;
   }
-  /// A field with bounds on its data (Fields.h: AtLeast, InRange, AtMostItems).
+  /// A field with bounds on its data (Fields.h: AtLeast, InRange).
   template <class M, class Bound>
   RecordBuilder& Field(std::string name, M T::*member, Bound bound) {
     if (active_) RecordType<T>::Fields().push_back(MakeField<T, T>(std::move(name), member, bound));
