@@ -19,4 +19,9 @@ int RunSteps(std::function<bool()> step, std::function<int()> finish);
 /// Elsewhere nothing.
 void StepNow();
 
+/// Turns the termination signals (SIGTERM, SIGINT, SIGHUP) into a quit request the frame loop takes up
+/// (RaiseQuitSignal), so that the quit steps run and the program exits 0; a second signal ends the
+/// program at once. Call it before the window opens. Nothing where there are no signals.
+void CatchQuitSignals();
+
 }  // namespace platform::app

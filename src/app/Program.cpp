@@ -210,6 +210,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   if (!FoundDataFolder(dataFolder)) return 2;
   std::unique_ptr<GameLock> lock = OpenDataFolder(dataFolder);
   if (!lock) return 1;
+  CatchQuitSignals();  // before the window: its library then leaves the signals to us
   if (replay) InstallRecordedPrefs(replay->settings);
   std::filesystem::path assets = AssetsFolder(options.assetsDir);
   RegisterEngineTypes();
@@ -282,6 +283,10 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   }
   if (player && player->refused() > 0) {
     std::cerr << "velkaro: " << player->refused() << " input-script command(s) refused; see the log\n";
+    if (code == 0) code = 1;
+  }
+  if (dumpEvery && dumpEvery->failed()) {
+    std::cerr << "velkaro: cannot write the screen dump " << options.dumpFile.string() << "; see the log\n";
     if (code == 0) code = 1;
   }
   if (hooks.onQuit) hooks.onQuit();

@@ -33,7 +33,7 @@ void WindowInput::Handle(const DeviceEvent& event, glm::ivec2 viewport) {
                  [&](const KeyEvent& e) { OnKey(e); },
                  [&](const MouseMoveEvent& e) { OnMouseMove(e); },
                  [&](const MouseButtonEvent& e) { OnMouseButton(e, viewport); },
-                 [&](const MouseWheelEvent&) {},
+                 [&](const MouseWheelEvent& e) { OnWheel(e); },
                  [&](const TouchEvent& e) { OnTouch(e, viewport); },
                  [&](const GamepadConnectionEvent& e) { OnPadConnection(e); },
                  [&](const GamepadAxisEvent& e) { OnPadAxis(e); },
@@ -59,6 +59,13 @@ void WindowInput::OnKey(const KeyEvent& e) {
 // A finger that holds the pointer owns it: a mouse on the same machine neither moves nor lets go of it.
 void WindowInput::OnMouseMove(const MouseMoveEvent& e) {
   if (!finger_) input_.MovePointer(e.position);
+}
+
+void WindowInput::OnWheel(const MouseWheelEvent& e) {
+  if (e.delta.y == 0) return;
+  const char* button = e.delta.y > 0 ? kScrollUpButton : kScrollDownButton;
+  input_.PressButton(button);
+  input_.ReleaseButton(button);
 }
 
 void WindowInput::OnMouseButton(const MouseButtonEvent& e, glm::ivec2 viewport) {

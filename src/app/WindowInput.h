@@ -1,7 +1,7 @@
 #pragma once
 // The window's events as the engine's input: keys; the mouse or the first finger as the pointer (whichever
 // pressed first holds it until it lets go); gamepads as "Horizontal", "Vertical" (up positive), "Submit"
-// and "Cancel". A press on an ad overlay goes to the ads simulator (close or tap through) and the game
+// and "Cancel"; the mouse wheel's notches as taps of "ScrollUp" and "ScrollDown". A press on an ad overlay goes to the ads simulator (close or tap through) and the game
 // never sees it, nor its release.
 #include "engine/input/InputState.h"
 #include "engine/kits/SimulatedAdsSdk.h"
@@ -40,6 +40,7 @@ private:
 
   void OnKey(const KeyEvent& e);
   void OnMouseMove(const MouseMoveEvent& e);
+  void OnWheel(const MouseWheelEvent& e);
   void OnMouseButton(const MouseButtonEvent& e, glm::ivec2 viewport);
   void PointerDown(glm::vec2 pixel, glm::ivec2 viewport);
   void PointerUp(glm::vec2 pixel);

@@ -63,6 +63,9 @@ void Configure(CURL* curl, const std::string& url, const DownloadLimits& limits,
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
   curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  // Every encoding the library decodes (gzip, deflate), so a compressed body arrives as its text; the
+  // size limit counts the decoded bytes.
+  curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "VelkaroChase/0.1");
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);

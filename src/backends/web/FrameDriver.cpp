@@ -35,6 +35,8 @@ void StepOnce(void* data) {
 
 }  // namespace
 
+void CatchQuitSignals() {}  // a page is closed, never signalled
+
 int RunSteps(std::function<bool()> step, std::function<int()> finish) {
   Loop& loop = TheLoop();
   loop = {std::move(step), std::move(finish)};

@@ -56,7 +56,8 @@ Key KeyFromCode(std::string_view code) {
       {"Space", Key::Space},           {"Escape", Key::Escape},          {"Backspace", Key::Backspace},
       {"Tab", Key::Tab},               {"ShiftLeft", Key::LeftShift},    {"ShiftRight", Key::RightShift},
       {"ControlLeft", Key::LeftControl}, {"ControlRight", Key::RightControl}, {"AltLeft", Key::LeftAlt},
-      {"AltRight", Key::RightAlt}};
+      {"AltRight", Key::RightAlt},     {"PageUp", Key::PageUp},          {"PageDown", Key::PageDown},
+      {"Home", Key::Home},             {"End", Key::End}};
   auto it = named.find(code);
   return it == named.end() ? Key::Unknown : it->second;
 }
@@ -238,6 +239,14 @@ struct Window::Impl {
     return EM_TRUE;
   }
 
+  // Pages give a wheel's turn in pixels or lines; a notch per event keeps only its direction.
+  static EM_BOOL OnWheel(int, const EmscriptenWheelEvent* event, void* data) {
+    auto& impl = *static_cast<Impl*>(data);
+    const auto sign = [](double d) { return d > 0 ? 1.0f : d < 0 ? -1.0f : 0.0f; };
+    impl.queue.push_back(MouseWheelEvent{{sign(event->deltaX), -sign(event->deltaY)}});
+    return EM_TRUE;
+  }
+
   static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* event, void* data) {
     auto& impl = *static_cast<Impl*>(data);
     impl.lastTouchMs = emscripten_get_now();
@@ -288,6 +297,7 @@ void Window::Impl::Listen() {
   emscripten_set_mousedown_callback(kCanvas, this, EM_TRUE, OnMouse);
   emscripten_set_mouseup_callback(kCanvas, this, EM_TRUE, OnMouse);
   emscripten_set_mousemove_callback(kCanvas, this, EM_TRUE, OnMouse);
+  emscripten_set_wheel_callback(kCanvas, this, EM_TRUE, OnWheel);
   emscripten_set_touchstart_callback(kCanvas, this, EM_TRUE, OnTouch);
   emscripten_set_touchmove_callback(kCanvas, this, EM_TRUE, OnTouch);
   emscripten_set_touchend_callback(kCanvas, this, EM_TRUE, OnTouch);

@@ -19,16 +19,16 @@ void RegisterAnimTypes() {
   types().Add<Animator>("Animator").Field("states", &Animator::states).Field("defaultState", &Animator::defaultState);
   types()
       .Add<ParticleEmitter>("ParticleEmitter")
-      .Field("burst", &ParticleEmitter::burst)
-      .Field("rate", &ParticleEmitter::rate)
-      .Field("lifetime", &ParticleEmitter::lifetime)
+      .Field("burst", &ParticleEmitter::burst, InRange<int>{0, ParticleEmitter::kMaxParticles})
+      .Field("rate", &ParticleEmitter::rate, InRange<float>{0, float(ParticleEmitter::kMaxParticles)})
+      .Field("lifetime", &ParticleEmitter::lifetime, InRange<float>{0, ParticleEmitter::kMaxSeconds})
       .Field("speed", &ParticleEmitter::speed)
       .Field("spread", &ParticleEmitter::spread)
       .Field("startSize", &ParticleEmitter::startSize)
       .Field("endSize", &ParticleEmitter::endSize)
       .Field("colorOverLifetime", &ParticleEmitter::colorOverLifetime_)
-      .Field("duration", &ParticleEmitter::duration)
-      .Field("maxParticles", &ParticleEmitter::maxParticles);
+      .Field("duration", &ParticleEmitter::duration, InRange<float>{0, ParticleEmitter::kMaxSeconds})
+      .Field("maxParticles", &ParticleEmitter::maxParticles, InRange<int>{0, ParticleEmitter::kMaxParticles});
 }
 
 }  // namespace platform::anim

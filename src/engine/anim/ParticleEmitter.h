@@ -16,19 +16,24 @@ public:
   ParticleEmitter() = default;
   ~ParticleEmitter() override;
 
-  /// Particles emitted at once when the emitter starts.
+  /// Scene data beyond these is refused: every live particle is simulated and drawn each frame.
+  static constexpr int kMaxParticles = 10000;
+  static constexpr float kMaxSeconds = 3600;
+
+  /// Particles emitted at once when the emitter starts, 0 to kMaxParticles.
   int burst = 20;
-  /// Particles per second afterwards.
+  /// Particles per second afterwards, 0 to kMaxParticles.
   float rate = 0;
-  /// Seconds each particle lives.
+  /// Seconds each particle lives, 0 to kMaxSeconds.
   float lifetime = 1;
   /// Units per second, in a random direction within `spread` degrees of the object's up axis.
   float speed = 4;
   float spread = 60;
   float startSize = 0.3f;
   float endSize = 0.05f;
-  /// Stop emitting after this many seconds; 0: forever.
+  /// Stop emitting after this many seconds, up to kMaxSeconds; 0: forever.
   float duration = 0;
+  /// Live particles at most, 0 to kMaxParticles.
   int maxParticles = 500;
 
   void OnStarted() override;

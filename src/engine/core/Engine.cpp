@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
+#include "engine/base/QuitSignal.h"
 
 #include <algorithm>
 #include <cassert>
@@ -92,6 +93,7 @@ void Engine::RunFrame(float realSeconds) {
   scenes_.EndFrame(clock_.realTime());
   for (EngineSystem* s : systems_) s->EndFrame();
   PhaseEnded(FramePhase::EndOfFrame);
+  if (QuitSignalRaised()) RequestQuit();
 }
 
 void Engine::RunFrames(int count, float realSeconds) {

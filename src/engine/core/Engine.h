@@ -94,7 +94,8 @@ public:
   /// Sets who watches frames; null for no one (then a frame pays one untaken branch per phase).
   void SetFrameObserver(FrameObserver* observer) { observer_ = observer; }
 
-  /// Asks the main loop to stop after this frame.
+  /// Asks the main loop to stop after this frame. A raised quit signal (QuitSignal.h) asks it at the
+  /// end of the frame it arrives in.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 

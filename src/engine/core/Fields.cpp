@@ -37,6 +37,9 @@ void ReadFloat(float& value, const DataNode& node, LoadContext& ctx) {
 
 void ReadString(std::string& value, const DataNode& node, LoadContext& ctx) {
   if (node.kind != DataNode::Kind::String) return ctx.Fail(node.line, "expects a string, got " + node.Describe());
+  if (node.text.size() > kMaxDataTextBytes) {
+    return ctx.Fail(node.line, fmt::format("must be at most {} bytes long, got {} bytes", kMaxDataTextBytes, node.text.size()));
+  }
   value = node.text;
 }
 

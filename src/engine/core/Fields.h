@@ -8,6 +8,8 @@
 #include "engine/data/DataNode.h"
 #include "engine/data/LoadContext.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <functional>
 #include <span>
@@ -75,6 +77,10 @@ struct FieldCodec {
     for (const auto& f : RecordType<T>::Fields()) f.remap(value, remap);
   }
 };
+
+/// The longest text any text field reads from data, in bytes: a block of text drawn and laid out
+/// every frame stays within a frame's time, and a name or address far within it.
+inline constexpr size_t kMaxDataTextBytes = 16 * 1024;
 
 namespace detail {
 void ReadBool(bool& value, const DataNode& node, LoadContext& ctx);
@@ -186,12 +192,6 @@ struct FieldCodec<std::vector<T>> {
   }
 };
 
-/// The smallest value a number field accepts; data below it fails the load at the value's line.
-template <class M>
-struct AtLeast {
-  M minimum;
-};
-
 /// Field definition for member `member` (of T or a base of T) of `Owner`'s subclass `T`.
 template <class Owner, class T, class M, class B>
 FieldDef<Owner> MakeField(std::string name, M B::*member) {
@@ -207,14 +207,42 @@ FieldDef<Owner> MakeField(std::string name, M B::*member) {
   return def;
 }
 
-/// As above, refusing data below `bound`.
-template <class Owner, class T, class M, class B>
-FieldDef<Owner> MakeField(std::string name, M B::*member, AtLeast<M> bound) {
+// Bounds a field states for its data, given at its registration (`.Field("count", &T::count,
+// InRange<int>{0, 2000})`); a value outside them fails the load at the value's line, naming the file,
+// the object path and the field. Each bound's Violation says what is wrong, or "" when the value fits.
+// Text fields need no bound of their own: each reads at most kMaxDataTextBytes.
+
+/// The smallest value a number field accepts.
+template <class M>
+struct AtLeast {
+  M minimum;
+};
+/// The values a number field accepts, both ends included.
+template <class M>
+struct InRange {
+  M minimum;
+  M maximum;
+};
+
+template <class M>
+std::string Violation(const AtLeast<M>& bound, const M& value, const DataNode& node) {
+  return value < bound.minimum ? "must be at least " + fmt::format("{}", bound.minimum) + ", got " + node.Describe() : "";
+}
+template <class M>
+std::string Violation(const InRange<M>& bound, const M& value, const DataNode& node) {
+  if (value >= bound.minimum && value <= bound.maximum) return {};
+  return fmt::format("must be between {} and {}, got ", bound.minimum, bound.maximum) + node.Describe();
+}
+
+/// As MakeField above, refusing data that `bound` does not accept.
+template <class Owner, class T, class M, class B, class Bound>
+FieldDef<Owner> MakeField(std::string name, M B::*member, Bound bound) {
   FieldDef<Owner> def = MakeField<Owner, T>(std::move(name), member);
   def.read = [read = std::move(def.read), member, bound](Owner& owner, const DataNode& node, LoadContext& ctx) {
     read(owner, node, ctx);
-    if (!ctx.failed() && static_cast<T&>(owner).*member < bound.minimum) {
-      ctx.Fail(node.line, "must be at least " + std::to_string(bound.minimum) + ", got " + node.Describe());
+    if (ctx.failed()) return;
+    if (std::string problem = Violation(bound, static_cast<T&>(owner).*member, node); !problem.empty()) {
+      ctx.Fail(node.line, problem);
     }
   };
   return def;

@@ -95,6 +95,13 @@ public:
     if (info_) info_->fields.push_back(MakeField<Component, T>(std::move(name), member));
     return *this;
   }
+  /// A field with bounds on its data (Fields.h: AtLeast, InRange).
+  template <class M, class B, class Bound>
+    requires std::is_base_of_v<B, T>
+  TypeBuilder& Field(std::string name, M B::*member, Bound bound) {
+    if (info_) info_->fields.push_back(MakeField<Component, T>(std::move(name), member, bound));
+    return *this;
+  }
   /// Registers an operation reachable by name.
   template <class R>
   TypeBuilder& Op(std::string name, R (T::*fn)()) {
@@ -139,8 +146,9 @@ public:
     if (active_) RecordType<T>::Fields().push_back(MakeField<T, T>(std::move(name), member));
     return *this;
   }
-  template <class M>
-  RecordBuilder& Field(std::string name, M T::*member, AtLeast<M> bound) {
+  /// A field with bounds on its data (Fields.h: AtLeast, InRange).
+  template <class M, class Bound>
+  RecordBuilder& Field(std::string name, M T::*member, Bound bound) {
     if (active_) RecordType<T>::Fields().push_back(MakeField<T, T>(std::move(name), member, bound));
     return *this;
   }

@@ -34,6 +34,15 @@ void InputState::BindAxisKeys(std::string axis, Key negative, Key positive) {
   axisKeys_.push_back({std::move(axis), negative, positive});
 }
 
+bool InputState::HasButton(std::string_view button) const {
+  if (button == kScrollUpButton || button == kScrollDownButton) return true;
+  return std::any_of(keyButtons_.begin(), keyButtons_.end(), [&](const auto& binding) { return binding.second == button; });
+}
+
+bool InputState::HasAxis(std::string_view axis) const {
+  return std::any_of(axisKeys_.begin(), axisKeys_.end(), [&](const AxisKeys& keys) { return keys.axis == axis; });
+}
+
 void InputState::Press(State& s) {
   if (++s.sources == 1 && !s.held) {
     s.held = true;

@@ -43,6 +43,10 @@ public:
   virtual void OnInputApplied(const InputEvent& event) = 0;
 };
 
+/// The buttons a mouse wheel's notch taps (press and release in one frame).
+inline constexpr const char* kScrollUpButton = "ScrollUp";
+inline constexpr const char* kScrollDownButton = "ScrollDown";
+
 class InputState {
 public:
   /// Installs the standard bindings: arrows and A / D drive "Horizontal", arrows and W / S "Vertical"
@@ -71,6 +75,10 @@ public:
   // Bindings -----------------------------------------------------------------------------------
   void BindKey(Key key, std::string button);
   void BindAxisKeys(std::string axis, Key negative, Key positive);
+  /// Whether a key is bound to `button` (or to `axis`), or it is a wheel's: the names a device can
+  /// reach, which input scripts are held to.
+  bool HasButton(std::string_view button) const;
+  bool HasAxis(std::string_view axis) const;
 
   /// Applies the events queued since the last frame; the engine calls it first in every frame.
   void BeginFrame();

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiImage.h"
+#include "engine/ui/UiScrollText.h"
 #include "engine/ui/UiText.h"
 
 #include <sstream>
@@ -79,6 +80,15 @@ const std::string& WrappedText(const UiText& text, const render::Font& font, flo
   return cache.lines;
 }
 
+// A scrolled text: cut to its rectangle, its box as tall as the text and moved up by the offset.
+void Scroll(render::ScreenText& run, const UiScrollText& scroll, float scale) {
+  const float height = run.font->Measure(run.text, run.size).y;
+  scroll.SetRange(std::max(0.0f, height - run.box.height) / scale);
+  run.clip = run.box;
+  run.box.y -= scroll.offset() * scale;
+  run.box.height = std::max(run.box.height, height);
+}
+
 void DrawText(const UiNode& node, const UiText& text, const UiFonts& fonts, std::vector<UiDrawItem>& out) {
   const render::FontRef& font = fonts.Face(text.bold);
   if (text.text.empty() || !font) return;
@@ -92,6 +102,8 @@ void DrawText(const UiNode& node, const UiText& text, const UiFonts& fonts, std:
   run.size = text.fontSize * node.scale;
   run.box = ToRect(node.rect);
   run.text = text.wrap && run.box.width > 0 ? WrappedText(text, *font, run.size, run.box.width) : text.text;
+  const UiScrollText* scroll = node.object->Get<UiScrollText>();
+  if (scroll && scroll->enabled() && node.scale > 0) Scroll(run, *scroll, node.scale);
   out.emplace_back(std::move(run));
 }
 

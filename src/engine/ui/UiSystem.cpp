@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiText.h"
 
 namespace platform::ui {
 
@@ -20,6 +21,7 @@ void UiSystem::InputRead() {
 
 void UiSystem::Render() {
   HandlePointer();
+  ScrollTexts();
   UiFocus* focus = UiFocus::Current();
   if (focus) focus->Navigate(GetInput(), window_);
   ShowFocus(focus ? focus->Focused(window_) : nullptr);
@@ -39,6 +41,49 @@ void UiSystem::HandlePointer() {
     pointer_.Move(at, window_);
   }
   if (input.PointerUp()) pointer_.Release(over);
+}
+
+void UiSystem::ScrollTexts() {
+  UiScrollText* top = nullptr;
+  UiNode topNode;
+  VisitInterface(window_, [&](const UiNode& node) {
+    UiScrollText* scroll = node.object->Get<UiScrollText>();
+    if (scroll && scroll->enabled() && node.scale > 0) {
+      top = scroll;
+      topNode = node;
+    }
+  });
+  InputState& input = GetInput();
+  const Vec2 at = input.pointerPosition();
+  if (input.PointerDown() && top && topNode.interactable && topNode.rect.Contains(at)) {
+    dragged_ = *top;
+    dragFrom_ = at.y;
+    dragScale_ = topNode.scale;
+  }
+  if (UiScrollText* scroll = dragged_.get(); scroll && scroll->object().activeInHierarchy()) {
+    scroll->ScrollBy((dragFrom_ - at.y) / dragScale_);  // the text follows the pointer
+    dragFrom_ = at.y;
+  }
+  if (input.PointerUp() || (dragged_ && !dragged_->object().activeInHierarchy())) dragged_.reset();
+  if (!top || !topNode.interactable) return;
+
+  const UiText* text = top->object().Get<UiText>();
+  const float line = text && fonts_.regular ? fonts_.Face(text->bold)->LineHeight(text->fontSize) : 0;
+  const float page = std::max(line, topNode.rect.height / topNode.scale - line);
+  float by = 0;
+  if (input.ButtonDown(kScrollUpButton)) by -= top->wheelLines * line;
+  if (input.ButtonDown(kScrollDownButton)) by += top->wheelLines * line;
+  if (input.KeyDown(Key::PageUp)) by -= page;
+  if (input.KeyDown(Key::PageDown)) by += page;
+  // The arrows scroll while there is more to see that way; past the end they move the focus.
+  const bool up = input.KeyDown(Key::Up) && top->offset() > 0;
+  const bool down = input.KeyDown(Key::Down) && top->offset() < top->range();
+  if (up) by -= line;
+  if (down) by += line;
+  if (up || down) input.Claim("Vertical");
+  top->ScrollBy(by);
+  if (input.KeyDown(Key::Home)) top->ScrollTo(0);
+  if (input.KeyDown(Key::End)) top->ScrollTo(top->range());
 }
 
 void UiSystem::SetHovered(UiButton* button) {

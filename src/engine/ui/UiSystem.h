@@ -4,6 +4,8 @@
 // the engine before the system that renders the frame, and tell it the window size. Where the frame's
 // 2D items are gathered by the render system instead, give no renderer and call DrawOn from there.
 //
+// Scroll texts (UiScrollText) follow drags on them, the wheel and their keys in the same phase.
+//
 // Pointer input is handled in the frame's render phase, after the components' steps: what a click
 // changes, game code sees in its next frame step.
 //
@@ -13,6 +15,7 @@
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPointer.h"
+#include "engine/ui/UiScrollText.h"
 
 #include <filesystem>
 #include <vector>
@@ -74,6 +77,8 @@ public:
 
 private:
   void HandlePointer();
+  /// Drags, wheel notches and keys that move the scroll texts (UiScrollText).
+  void ScrollTexts();
   void SetHovered(UiButton* button);
   void ShowFocus(UiButton* button);
   void DrawFocusFrame(const UiFocus& focus, render::ScreenLayer& screen);
@@ -86,6 +91,9 @@ private:
   Ref<UiButton> hovered_;
   Ref<UiButton> focused_;
   Ref<UiDragArea> scripted_;  // the area an input script drags
+  Ref<UiScrollText> dragged_;  // the scroll text a pointer drag moves
+  float dragFrom_ = 0;         // the pointer's height at the drag's last step, pixels
+  float dragScale_ = 1;        // its canvas's pixels per canvas unit
   std::vector<UiDrawItem> lastDraws_;
 };
 

@@ -10,8 +10,11 @@ namespace platform::ui {
 
 class UiText : public Component {
 public:
+  /// Scene data beyond this is refused: glyphs are baked at the size drawn.
+  static constexpr float kMaxFontSize = 400;
+  /// At most kMaxDataTextBytes (Fields.h) from scene data.
   std::string text;
-  /// Height of a line in canvas units.
+  /// Height of a line in canvas units, 0 to kMaxFontSize.
   float fontSize = 32;
   Color color{1, 1, 1, 1};
   /// "left", "center" or "right", then "top", "middle" or "bottom": e.g. "center middle".

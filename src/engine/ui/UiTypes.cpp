@@ -11,6 +11,7 @@
 #include "engine/ui/UiKeyboardHint.h"
 #include "engine/ui/UiPanelSwitch.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/UiScrollText.h"
 #include "engine/ui/UiText.h"
 
 namespace platform::ui {
@@ -44,11 +45,14 @@ void RegisterUiTypes() {
   types()
       .Add<UiText>("UiText")
       .Field("text", &UiText::text)
-      .Field("fontSize", &UiText::fontSize)
+      .Field("fontSize", &UiText::fontSize, InRange<float>{0, UiText::kMaxFontSize})
       .Field("color", &UiText::color)
       .Field("alignment", &UiText::alignment)
       .Field("bold", &UiText::bold)
       .Field("wrap", &UiText::wrap);
+  types()
+      .Add<UiScrollText>("UiScrollText")
+      .Field("wheelLines", &UiScrollText::wheelLines, InRange<float>{0.01f, UiScrollText::kMaxWheelLines});
   types()
       .Add<UiImage>("UiImage")
       .Field("color", &UiImage::color)

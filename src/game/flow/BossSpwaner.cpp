@@ -29,7 +29,7 @@ void BossSpwaner::Register() {
   platform::types()
       .Add<BossSpwaner>("BossSpwaner")
       .Field("_player", &BossSpwaner::_player)
-      .Field("spawnTime", &BossSpwaner::spawnTime)
+      .Field("spawnTime", &BossSpwaner::spawnTime, platform::InRange<float>{kMinSpawnTime, kMaxSpawnTime})
       .Field("_playerSpeed", &BossSpwaner::_playerSpeed)
       .Field("spawnArray", &BossSpwaner::spawnArray)
       .Field("spawnGap", &BossSpwaner::spawnGap)

@@ -10,7 +10,10 @@ namespace Velkaro {
 class BossSpwaner : public platform::Component {
 public:
   platform::ObjectRef _player;
-  float spawnTime = 3;              ///< seconds to the first attempt and between attempts (scaled time)
+  /// Scene data outside these is refused: a boss is one attempt per spawnTime at most.
+  static constexpr float kMinSpawnTime = 1;
+  static constexpr float kMaxSpawnTime = 3600;
+  float spawnTime = 3;              ///< seconds to the first attempt and between attempts (scaled time), kMinSpawnTime to kMaxSpawnTime
   float _playerSpeed = 0;
   platform::TransformRef spawnArray;
   platform::Vec2 spawnGap{0, 0};    ///< nearest (x) and farthest (y) distance from the player's car, units

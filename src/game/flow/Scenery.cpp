@@ -96,9 +96,9 @@ void Scenery::Register() {
       .Field("center", &Scenery::center)
       .Field("offset", &Scenery::offset)
       .Field("pieces", &Scenery::pieces)
-      .Field("count", &Scenery::count)
-      .Field("radius", &Scenery::radius)
-      .Field("clearRadius", &Scenery::clearRadius)
+      .Field("count", &Scenery::count, platform::InRange<int>{0, kMaxCount})
+      .Field("radius", &Scenery::radius, platform::InRange<float>{1, kMaxRadius})
+      .Field("clearRadius", &Scenery::clearRadius, platform::InRange<float>{0, kMaxRadius})
       .Field("scaleRange", &Scenery::scaleRange)
       .Field("seed", &Scenery::seed);
 }

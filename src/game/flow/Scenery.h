@@ -16,12 +16,16 @@ namespace Velkaro {
 
 class Scenery : public platform::Component {
 public:
+  /// Scene data beyond these is refused: each piece is a scene object made with the scene.
+  static constexpr int kMaxCount = 2000;
+  static constexpr float kMaxRadius = 10000;
+
   platform::TransformRef center;                ///< what the disc follows (the camera rig)
   platform::Vec3 offset{0, 0, 0};               ///< world units from `center` to the disc's middle (towards the view)
   std::vector<platform::TransformRef> pieces;   ///< templates, drawn at random; one with a collider is left out
-  int count = 120;                              ///< pieces in the pool
-  float radius = 110;                           ///< units from the centre; beyond it a piece moves ahead
-  float clearRadius = 8;                        ///< units around where `center` starts left empty
+  int count = 120;                              ///< pieces in the pool, 0 to kMaxCount
+  float radius = 110;                           ///< units from the centre, 1 to kMaxRadius; beyond it a piece moves ahead
+  float clearRadius = 8;                        ///< units around where `center` starts left empty, 0 to kMaxRadius
   platform::Vec2 scaleRange{0.7f, 1.4f};        ///< random uniform scale of a piece
   int seed = 19;                                ///< seed of the scenery's own generator
 

@@ -19,9 +19,12 @@ public:
   /// One list of templates placed in turn, one copy per `spawnRate` seconds.
   struct SpawnGroup {
     std::vector<platform::TransformRef> spawnObjects;
-    float spawnRate = 5;                          ///< seconds between two spawns
-    float spawnRateCount = 0;                     ///< seconds left to the next spawn
-    int spawnIndex = 0;                           ///< next template
+    /// Scene data outside these is refused: at most ten copies a second from one group.
+    static constexpr float kMinSpawnRate = 0.1f;
+    static constexpr float kMaxSpawnSeconds = 3600;
+    float spawnRate = 5;                          ///< seconds between two spawns, kMinSpawnRate to kMaxSpawnSeconds
+    float spawnRateCount = 0;                     ///< seconds left to the next spawn, 0 to kMaxSpawnSeconds
+    int spawnIndex = 0;                           ///< next template, 0 or more
     platform::Vec2 spawnObjectDistance{10, 20};   ///< nearest (x) and farthest (y) distance, units
     std::string type;                             ///< a label for scene authors
     float clearAhead = 0;      ///< degrees to each side of the centre's forward kept free early in a run

@@ -152,7 +152,9 @@ platform::Routine Consent::GetTextFromWWW() {
   const platform::kits::DownloadResult& download = **answer;
   if (!download.ok) {
     platform::log::Info("There was: " + DownloadFailure(download));
-  } else if (!LooksLikeWebPage(download.body)) {
+  } else if (std::string refusal = PolicyRefusal(download.body); !refusal.empty()) {
+    platform::log::Info("The downloaded policy is not shown: " + refusal + "; the built-in text is");
+  } else {
     PolicyText = ShownPolicy(WithoutControlCharacters(download.body));
   }
   ShowPolicy(PolicyText);

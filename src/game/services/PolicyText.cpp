@@ -29,6 +29,13 @@ bool LooksLikeWebPage(std::string_view text) {
   return false;
 }
 
+std::string PolicyRefusal(std::string_view body) {
+  if (body.starts_with("\x1f\x8b")) return "it is compressed (gzip)";
+  if (body.find_first_not_of(" \t\r\n\f\v") == std::string_view::npos) return "it is empty";
+  if (LooksLikeWebPage(body)) return "it is a web page";
+  return {};
+}
+
 std::string ShownPolicy(std::string_view text) {
   if (text.size() <= kMaxShownPolicyBytes) return std::string(text);
   size_t end = kMaxShownPolicyBytes;

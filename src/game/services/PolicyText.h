@@ -7,6 +7,10 @@
 /// True when `text` holds a head, div, element or script tag (opening or closing, any case): a web page,
 /// not a policy. The words themselves ("ahead", "individual") are plain text.
 bool LooksLikeWebPage(std::string_view text);
+/// Why a downloaded `body` cannot stand as the policy, or "" when it can: a web page, nothing but
+/// blanks, or still compressed (gzip's magic bytes: the download decodes a body whose encoding the
+/// server declared, so these came undeclared).
+std::string PolicyRefusal(std::string_view body);
 /// `text` without control characters; line breaks stay.
 std::string WithoutControlCharacters(std::string_view text);
 /// How much of a policy the consent panel shows: the panel lays out and draws all of it, while the whole

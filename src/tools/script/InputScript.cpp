@@ -30,6 +30,11 @@ bool ParseFloat(const std::string& text, float& out) {
 }
 
 std::string CheckArguments(const ScriptCommand& c) {
+  static const InputState kStandard;
+  if ((c.verb == "press" || c.verb == "release" || c.verb == "tap") && !kStandard.HasButton(c.args[0])) {
+    return "unknown button `" + c.args[0] + "`";
+  }
+  if (c.verb == "axis" && !kStandard.HasAxis(c.args[0])) return "unknown axis `" + c.args[0] + "`";
   if (c.verb == "axis") {
     float v;
     if (!ParseFloat(c.args[1], v) || v < -1 || v > 1) return "axis value must be a number in [-1, 1]";
@@ -114,7 +119,9 @@ void InputScriptPlayer::BeginFrame() {
 }
 
 void InputScriptPlayer::Render() {
-  for (const std::filesystem::path& file : pendingDumps_) AppendDumpLine(file, DumpLine(engine_, dumpSources_));
+  for (const ScriptCommand* dump : pendingDumps_) {
+    if (!AppendDumpLine(dump->args[0], DumpLine(engine_, dumpSources_))) Refuse(*dump, "cannot write " + dump->args[0]);
+  }
   pendingDumps_.clear();
 }
 
@@ -138,7 +145,7 @@ void InputScriptPlayer::Run(const ScriptCommand& c) {
   if (c.verb == "keyup") return input.ReleaseKey(KeyFromName(a));
   if (c.verb == "quit") return engine_.RequestQuit();
   if (c.verb == "dump") {
-    pendingDumps_.emplace_back(a);
+    pendingDumps_.push_back(&c);
     return;
   }
 

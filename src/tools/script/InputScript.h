@@ -5,9 +5,10 @@
 //   FRAME COMMAND [ARGUMENTS]      FRAME is the frame number (the first frame is 1, the last
 //                                  kMaxScriptFrame), or +N for N frames after the previous command's
 //                                  frame
-//   press BUTTON | release BUTTON  a virtual button ("Submit", "Cancel") goes down / up
+//   press BUTTON | release BUTTON  a virtual button ("Submit", "Cancel") goes down / up; a name no
+//                                  key is bound to is refused at load, like an unknown key
 //   tap BUTTON                     press now, release on the next frame
-//   axis NAME VALUE                sets a device axis ("Horizontal") to VALUE in [-1, 1]
+//   axis NAME VALUE                sets a device axis ("Horizontal", "Vertical") to VALUE in [-1, 1]
 //   key KEY | keydown KEY | keyup KEY   a key ("Escape", "Left", "A") pressed and released, or one edge
 //   click PATH                     clicks the button of the UI object at PATH ("CanvasGame/PauseButton")
 //   hold PATH | unhold PATH        presses / releases the button at PATH (held steering buttons)
@@ -21,7 +22,8 @@
 //
 // A click, hold or drag on an object a player could not touch (inactive, hidden, or below a fade that
 // blocks input), or on a path with no object or no such widget, is refused: one warning names the
-// script line, the frame and the command, and the program exits with 1 when the run is over.
+// script line, the frame and the command, and the program exits with 1 when the run is over. So does
+// a `dump` whose file cannot be written (a full disk, a folder).
 #include "tools/script/ScreenDump.h"
 #include "engine/core/Engine.h"
 
@@ -60,7 +62,8 @@ public:
   /// Writes the frame's dumps.
   void Render() override;
   bool finished() const { return next_ >= commands_.size() && pendingReleases_.empty() && pendingDumps_.empty(); }
-  /// Commands that could not act: no object at the path, no widget of the kind, or a hidden one.
+  /// Commands that could not act: no object at the path, no widget of the kind, a hidden one, or a
+  /// dump that could not be written.
   int refused() const { return refused_; }
 
 private:
@@ -72,7 +75,7 @@ private:
   std::vector<ScriptCommand> commands_;
   size_t next_ = 0;
   std::vector<std::string> pendingReleases_;
-  std::vector<std::filesystem::path> pendingDumps_;
+  std::vector<const ScriptCommand*> pendingDumps_;  // into commands_, which never changes
   DumpSources dumpSources_;
   int refused_ = 0;
 };

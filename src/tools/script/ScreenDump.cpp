@@ -8,6 +8,7 @@
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/UiScrollText.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTree.h"
@@ -36,6 +37,9 @@ std::optional<json> Widget(const ui::UiNode& node, const ui::UiButton* focused) 
   json widget = {{"path", object.path()}, {"rect", {node.rect.x, node.rect.y, node.rect.width, node.rect.height}}};
   if (text) widget["text"] = text->text;
   if (image && image->type == "filled") widget["fill"] = image->fillAmount();
+  if (const auto* scroll = Enabled<ui::UiScrollText>(object)) {
+    widget["scroll"] = {{"offset", scroll->offset()}, {"range", scroll->range()}};
+  }
   widget["button"] = button != nullptr;
   widget["focused"] = button && button == focused;
   return widget;
@@ -92,7 +96,8 @@ std::string DumpLine(Engine& engine, const DumpSources& sources) {
   if (sources.player) {
     if (std::optional<json> player = sources.player()) line["player"] = *player;
   }
-  return line.dump();
+  // Texts may come from outside (a downloaded policy): bad UTF-8 shows as U+FFFD, as in every dump.
+  return line.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
 bool AppendDumpLine(const std::filesystem::path& file, const std::string& line) {
@@ -105,7 +110,9 @@ bool AppendDumpLine(const std::filesystem::path& file, const std::string& line) 
 }
 
 void DumpEvery::Render() {
-  if (every_ > 0 && engine_.clock().frame() % every_ == 0) AppendDumpLine(file_, DumpLine(engine_, sources_));
+  if (every_ > 0 && engine_.clock().frame() % every_ == 0 && !AppendDumpLine(file_, DumpLine(engine_, sources_))) {
+    failed_ = true;
+  }
 }
 
 }  // namespace platform::script

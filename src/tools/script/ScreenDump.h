@@ -10,7 +10,8 @@
 //               active object below it with an enabled text, image or button, in drawing order:
 //               {"path", "rect" ([x, y, width, height] in window pixels from the top left),
 //                "text" (its text, if it has one), "fill" (a filled image's amount, 0 to 1),
-//                "button" (true/false), "focused" (true for the keyboard focus's button)}
+//                "button" (true/false), "focused" (true for the keyboard focus's button),
+//                "scroll" (a scroll text's {"offset", "range"} in canvas units, if it is one)}
 //   ads         the ads simulator's overlays on show: {"kind": "banner" | "interstitial" |
 //               "rewardedVideo", "adUnitId", ...}; banners carry "rect" [x, y, width, height], the
 //               full-screen ads "closeRect", their close button's
@@ -58,12 +59,15 @@ public:
   DumpEvery(Engine& engine, uint64_t every, std::filesystem::path file, DumpSources sources)
       : engine_(engine), every_(every), file_(std::move(file)), sources_(std::move(sources)) {}
   void Render() override;
+  /// Some line could not be written; the program's exit status says so.
+  bool failed() const { return failed_; }
 
 private:
   Engine& engine_;
   uint64_t every_;
   std::filesystem::path file_;
   DumpSources sources_;
+  bool failed_ = false;
 };
 
 }  // namespace platform::script

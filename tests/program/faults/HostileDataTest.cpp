@@ -55,6 +55,29 @@ TEST_F(HostileDataTest, ANegativeShopPriceIsRefused) {
   ExpectRefused("Shop", "scenes/Shop.json:4 object Shop: field `items[1].price` must be at least 0, got -2147483647");
 }
 
+TEST_F(HostileDataTest, CountsTextsRatesAndTimesBeyondTheirBoundsAreRefused) {
+  struct Case {
+    const char* name;
+    std::string component;  // on line 2 of the scene
+    const char* error;      // after "scenes/<name>.json:2 object A: "
+  } cases[] = {
+      {"SceneryCount", R"({"type": "Scenery", "count": 1000000})", "field `count` must be between 0 and 2000, got 1000000"},
+      {"LongText", R"({"type": "UiText", "text": ")" + std::string(128 * 1024, 'x') + "\"}",
+       "field `text` must be at most 16384 bytes long, got 131072 bytes"},
+      {"HugeFont", R"({"type": "UiText", "fontSize": 1e6})", "field `fontSize` must be between 0 and 400, got 1000000.0"},
+      {"NegativeSpawnRate", R"({"type": "VKSpawnAroundObject", "spawnGroups": [{"spawnRate": -1}]})",
+       "field `spawnGroups[0].spawnRate` must be between 0.1 and 3600, got -1"},
+      {"ParticleFlood", R"({"type": "ParticleEmitter", "maxParticles": 1000000000})",
+       "field `maxParticles` must be between 0 and 10000, got 1000000000"},
+      {"BossTimeZero", R"({"type": "BossSpwaner", "spawnTime": 0})", "field `spawnTime` must be between 1 and 3600, got 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("scenes/" + std::string(c.name) + ".json", "{\"objects\": [{\"name\": \"A\", \"components\": [\n" + c.component + "]}]}");
+    ExpectRefused(c.name, "scenes/" + std::string(c.name) + ".json:2 object A: " + c.error);
+  }
+}
+
 TEST_F(HostileDataTest, DataNestedTooDeeplyIsRefusedWhereTheNestingGoesTooFar) {
   const int kDeep = 1'000'000;
   Write("scenes/DeepField.json", "{\"objects\": [{\"name\": \"A\",\n \"position\": " + std::string(kDeep, '[') +

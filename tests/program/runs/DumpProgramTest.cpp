@@ -74,4 +74,26 @@ TEST_F(DumpProgramTest, DumpLinesReadBackTheShopLabelTheScoreAndTheTurningCar) {
   EXPECT_NE(run.out.find("[frame 5 t=0.08s] Gamestarted_1"), std::string::npos) << run.out;
 }
 
+TEST_F(DumpProgramTest, ADumpThatCannotBeWrittenFailsTheRun) {
+  std::filesystem::create_directories(Path("folder"));
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"a script's dump to a full disk", {"--input-script", Path("full.txt").string()}},
+      {"a script's dump to a folder", {"--input-script", Path("folder.txt").string()}},
+      {"--dump-every to a full disk", {"--dump-every", "2", "/dev/full"}},
+  };
+  Write("full.txt", "2 dump /dev/full\n");
+  Write("folder.txt", "2 dump " + Path("folder").string() + "\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = {"--headless", "--frames", "4", "--data-dir", Path("data").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    velkaro_test::ProgramRun run = velkaro_test::RunProgramFile(VELKARO_PROGRAM, args, dir_, "run");
+    EXPECT_EQ(run.code, 1) << run.err;
+    EXPECT_NE((run.out + run.err).find("cannot write"), std::string::npos) << run.out << run.err;
+  }
+}
+
 }  // namespace

@@ -26,6 +26,9 @@ TEST(InputScriptParse, BadLinesNameFileLineAndProblem) {
       {"5 press", "s.txt:1: `press` takes 1 argument(s)"},
       {"5 axis Horizontal 2", "s.txt:1: axis value must be a number in [-1, 1]"},
       {"5 key Hyper", "s.txt:1: unknown key `Hyper`"},
+      {"5 press NoSuchButton", "s.txt:1: unknown button `NoSuchButton`"},
+      {"5 tap submit", "s.txt:1: unknown button `submit`"},
+      {"5 axis Sideways 0.5", "s.txt:1: unknown axis `Sideways`"},
       {"9 tap Submit\n3 tap Submit", "s.txt:2: frame 3 comes before frame 9"},
       {"5 axis Horizontal nan", "s.txt:1: axis value must be a number in [-1, 1]"},
       {"5 axis Horizontal 1e-40", "s.txt:1: axis value must be a number in [-1, 1]"},  // std::stof throws on it
