@@ -18,12 +18,18 @@ glm::mat4 ViewMatrix(const Camera& camera) {
 }
 
 glm::mat4 ProjectionMatrix(const Camera& camera, float aspect) {
-  float vertical = glm::radians(camera.verticalFovDegrees);
-  if (camera.minHorizontalFovDegrees > 0 && aspect > 0) {
-    const float keepsAcross = 2.0f * std::atan(std::tan(glm::radians(camera.minHorizontalFovDegrees) * 0.5f) / aspect);
-    vertical = std::max(vertical, std::min(keepsAcross, glm::radians(150.0f)));
-  }
-  return glm::perspective(vertical, aspect, camera.nearClip, DrawDistance(camera));
+  const float far = DrawDistance(camera);
+  const float vertical = glm::radians(camera.verticalFovDegrees);
+  if (camera.minHorizontalFovDegrees <= 0 || aspect <= 0) return glm::perspective(vertical, aspect, camera.nearClip, far);
+  // Half heights of the view at unit distance: as set, and as widened to keep the width across.
+  const float asSet = std::tan(vertical * 0.5f);
+  const float keepsAcross = std::tan(glm::radians(camera.minHorizontalFovDegrees) * 0.5f) / aspect;
+  const float widened = std::max(asSet, std::min(keepsAcross, std::tan(glm::radians(75.0f))));
+  const float below = std::clamp(camera.wideningBelow, 0.0f, 1.0f) * 2 * (widened - asSet);
+  const float top = asSet + 2 * (widened - asSet) - below;
+  const float bottom = asSet + below;
+  const float n = camera.nearClip;
+  return glm::frustum(-widened * aspect * n, widened * aspect * n, -bottom * n, top * n, n, far);
 }
 
 float DrawDistance(const Camera& camera) {

@@ -29,6 +29,9 @@ struct Camera {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< identity looks along +Z with +Y up
   float verticalFovDegrees = 60.0f;         ///< full vertical field of view
   float minHorizontalFovDegrees = 0.0f;     ///< on narrow screens the vertical view widens to keep this much across
+  /// Share of that widening that goes below the view's centre: 0.5 splits it evenly, 1 puts it all
+  /// below, so a portrait screen shows more ground near the camera instead of more sky.
+  float wideningBelow = 0.5f;
   float nearClip = 0.3f;                    ///< world units, > 0
   float farClip = 1000.0f;                  ///< world units, > nearClip
   Color clearColor{0.19f, 0.30f, 0.47f, 1.0f};  ///< background where there is no sky

@@ -3,6 +3,7 @@
 #include "game/vehicles/BossController.h"
 #include "game/vehicles/Car.h"
 #include "game/vehicles/InfoTouches.h"
+#include "game/vehicles/PadFade.h"
 #include "game/vehicles/PadSide.h"
 #include "game/vehicles/PlayerMoveController.h"
 #include "game/vehicles/SimpleTouchController.h"
@@ -16,6 +17,7 @@ void RegisterVehicleTypes() {
   PlayerMoveController::Register();
   InfoTouches::Register();
   PadSide::Register();
+  PadFade::Register();
 }
 
 }  // namespace Velkaro

@@ -387,6 +387,7 @@ void RenderSystem::UpdateCameraAndLight() {
                          .rotation = main->transform().rotation(),
                          .verticalFovDegrees = main->fieldOfView,
                          .minHorizontalFovDegrees = main->minHorizontalFieldOfView,
+                         .wideningBelow = main->wideningBelow,
                          .nearClip = main->nearPlane,
                          .farClip = main->farPlane,
                          .clearColor = ToRender(main->clearColor),

@@ -93,6 +93,7 @@ void RegisterRenderTypes() {
       .Add<CameraComponent>("Camera")
       .Field("fieldOfView", &CameraComponent::fieldOfView)
       .Field("minHorizontalFieldOfView", &CameraComponent::minHorizontalFieldOfView)
+      .Field("wideningBelow", &CameraComponent::wideningBelow)
       .Field("nearPlane", &CameraComponent::nearPlane)
       .Field("farPlane", &CameraComponent::farPlane)
       .Field("clearColor", &CameraComponent::clearColor)
