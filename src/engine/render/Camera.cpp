@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -44,6 +45,18 @@ std::optional<glm::vec2> WorldToScreen(const Camera& camera, glm::ivec2 viewport
   const glm::vec3 ndc = glm::vec3(clip) / clip.w;
   if (ndc.z < -1.0f || ndc.z > 1.0f) return std::nullopt;
   return glm::vec2((ndc.x * 0.5f + 0.5f) * viewportPixels.x, (0.5f - ndc.y * 0.5f) * viewportPixels.y);
+}
+
+std::optional<glm::vec4> ProjectedBox(const Camera& camera, glm::ivec2 viewportPixels, const glm::mat4& model) {
+  glm::vec2 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec4 local{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f, 1.0f};
+    const std::optional<glm::vec2> p = WorldToScreen(camera, viewportPixels, glm::vec3(model * local));
+    if (!p) return std::nullopt;
+    low = glm::min(low, *p);
+    high = glm::max(high, *p);
+  }
+  return glm::vec4(low, high - low);
 }
 
 }  // namespace platform::render

@@ -48,5 +48,9 @@ glm::mat4 ProjectionMatrix(const Camera& camera, float aspect);
 /// Pixel position (origin top-left, y down) of `worldPoint` in a viewport of `viewportPixels`;
 /// nothing when the point is behind the camera or outside the near/far range.
 std::optional<glm::vec2> WorldToScreen(const Camera& camera, glm::ivec2 viewportPixels, glm::vec3 worldPoint);
+/// The pixel rectangle (x, y, width, height; origin top-left) that the unit cube at `model` (corners at
+/// ±0.5, as the box mesh is) covers in a viewport of `viewportPixels`, not cut to the viewport; nothing
+/// when a corner is behind the camera or outside the near/far range.
+std::optional<glm::vec4> ProjectedBox(const Camera& camera, glm::ivec2 viewportPixels, const glm::mat4& model);
 
 }  // namespace platform::render

@@ -3,6 +3,7 @@
 // active one tagged "MainCamera", else the first active camera.
 #include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/render/Camera.h"
 
 namespace platform::render {
 
@@ -30,6 +31,9 @@ public:
 
   static CameraComponent* Main();
 };
+
+/// What `camera` shows now, as the renderer is given it.
+Camera CameraFrom(const CameraComponent& camera);
 
 /// The one directional light: shines along its object's forward axis.
 class LightComponent : public Component {
