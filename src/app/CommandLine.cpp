@@ -65,7 +65,7 @@ std::string UsageText() {
          "  --assets DIR          read scenes and templates from DIR\n"
          "  --input-script FILE   play the input events of FILE\n"
          "  --screenshot FILE     with --frames N: save the last frame as a PNG\n"
-         "  --window WxH          open the window W by H pixels (default 1280x720)\n"
+         "  --window WxH          the window W by H pixels (default 1280x720); headless too, for dumps\n"
          "  --record FILE         write the run's settings and input to FILE, a replay\n"
          "  --replay FILE         play the replay FILE headless; it ends with the recorded run and digest lines\n"
          "  --dump-every N FILE   append a JSON line of what the screen shows to FILE every N frames\n"

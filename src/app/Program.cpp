@@ -97,6 +97,12 @@ int RunHeadless(Engine& engine, const Options& options, const std::string& scene
   return 0;
 }
 
+// Without a window, `--window` still lays the screen out at its size, for dumps at a phone's shape.
+glm::ivec2 HeadlessViewport(const Options& options) {
+  if (!options.windowSize) return {1280, 720};
+  return {options.windowSize->first, options.windowSize->second};
+}
+
 std::unique_ptr<WindowLoop> OpenWindow(Engine& engine, const Options& options, const GameHooks& hooks,
                                       ProgramKits& kits, const std::filesystem::path& assets) {
   int frames = options.frames;
@@ -235,7 +241,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   std::unique_ptr<WindowLoop>& window = session->window;
   if (!options.headless && !options.autoplay) window = OpenWindow(engine, options, hooks, kits, assets);
   std::optional<ScenePresenter>& headless = session->headless;
-  if (!window) headless.emplace(engine, render::MakeHeadlessRenderer(), assets);
+  if (!window) headless.emplace(engine, render::MakeHeadlessRenderer(HeadlessViewport(options)), assets);
   ui::UiSystem& screen = window ? window->presenter().ui() : headless->ui();
   ShowStoreNotice(window ? window->presenter().system() : headless->system(), assets);
   std::optional<ReplayRecorder>& recorder = session->recorder;

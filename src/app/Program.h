@@ -4,6 +4,7 @@
 // The game plugs in through GameHooks.
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
+#include "tools/script/ScreenDump.h"
 
 #include <nlohmann/json.hpp>
 
@@ -33,8 +34,9 @@ struct GameHooks {
   /// The names of the shop's cars in shop order, each played by `velkaro balance`; may load scenes into
   /// the engine to find them. Null: no balance command.
   std::function<std::vector<std::string>(Engine&)> carNames;
-  /// The player's car as dump lines show it (see ScreenDump.h); nothing when there is none. May be null.
-  std::function<std::optional<nlohmann::json>()> describePlayer;
+  /// The player's car as dump lines show it (see ScreenDump.h), its screen rectangles seen through
+  /// `view`; nothing when there is none. May be null.
+  std::function<std::optional<nlohmann::json>(const script::SceneView& view)> describePlayer;
 };
 
 /// Runs the program; returns its exit code.

@@ -7,7 +7,8 @@ on a phone would use it: every tap and drag is a real touch event at the place t
    event; a tap on YES answers it and starts the sound; the menu's PLAY, the shop's PLAY! (nothing bought)
    start a run;
 2. the run: a finger drags the touch pad (bottom right) to the right and the car turns right, the knob
-   follows; a gamepad's stick to the left turns it back; the screenshot shows sky and ground;
+   follows; a gamepad's stick to the left turns it back; the screenshot shows the car's paint where the
+   screen dump puts it, and ground;
 3. the WebGL context is lost and restored: the run draws again;
 4. reload: the answer, the coins and the car are still there; with 5,000 coins stored, a car bought in the
    shop is still bought, paid and chosen after a reload;
@@ -146,9 +147,9 @@ def is_consent_green(rgb):
     return g > 150 and r < 90 and b < 110
 
 
-def is_sky(rgb):
+def is_car_paint(rgb):
     r, g, b = rgb
-    return b > 150 and b > r + 30
+    return r > 120 and r > g + 60 and r > b + 60
 
 
 def is_grass(rgb):
@@ -420,7 +421,7 @@ def steer(page, shot):
     if shot:
         with open(shot, "wb") as out:
             out.write(picture.data)
-    shows_run(page, picture, "the run")
+    shows_run(page, picture, held, "the run")
     released = page.wait_for("the knob back", lambda s: abs(centre(widget(s, KNOB)["rect"])[0] - x) < 2, 3)
     page.check(released is not None, "the knob did not spring back when the finger lifted")
 
@@ -438,11 +439,15 @@ def turn(before, after):
     return (after - before + 180) % 360 - 180
 
 
-def shows_run(page, picture, what):
-    sky, grass = share(picture.band(0.05, 0.25), is_sky), share(picture.band(0.55, 0.95), is_grass)
+def shows_run(page, picture, state, what):
+    """The player's red car is drawn where the screen dump `state` says its body is, over the ground."""
+    x, y, w, h = state["player"]["rect"]
+    body = [picture.at_window(x + w * i / 8, y + h * j / 8) for i in range(1, 8) for j in range(1, 8)]
+    paint, grass = share(body, is_car_paint), share(picture.band(0.55, 0.95), is_grass)
     colours = picture.distinct_colours()
-    page.check(sky > 0.3 and grass > 0.3 and colours > 200,
-               f"{what} is not drawn: sky {sky:.2f}, ground {grass:.2f} of their bands, {colours} colours")
+    page.check(paint > 0.2 and grass > 0.3 and colours > 200,
+               f"{what} is not drawn: the car's paint {paint:.2f} of its body, ground {grass:.2f} of its band, "
+               f"{colours} colours")
 
 
 def lose_and_restore_context(page):
@@ -455,7 +460,7 @@ def lose_and_restore_context(page):
     time.sleep(1.0)
     page.check(page.screen()["frame"] > frame + 20, "the game's frames stopped with the context")
     page.check(any("context was restored" in line for line in page.console_lines()), "no restore was reported")
-    shows_run(page, page.picture(), "the run after the context was restored")
+    shows_run(page, page.picture(), page.screen(), "the run after the context was restored")
 
 
 def second_tab_waits(page):

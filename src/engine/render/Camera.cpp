@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
@@ -18,12 +19,18 @@ glm::mat4 ViewMatrix(const Camera& camera) {
 }
 
 glm::mat4 ProjectionMatrix(const Camera& camera, float aspect) {
-  float vertical = glm::radians(camera.verticalFovDegrees);
-  if (camera.minHorizontalFovDegrees > 0 && aspect > 0) {
-    const float keepsAcross = 2.0f * std::atan(std::tan(glm::radians(camera.minHorizontalFovDegrees) * 0.5f) / aspect);
-    vertical = std::max(vertical, std::min(keepsAcross, glm::radians(150.0f)));
-  }
-  return glm::perspective(vertical, aspect, camera.nearClip, DrawDistance(camera));
+  const float far = DrawDistance(camera);
+  const float vertical = glm::radians(camera.verticalFovDegrees);
+  if (camera.minHorizontalFovDegrees <= 0 || aspect <= 0) return glm::perspective(vertical, aspect, camera.nearClip, far);
+  // Half heights of the view at unit distance: as set, and as widened to keep the width across.
+  const float asSet = std::tan(vertical * 0.5f);
+  const float keepsAcross = std::tan(glm::radians(camera.minHorizontalFovDegrees) * 0.5f) / aspect;
+  const float widened = std::max(asSet, std::min(keepsAcross, std::tan(glm::radians(75.0f))));
+  const float below = std::clamp(camera.wideningBelow, 0.0f, 1.0f) * 2 * (widened - asSet);
+  const float top = asSet + 2 * (widened - asSet) - below;
+  const float bottom = asSet + below;
+  const float n = camera.nearClip;
+  return glm::frustum(-widened * aspect * n, widened * aspect * n, -bottom * n, top * n, n, far);
 }
 
 float DrawDistance(const Camera& camera) {
@@ -38,6 +45,18 @@ std::optional<glm::vec2> WorldToScreen(const Camera& camera, glm::ivec2 viewport
   const glm::vec3 ndc = glm::vec3(clip) / clip.w;
   if (ndc.z < -1.0f || ndc.z > 1.0f) return std::nullopt;
   return glm::vec2((ndc.x * 0.5f + 0.5f) * viewportPixels.x, (0.5f - ndc.y * 0.5f) * viewportPixels.y);
+}
+
+std::optional<glm::vec4> ProjectedBox(const Camera& camera, glm::ivec2 viewportPixels, const glm::mat4& model) {
+  glm::vec2 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
+  for (int corner = 0; corner < 8; ++corner) {
+    const glm::vec4 local{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f, 1.0f};
+    const std::optional<glm::vec2> p = WorldToScreen(camera, viewportPixels, glm::vec3(model * local));
+    if (!p) return std::nullopt;
+    low = glm::min(low, *p);
+    high = glm::max(high, *p);
+  }
+  return glm::vec4(low, high - low);
 }
 
 }  // namespace platform::render

@@ -29,6 +29,9 @@ struct Camera {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  ///< identity looks along +Z with +Y up
   float verticalFovDegrees = 60.0f;         ///< full vertical field of view
   float minHorizontalFovDegrees = 0.0f;     ///< on narrow screens the vertical view widens to keep this much across
+  /// Share of that widening that goes below the view's centre: 0.5 splits it evenly, 1 puts it all
+  /// below, so a portrait screen shows more ground near the camera instead of more sky.
+  float wideningBelow = 0.5f;
   float nearClip = 0.3f;                    ///< world units, > 0
   float farClip = 1000.0f;                  ///< world units, > nearClip
   Color clearColor{0.19f, 0.30f, 0.47f, 1.0f};  ///< background where there is no sky
@@ -45,5 +48,9 @@ glm::mat4 ProjectionMatrix(const Camera& camera, float aspect);
 /// Pixel position (origin top-left, y down) of `worldPoint` in a viewport of `viewportPixels`;
 /// nothing when the point is behind the camera or outside the near/far range.
 std::optional<glm::vec2> WorldToScreen(const Camera& camera, glm::ivec2 viewportPixels, glm::vec3 worldPoint);
+/// The pixel rectangle (x, y, width, height; origin top-left) that the unit cube at `model` (corners at
+/// ±0.5, as the box mesh is) covers in a viewport of `viewportPixels`, not cut to the viewport; nothing
+/// when a corner is behind the camera or outside the near/far range.
+std::optional<glm::vec4> ProjectedBox(const Camera& camera, glm::ivec2 viewportPixels, const glm::mat4& model);
 
 }  // namespace platform::render

@@ -71,6 +71,13 @@ float BotSteer(const Car& player) {
 
 using platform::ui::UiActionKind;
 
+// Where a car's painted body shows; null when it has none or it is not in front of the camera.
+nlohmann::json BodyRect(const Car& car, const platform::script::SceneView& view) {
+  const platform::Transform* chassis = car.chassis.get();
+  const platform::SceneObject* body = chassis ? chassis->object().FindChild("Body") : nullptr;
+  return body ? view.RectOf(*body) : nlohmann::json(nullptr);
+}
+
 // Steers like a player: drags the touch pad, or holds the left and right buttons. Its hands are outside
 // actions, so a recording of the run keeps them.
 class BotHands {
@@ -197,15 +204,24 @@ uint64_t WorldDigest() {
   return hash;
 }
 
-std::optional<nlohmann::json> DescribePlayer() {
+std::optional<nlohmann::json> DescribePlayer(const platform::script::SceneView& view) {
   GameController* controller = GameController::_instance.get();
   Car* car = controller && controller->gameStarted ? controller->playerObject.get() : nullptr;
   if (!car) return std::nullopt;
   const platform::Vec3 p = car->transform().position();
+  nlohmann::json chasers = nlohmann::json::array();
+  for (Car* other : platform::GetWorld().FindAll<Car>()) {
+    if (other == car || !other->object().activeInHierarchy()) continue;
+    nlohmann::json rect = BodyRect(*other, view);
+    const platform::Vec3 at = other->transform().position();
+    if (!rect.is_null()) chasers.push_back({{"position", {at.x, at.y, at.z}}, {"rect", rect}});
+  }
   return nlohmann::json{{"position", {p.x, p.y, p.z}},
                         {"yaw", platform::DeltaAngle(0, car->transform().eulerAngles().y)},
                         {"health", car->health},
-                        {"boosting", car->Boosting()}};
+                        {"boosting", car->Boosting()},
+                        {"rect", BodyRect(*car, view)},
+                        {"chasers", chasers}};
 }
 
 std::vector<std::string> ShopCarNames(platform::Engine& engine) {

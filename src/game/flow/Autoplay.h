@@ -5,6 +5,7 @@
 //        spawned=.. enemies=.. bosses=.. items=.. obstacles_hit=.. hurdles=.. cause=..
 #include "app/CommandLine.h"
 #include "engine/core/Engine.h"
+#include "tools/script/ScreenDump.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,9 +48,9 @@ std::optional<RunSummary> PlayAutoRun(platform::Engine& engine, const platform::
 /// A hash of what a replay must reproduce: every car's position and health, and the score.
 uint64_t WorldDigest();
 
-/// The player's car as dump lines show it: position, yaw in degrees (-180 to 180), health, boosting;
-/// nothing while no run has a car.
-std::optional<nlohmann::json> DescribePlayer();
+/// The player's car as dump lines show it: position, yaw in degrees (-180 to 180), health, boosting,
+/// and where its body and the other cars' bodies show through `view`; nothing while no run has a car.
+std::optional<nlohmann::json> DescribePlayer(const platform::script::SceneView& view);
 
 /// The names of the cars the shop of "GamePlay" offers, in shop order; loads that scene into `engine`.
 std::vector<std::string> ShopCarNames(platform::Engine& engine);

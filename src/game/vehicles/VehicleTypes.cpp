@@ -4,6 +4,7 @@
 #include "game/vehicles/Car.h"
 #include "game/vehicles/EngineSound.h"
 #include "game/vehicles/InfoTouches.h"
+#include "game/vehicles/PadFade.h"
 #include "game/vehicles/PadSide.h"
 #include "game/vehicles/PlayerMoveController.h"
 #include "game/vehicles/SimpleTouchController.h"
@@ -20,6 +21,7 @@ void RegisterVehicleTypes() {
   PadSide::Register();
   EngineSound::Register();
   SirenSound::Register();
+  PadFade::Register();
 }
 
 }  // namespace Velkaro

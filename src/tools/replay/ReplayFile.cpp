@@ -177,10 +177,11 @@ private:
     if (w.size() != 2 || w[0] != kMagic || !ParseNumber(w[1], format)) {
       return FailHere("not a replay file: it must start with `velkaro-replay " + std::to_string(kReplayFormat) + "`");
     }
-    if (format != kReplayFormat) {
+    if (format != kReplayFormat && format != kMirroredPadFormat) {
       return Fail(fileName_ + ": made in replay format " + w[1] + "; this build plays format " +
                   std::to_string(kReplayFormat) + " only: record the run again with this build");
     }
+    mirroredPad_ = format == kMirroredPadFormat;
     state_ = State::Header;
   }
 
@@ -253,8 +254,19 @@ private:
     if (!ok) return FailHere(std::string(e.afterFrame ? "unknown outside action `" : "unknown event `") + verb + "`");
     if (!*ok) return FailHere("bad arguments for `" + verb + "`");
     if (std::string range = OutOfRange(e); !range.empty()) return FailHere(range);
+    if (mirroredPad_ && MayDragThePad(e)) {
+      return FailHere("`" + verb + "` in replay format " + std::to_string(kMirroredPadFormat) +
+                      ", recorded before the touch pad's direction was mended, would steer the other way: record "
+                      "the run again with this build");
+    }
     lastEventFrame_ = e.frame;
     result_.replay.events.push_back(std::move(e));
+  }
+
+  // A drag position, or a pointer that may be dragging the pad: what a format-1 file plays mirrored.
+  static bool MayDragThePad(const ReplayEvent& e) {
+    if (e.type == ReplayEvent::Type::UiAction) return e.action == ui::UiActionKind::DragTo;
+    return e.type == ReplayEvent::Type::Input && e.input.kind == InputEventKind::PointerMove;
   }
 
   // Fills `e` from an outside action's arguments; false when they do not fit.
@@ -331,6 +343,7 @@ private:
   uint64_t lastFrame_ = 0;
   uint64_t lastEventFrame_ = 0;
   bool sawVersion_ = false;
+  bool mirroredPad_ = false;  // a format-1 file
 };
 
 std::string InputEventArgs(const InputEvent& e) {

@@ -2,7 +2,9 @@
 // Replay files: a run's settings and every outside input by frame, enough to play the run again
 // exactly. Text, one item per line; '#' starts a comment. The header comes first:
 //
-//   velkaro-replay 1            the file format; a file of another format is refused
+//   velkaro-replay 2            the file format; a file of another format is refused, except that
+//                               format 1 plays while it holds no drag position and no pointer move:
+//                               it was written before the touch pad's direction was mended
 //   version 0.1.0               the game version that recorded it; another version is refused, as its
 //                               game may play the same input differently
 //   seed S | scene NAME | autoplay 0|1 | car K | seconds S | frames N     the run's settings
@@ -47,7 +49,9 @@
 namespace platform::replay {
 
 /// The format this build writes and reads.
-inline constexpr int kReplayFormat = 1;
+inline constexpr int kReplayFormat = 2;
+/// The format before the touch pad's direction was mended: read only without pad drags (see above).
+inline constexpr int kMirroredPadFormat = 1;
 /// The last frame a replay may name: a day at 240 frames a second.
 inline constexpr uint64_t kMaxReplayFrames = 24ull * 60 * 60 * 240;
 /// The longest frame a replay may give, in seconds; the window itself never reports more than 0.1.

@@ -1,10 +1,13 @@
 #include "tools/script/InputScript.h"
 
+#include "tools/script/AdOverlayView.h"
 #include "engine/base/Log.h"
 #include "engine/data/FileText.h"
 #include "engine/core/SceneDirector.h"
 #include "engine/ui/UiActions.h"
 #include "engine/ui/UiDragArea.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/kits/SimulatedAdsSdk.h"
 
 #include <charconv>
 #include <cmath>
@@ -160,13 +163,38 @@ void InputScriptPlayer::Run(const ScriptCommand& c) {
     actions = {{UiActionKind::BeginDrag, {}}, {UiActionKind::DragTo, {std::stof(c.args[1]), std::stof(c.args[2])}}};
   }
   if (c.verb == "enddrag") actions = {{UiActionKind::EndDrag, {}}, {UiActionKind::ResetKnob, {}}};
+  const bool letsGo = c.verb == "unhold" || c.verb == "enddrag";
+  if (std::string cover = letsGo ? std::string() : WhatCovers(*target); !cover.empty()) return Refuse(c, a + " " + cover);
   for (const auto& [kind, position] : actions) {
     const ui::UiActionResult result = ui::TakeUiAction(*target, kind, position);
     if (result == ui::UiActionResult::NoWidget) {
       return Refuse(c, a + " has no " + (c.verb == "drag" || c.verb == "enddrag" ? "drag area" : "button"));
     }
     if (result == ui::UiActionResult::Hidden) return Refuse(c, a + " is hidden or inactive");
+    if (kind == ui::UiActionKind::DragTo) MoveKnobTo(*target, position);
   }
+}
+
+// A finger on the widget would land at its centre: whatever is drawn there on top takes the tap.
+std::string InputScriptPlayer::WhatCovers(SceneObject& target) const {
+  const ui::UiSystem* screen = dumpSources_.screen;
+  if (!screen || !ui::Touchable(target)) return {};
+  const Vec2 centre = screen->PointIn(target, {0.5f, 0.5f});
+  if (dumpSources_.ads) {
+    const glm::ivec2 viewport(screen->windowSize());
+    if (HitAdOverlays(dumpSources_.ads->Overlays(), centre, viewport) != AdTap::Missed) return "is under an ad";
+  }
+  const ui::PointerTarget own = ui::TargetOf(&target);
+  SceneObject* hit = screen->ObjectAt(centre);
+  if (own.empty() || ui::TargetOf(hit) == own) return {};
+  return "is covered: a tap there reaches " + (hit ? hit->path() : std::string("nothing"));
+}
+
+// The knob goes where the finger is, as it does under a real drag.
+void InputScriptPlayer::MoveKnobTo(SceneObject& target, Vec2 normalised) const {
+  ui::UiDragArea* area = target.Get<ui::UiDragArea>();
+  const ui::UiSystem* screen = dumpSources_.screen;
+  if (area && screen) ui::MoveKnob(*area, screen->PointIn(target, normalised), screen->windowSize());
 }
 
 void InputScriptPlayer::Refuse(const ScriptCommand& c, const std::string& why) {

@@ -20,10 +20,12 @@
 //   dump FILE                      appends one JSON line of what the screen shows at the end of this
 //                                  frame's updates to FILE (its fields: see ScreenDump.h)
 //
-// A click, hold or drag on an object a player could not touch (inactive, hidden, or below a fade that
-// blocks input), or on a path with no object or no such widget, is refused: one warning names the
-// script line, the frame and the command, and the program exits with 1 when the run is over. So does
-// a `dump` whose file cannot be written (a full disk, a folder).
+// A drag moves the area's knob to the dragged point, as a finger does. A click, hold or drag on an
+// object a player could not touch (inactive, hidden, below a fade that blocks input, or covered where
+// a tap at its centre would land: by a dialog, another widget or an ad), or on a path with no object or
+// no such widget, is refused: one warning names the script line, the frame and the command, and the
+// program exits with 1 when the run is over. So does a `dump` whose file cannot be written (a full
+// disk, a folder).
 #include "tools/script/ScreenDump.h"
 #include "engine/core/Engine.h"
 
@@ -56,7 +58,8 @@ ParsedScript LoadInputScript(const std::filesystem::path& file);
 class InputScriptPlayer : public EngineSystem {
 public:
   InputScriptPlayer(Engine& engine, std::vector<ScriptCommand> commands);
-  /// What `dump` lines read besides the engine.
+  /// What `dump` lines read besides the engine. Its screen and ads also tell what a tap at a widget
+  /// would reach; without a screen, nothing counts as covered.
   void SetDumpSources(DumpSources sources) { dumpSources_ = std::move(sources); }
   void BeginFrame() override;
   /// Writes the frame's dumps.
@@ -68,6 +71,9 @@ public:
 
 private:
   void Run(const ScriptCommand& command);
+  /// Why a tap at `target`'s centre would not reach it (an ad or another widget on top); empty when it would.
+  std::string WhatCovers(SceneObject& target) const;
+  void MoveKnobTo(SceneObject& target, Vec2 normalised) const;
   /// Logs one line with the script line, the frame and the command.
   void Refuse(const ScriptCommand& command, const std::string& why);
 

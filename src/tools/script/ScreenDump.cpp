@@ -3,6 +3,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/kits/SimulatedAdsSdk.h"
+#include "engine/render/scene/CameraComponent.h"
+#include "engine/ui/UiFade.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiFocus.h"
@@ -42,6 +44,7 @@ std::optional<json> Widget(const ui::UiNode& node, const ui::UiButton* focused) 
   }
   widget["button"] = button != nullptr;
   widget["focused"] = button && button == focused;
+  if (const float alpha = ui::EffectiveAlpha(object); alpha < 1) widget["alpha"] = alpha;
   return widget;
 }
 
@@ -83,6 +86,14 @@ json Ads(const kits::SimulatedAdsSdk& ads, Vec2 window) {
 
 }  // namespace
 
+json SceneView::RectOf(const SceneObject& body) const {
+  if (!camera) return nullptr;
+  const std::optional<glm::vec4> box =
+      render::ProjectedBox(render::CameraFrom(*camera), glm::ivec2(window), body.transform().localToWorld());
+  if (!box) return nullptr;
+  return {box->x, box->y, box->z, box->w};
+}
+
 std::string DumpLine(Engine& engine, const DumpSources& sources) {
   const Clock& clock = engine.clock();
   const Vec2 window = sources.screen ? sources.screen->windowSize() : Vec2{1280, 720};
@@ -94,7 +105,8 @@ std::string DumpLine(Engine& engine, const DumpSources& sources) {
                {"canvases", Canvases(window)},
                {"ads", sources.ads ? Ads(*sources.ads, window) : json::array()}};
   if (sources.player) {
-    if (std::optional<json> player = sources.player()) line["player"] = *player;
+    const SceneView view{render::CameraComponent::Main(), window};
+    if (std::optional<json> player = sources.player(view)) line["player"] = *player;
   }
   // Texts may come from outside (a downloaded policy): bad UTF-8 shows as U+FFFD, as in every dump.
   return line.dump(-1, ' ', false, json::error_handler_t::replace);

@@ -12,11 +12,14 @@
 //                "text" (its text, if it has one), "fill" (a filled image's amount, 0 to 1),
 //                "button" (true/false), "focused" (true for the keyboard focus's button),
 //                "scroll" (a scroll text's {"offset", "range"} in canvas units, if it is one)}
+//                "alpha" (the fades above it, 0 to 1; only when below 1)}
 //   ads         the ads simulator's overlays on show: {"kind": "banner" | "interstitial" |
 //               "rewardedVideo", "adUnitId", ...}; banners carry "rect" [x, y, width, height], the
 //               full-screen ads "closeRect", their close button's
 //   player      the player's car, when there is one: {"position": [x, y, z], "yaw" (degrees, -180 to
-//               180, positive right), "health", "boosting"}; absent otherwise
+//               180, positive right), "health", "boosting", "rect" (where its body shows, [x, y,
+//               width, height] in window pixels, null when not in front of the camera), "chasers" (the
+//               other cars in front of the camera: {"position", "rect"})}; absent otherwise
 #include "engine/core/Engine.h"
 
 #include <nlohmann/json.hpp>
@@ -33,14 +36,26 @@ class SimulatedAdsSdk;
 namespace platform::ui {
 class UiSystem;
 }
+namespace platform::render {
+class CameraComponent;
+}
 
 namespace platform::script {
+
+/// Where the 3D scene shows on the screen, for the game's part of a dump: the main camera in a window.
+struct SceneView {
+  const render::CameraComponent* camera = nullptr;  ///< null: no camera, nothing shows
+  Vec2 window{1280, 720};                           ///< pixels
+  /// Where the unit box of `body` (a box mesh's extent) shows: [x, y, width, height] in window
+  /// pixels, not cut to the window; null when a corner is behind the camera or there is none.
+  nlohmann::json RectOf(const SceneObject& body) const;
+};
 
 /// What a dump reads besides the engine. Each may be empty.
 struct DumpSources {
   const ui::UiSystem* screen = nullptr;          ///< the interface (window size, focus)
   const kits::SimulatedAdsSdk* ads = nullptr;    ///< its overlays
-  std::function<std::optional<nlohmann::json>()> player{};  ///< the game's view of the player's car
+  std::function<std::optional<nlohmann::json>(const SceneView&)> player{};  ///< the game's view of the player's car
 };
 
 /// The dump line of this moment, without its line break.

@@ -73,6 +73,39 @@ TEST(Camera, FieldOfViewIsVerticalAndAspectWidensTheView) {
   EXPECT_NEAR(wide->x, 320 + 180, 1e-2) << "horizontal extent follows the aspect ratio";
 }
 
+TEST(Camera, ANarrowScreenWidensTheViewWhereWideningBelowSays) {
+  // 90 degrees across kept on a screen half as wide as tall: the view spans tan 45 / 0.5 = 2 up and down
+  // from the axis in all. The point 1 above the axis at distance 1 marks where the top edge sits.
+  constexpr glm::ivec2 kPortrait{360, 720};
+  struct Case {
+    float below;
+    float topEdgeY;  // pixel row of the point (0, 1, 1); 0 when it is the top edge
+  };
+  const Case cases[] = {
+      {0.5f, 180},  // evenly: the view reaches 2 above the axis, the point sits a quarter down
+      {1.0f, 0},    // all below: the top edge stays where the vertical 90 degrees put it
+      {0.0f, 360},  // all above: 3 above, 1 below; the point sits half way down
+      {7.0f, 0},    // out of range: taken as 1
+  };
+  for (const Case& c : cases) {
+    Camera camera;
+    camera.verticalFovDegrees = 90;
+    camera.minHorizontalFovDegrees = 90;
+    camera.wideningBelow = c.below;
+    const std::optional<glm::vec2> mark = WorldToScreen(camera, kPortrait, {0, 1, 1});
+    const std::optional<glm::vec2> right = WorldToScreen(camera, kPortrait, {1, 0, 1});
+    ASSERT_TRUE(mark && right) << c.below;
+    EXPECT_NEAR(mark->y, c.topEdgeY, 0.05f) << "share below " << c.below;
+    EXPECT_NEAR(right->x, 360, 0.05f) << "the width across stays 90 degrees, share below " << c.below;
+  }
+  Camera wide;
+  wide.verticalFovDegrees = 90;
+  wide.minHorizontalFovDegrees = 90;
+  wide.wideningBelow = 1;
+  EXPECT_NEAR(WorldToScreen(wide, kViewport, {0, 1, 1})->y, 0, 0.05f) << "a wide screen does not widen";
+  EXPECT_NEAR(WorldToScreen(wide, kViewport, {0, 0, 1})->y, kCenter.y, 0.05f);
+}
+
 TEST(Camera, OutwardFacesTurnClockwiseOnScreen) {
   // The GL backend culls with clockwise front faces; this pins the reason. A triangle whose
   // cross(b - a, c - a) points at the camera must come out clockwise in pixel space (y down means

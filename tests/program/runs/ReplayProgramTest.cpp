@@ -92,7 +92,7 @@ TEST_F(ReplayProgramTest, AFileOfAnotherFormatIsRefusedBeforeTheRun) {
   ProgramRun replayed = Replay("r.txt", "refused");
   EXPECT_EQ(replayed.code, 2);
   EXPECT_EQ(replayed.out, "");
-  EXPECT_NE(replayed.err.find("made in replay format 99; this build plays format 1 only"), std::string::npos)
+  EXPECT_NE(replayed.err.find("made in replay format 99; this build plays format 2 only"), std::string::npos)
       << replayed.err;
 }
 

@@ -127,19 +127,11 @@ int ShotTest::TextPixels(const Image& image, const PixelRect& rect, platform::Co
 }
 
 std::optional<PixelRect> ShotTest::ProjectedBox(const platform::SceneObject& body) {
-  const platform::render::Camera& camera = window_->presenter().renderer().GetCamera();
   const glm::ivec2 viewport{window_->screen().widthPx, window_->screen().heightPx};
-  const glm::mat4 model = body.transform().localToWorld();
-  glm::vec2 low{1e9f}, high{-1e9f};
-  for (int corner = 0; corner < 8; ++corner) {
-    const glm::vec4 local{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f, corner & 4 ? 0.5f : -0.5f, 1.0f};
-    const std::optional<glm::vec2> p = platform::render::WorldToScreen(camera, viewport, glm::vec3(model * local));
-    if (!p) return std::nullopt;
-    low = glm::min(low, *p);
-    high = glm::max(high, *p);
-  }
-  if (low.x < 0 || low.y < 0 || high.x > viewport.x || high.y > viewport.y) return std::nullopt;
-  return PixelRect{low.x, low.y, high.x - low.x, high.y - low.y};
+  const std::optional<glm::vec4> box =
+      platform::render::ProjectedBox(window_->presenter().renderer().GetCamera(), viewport, body.transform().localToWorld());
+  if (!box || box->x < 0 || box->y < 0 || box->x + box->z > viewport.x || box->y + box->w > viewport.y) return std::nullopt;
+  return PixelRect{box->x, box->y, box->z, box->w};
 }
 
 int ShotTest::PaintPixels(const Pair& shots, const PixelRect& rect, platform::Color paint) {

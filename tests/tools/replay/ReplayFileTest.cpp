@@ -33,8 +33,9 @@ ReplayEvent Action(uint64_t frame, ui::UiActionKind kind, std::string path, Vec2
 }
 
 const std::string kHeader =
-    "velkaro-replay 1\nversion 0.1.0\nseed 1\nscene -\nautoplay 0\ncar -1\nseconds 60\nframes -1\n";
+    "velkaro-replay 2\nversion 0.1.0\nseed 1\nscene -\nautoplay 0\ncar -1\nseconds 60\nframes -1\n";
 const std::string kGood = kHeader + "1 dt 0.016666668\n";
+const std::string kMirrored = "velkaro-replay 1" + kHeader.substr(kHeader.find('\n'));
 
 TEST(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
   ReplaySettings settings{
@@ -112,13 +113,13 @@ TEST(ReplayFileTest, FilesThatCannotPlayAsRecordedAreRefused) {
     std::string text;
     const char* error;
   } cases[] = {
-      {"velkaro-replay 2\nversion 0.1.0\n",
-       "r.txt: made in replay format 2; this build plays format 1 only: record the run again with this build"},
-      {"velkaro-replay 1\nversion 0.0.9\n1 end 0\n",
+      {"velkaro-replay 3\nversion 0.1.0\n",
+       "r.txt: made in replay format 3; this build plays format 2 only: record the run again with this build"},
+      {"velkaro-replay 2\nversion 0.0.9\n1 end 0\n",
        "r.txt: recorded by version 0.0.9 of the game; this is version 0.1.0, which may play it differently"},
-      {"1 press Submit\n", "r.txt:1: not a replay file: it must start with `velkaro-replay 1`"},
+      {"1 press Submit\n", "r.txt:1: not a replay file: it must start with `velkaro-replay 2`"},
       {"", "r.txt: empty; a replay starts with `velkaro-replay`"},
-      {"velkaro-replay 1\nseed 1\n1 end 0\n", "r.txt:3: the header has no `version` line"},
+      {"velkaro-replay 2\nseed 1\n1 end 0\n", "r.txt:3: the header has no `version` line"},
       {kGood + "5 press Submit\n", "r.txt: no `end` line: the recording was cut short"},
       {kGood + "5 press Submit\n4 release Submit\n5 end 0\n", "r.txt:11: frame 4 comes after frame 5"},
       {kGood + "2 jump\n", "r.txt:10: unknown event `jump`"},
@@ -133,8 +134,8 @@ TEST(ReplayFileTest, FilesThatCannotPlayAsRecordedAreRefused) {
       {kGood + "3 after press Submit\n", "r.txt:10: unknown outside action `press`"},
       {kGood + "3 after\n", "r.txt:10: a frame number needs an event after it"},
       {kGood + "seed 2\n", "r.txt:10: `seed` belongs in the header, before the first event"},
-      {"velkaro-replay 1\nversion 0.1.0\ncolour red\n", "r.txt:3: unknown header line `colour`"},
-      {"velkaro-replay 1\nversion 0.1.0\nautoplay yes\n", "r.txt:3: bad value for `autoplay`"},
+      {"velkaro-replay 2\nversion 0.1.0\ncolour red\n", "r.txt:3: unknown header line `colour`"},
+      {"velkaro-replay 2\nversion 0.1.0\nautoplay yes\n", "r.txt:3: bad value for `autoplay`"},
       // Numbers that would reach a car's pose or the clock.
       {kGood + "2 dt nan\n", "r.txt:10: bad arguments for `dt`"},
       {kGood + "2 dt inf\n", "r.txt:10: bad arguments for `dt`"},
@@ -143,9 +144,9 @@ TEST(ReplayFileTest, FilesThatCannotPlayAsRecordedAreRefused) {
       {kGood + "2 screen 1e39 720\n", "r.txt:10: bad arguments for `screen`"},
       {kGood + "2 dragto Pad nan 0.5\n", "r.txt:10: bad arguments for `dragto`"},
       {kGood + "2 axis Horizontal nan\n", "r.txt:10: bad arguments for `axis`"},
-      {"velkaro-replay 1\nversion 0.1.0\nseconds nan\n", "r.txt:3: bad value for `seconds`"},
-      {"velkaro-replay 1\nversion 0.1.0\nseconds inf\n", "r.txt:3: bad value for `seconds`"},
-      {"velkaro-replay 1\nversion 0.1.0\nseconds 0\n", "r.txt:3: bad value for `seconds`"},
+      {"velkaro-replay 2\nversion 0.1.0\nseconds nan\n", "r.txt:3: bad value for `seconds`"},
+      {"velkaro-replay 2\nversion 0.1.0\nseconds inf\n", "r.txt:3: bad value for `seconds`"},
+      {"velkaro-replay 2\nversion 0.1.0\nseconds 0\n", "r.txt:3: bad value for `seconds`"},
       {kGood + "1000000 end 0\n", "r.txt:10: the end comes 999999 frames after"},
       // Finite numbers too far out for any screen or clock, a drag to x = 1e30 among them.
       {kGood + "2 dragto Pad 1e30 0.5\n", "r.txt:10: `dragto 1e+30 0.5` is beyond any screen"},
@@ -156,9 +157,14 @@ TEST(ReplayFileTest, FilesThatCannotPlayAsRecordedAreRefused) {
       {kGood + "2 dt 1e30\n", "r.txt:10: `dt 1e+30` is no frame time: 0 to 1 seconds"},
       {kGood + "18446744073709551615 end 0\n", "r.txt:10: frame 18446744073709551615 lies past frame 20736000"},
       {kGood + "20736001 press Submit\n", "r.txt:10: frame 20736001 lies past frame 20736000"},
-      {"velkaro-replay 1\nversion 0.1.0\nseconds 1e30\n", "r.txt:3: bad value for `seconds`: above 0 up to 86400"},
-      {"velkaro-replay 1\nversion 0.1.0\ncar -2\n", "r.txt:3: bad value for `car`: a shop index, or -1"},
-      {"velkaro-replay 1\nversion 0.1.0\nframes 2000000000\n", "r.txt:3: bad value for `frames`: -1 to 20736000"},
+      {"velkaro-replay 2\nversion 0.1.0\nseconds 1e30\n", "r.txt:3: bad value for `seconds`: above 0 up to 86400"},
+      {"velkaro-replay 2\nversion 0.1.0\ncar -2\n", "r.txt:3: bad value for `car`: a shop index, or -1"},
+      {"velkaro-replay 2\nversion 0.1.0\nframes 2000000000\n", "r.txt:3: bad value for `frames`: -1 to 20736000"},
+      // Written before the pad's direction was mended: its drags would steer the other way.
+      {kMirrored + "0 after begindrag Pad\n0 after dragto Pad 0.9 0.5\n",
+       "r.txt:10: `dragto` in replay format 1, recorded before the touch pad's direction was mended, would steer "
+       "the other way: record the run again with this build"},
+      {kMirrored + "2 pointerdown\n3 pointer 900 650\n", "r.txt:10: `pointer` in replay format 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -166,6 +172,14 @@ TEST(ReplayFileTest, FilesThatCannotPlayAsRecordedAreRefused) {
     EXPECT_EQ(parsed.error.rfind(c.error, 0), 0u) << parsed.error;
     EXPECT_TRUE(parsed.replay.events.empty());
   }
+}
+
+TEST(ReplayFileTest, AnOldFormatFileWithoutPadDragsStillPlays) {
+  ParsedReplay parsed = ParseReplay(kMirrored + "0 after click Canvas/Start\n2 keydown Right\n2 pointerdown\n3 end 1f\n",
+                                    "r.txt", "0.1.0");
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.replay.events.size(), 3u);
+  EXPECT_EQ(parsed.replay.digest, 0x1fu);
 }
 
 TEST(ReplayFileTest, CommentsAndActionsBeforeTheFirstFrame) {

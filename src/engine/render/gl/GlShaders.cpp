@@ -109,21 +109,25 @@ void main() {
 }
 )";
 
-// Elevation picks the gradient. The hills' ridge is a sum of harmonics of the azimuth written as
-// polynomials of its cosine and sine (no trigonometry per pixel), so it closes up all the way round.
+// Elevation picks the gradient. The hills' ridge is a sum of harmonics of the azimuth, each taken from
+// a power of the azimuth's unit vector (no trigonometry per pixel), so it closes up all the way round.
+// The higher ones put a few crests into even a portrait screen's narrow view, where the low ones alone
+// read as one slanted band.
 constexpr const char* kSkyFragment = R"(
 in vec3 vRay;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uHills;
 out vec4 fragColor;
+vec2 times(vec2 a, vec2 b) { return vec2(a.x * b.x - a.y * b.y, a.x * b.y + a.y * b.x); }
 void main() {
   vec3 direction = normalize(vRay);
   float elevation = direction.y;
-  vec2 around = normalize(direction.xz + vec2(1e-6, 0.0));
-  float c = around.x, s = around.y;
-  float ridge = 0.045 + 0.02 * (4.0 * c * c * c - 3.0 * c) + 0.014 * (3.0 * s - 4.0 * s * s * s) +
-                0.008 * (8.0 * c * s * (c * c - s * s)) + 0.005 * (16.0 * c * c * c * c * c - 20.0 * c * c * c + 5.0 * c);
+  vec2 z1 = normalize(direction.xz + vec2(1e-6, 0.0));
+  vec2 z2 = times(z1, z1), z3 = times(z2, z1), z4 = times(z2, z2), z5 = times(z4, z1);
+  vec2 z7 = times(z4, z3), z11 = times(z7, z4), z17 = times(z11, times(z4, z2));
+  float ridge = 0.045 + 0.012 * z3.x + 0.008 * z3.y + 0.008 * z4.y + 0.005 * z5.x + 0.009 * z7.y +
+                0.007 * z11.x + 0.004 * z17.y;
   vec3 sky = mix(uHorizon, uZenith, sqrt(clamp(elevation, 0.0, 1.0)));
   // The hills' feet fade into the haze, so no edge shows where the ground ends.
   float hill = step(elevation, ridge) * step(-0.02, elevation);

@@ -3,6 +3,7 @@
 // active one tagged "MainCamera", else the first active camera.
 #include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/render/Camera.h"
 
 namespace platform::render {
 
@@ -12,6 +13,8 @@ public:
   float fieldOfView = 60;
   /// Degrees across that a narrow (portrait) screen keeps, by widening the vertical view; 0: off.
   float minHorizontalFieldOfView = 0;
+  /// Share of that widening that goes below the view's centre: 0.5 evenly, 1 all below (less sky).
+  float wideningBelow = 0.5f;
   float nearPlane = 0.3f;
   float farPlane = 500;
   platform::Color clearColor{0.45f, 0.65f, 0.85f, 1};
@@ -28,6 +31,9 @@ public:
 
   static CameraComponent* Main();
 };
+
+/// What `camera` shows now, as the renderer is given it.
+Camera CameraFrom(const CameraComponent& camera);
 
 /// The one directional light: shines along its object's forward axis.
 class LightComponent : public Component {

@@ -382,21 +382,7 @@ void RenderSystem::PollLooks() {
 void RenderSystem::UpdateCameraAndLight() {
   const auto tagged = std::ranges::find_if(cameras_, [](const CameraComponent* c) { return c->object().tag() == "MainCamera"; });
   const CameraComponent* main = tagged != cameras_.end() ? *tagged : cameras_.empty() ? nullptr : cameras_.front();
-  if (main) {
-    renderer_.SetCamera({.position = main->transform().position(),
-                         .rotation = main->transform().rotation(),
-                         .verticalFovDegrees = main->fieldOfView,
-                         .minHorizontalFovDegrees = main->minHorizontalFieldOfView,
-                         .nearClip = main->nearPlane,
-                         .farClip = main->farPlane,
-                         .clearColor = ToRender(main->clearColor),
-                         .sky = {.enabled = main->sky,
-                                 .zenith = ToRender(main->skyColor),
-                                 .horizon = ToRender(main->horizonColor),
-                                 .hills = ToRender(main->hillsColor),
-                                 .fogStart = main->fogStart,
-                                 .fogEnd = main->fogEnd}});
-  }
+  if (main) renderer_.SetCamera(CameraFrom(*main));
   Lighting lighting;
   if (!lights_.empty()) {
     const LightComponent* light = lights_.front();

@@ -77,6 +77,23 @@ void MeshRenderer::SetColor(std::string_view property, platform::Color color) {
   }
 }
 
+Camera CameraFrom(const CameraComponent& camera) {
+  return {.position = camera.transform().position(),
+          .rotation = camera.transform().rotation(),
+          .verticalFovDegrees = camera.fieldOfView,
+          .minHorizontalFovDegrees = camera.minHorizontalFieldOfView,
+          .wideningBelow = camera.wideningBelow,
+          .nearClip = camera.nearPlane,
+          .farClip = camera.farPlane,
+          .clearColor = ToRender(camera.clearColor),
+          .sky = {.enabled = camera.sky,
+                  .zenith = ToRender(camera.skyColor),
+                  .horizon = ToRender(camera.horizonColor),
+                  .hills = ToRender(camera.hillsColor),
+                  .fogStart = camera.fogStart,
+                  .fogEnd = camera.fogEnd}};
+}
+
 CameraComponent* CameraComponent::Main() {
   for (SceneObject* tagged : GetWorld().FindAllByTag("MainCamera")) {
     if (auto* camera = tagged->Get<CameraComponent>(); camera && camera->isRunning()) return camera;
@@ -93,6 +110,7 @@ void RegisterRenderTypes() {
       .Add<CameraComponent>("Camera")
       .Field("fieldOfView", &CameraComponent::fieldOfView)
       .Field("minHorizontalFieldOfView", &CameraComponent::minHorizontalFieldOfView)
+      .Field("wideningBelow", &CameraComponent::wideningBelow)
       .Field("nearPlane", &CameraComponent::nearPlane)
       .Field("farPlane", &CameraComponent::farPlane)
       .Field("clearColor", &CameraComponent::clearColor)
