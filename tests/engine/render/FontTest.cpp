@@ -150,6 +150,42 @@ TEST(FontAtlas, GrowsWithoutMovingEarlierCells) {
   EXPECT_GT(inside, 150) << "the 'S' baked before is in the newer atlas";
 }
 
+// Every character of `first`..`last` the font has, as UTF-8 lines of 32.
+std::string EveryCharacter(const Font& font, char32_t first, char32_t last) {
+  std::string text;
+  for (char32_t c = first, n = 0; c <= last; ++c) {
+    if (!font.Covers(c)) continue;
+    if (c < 0x800) {
+      text += {char(0xc0 | (c >> 6)), char(0x80 | (c & 0x3f))};
+    } else {
+      text += {char(0xe0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3f)), char(0x80 | (c & 0x3f))};
+    }
+    if (++n % 32 == 0) text += '\n';
+  }
+  return text;
+}
+
+// The atlas holds the letters of Latin-1, Latin Extended-A, Greek and Russian in the heavier face; past
+// its room, glyphs are left blank, said once.
+TEST(FontAtlas, HoldsLatinGreekAndCyrillicAndSaysOnceWhenFull) {
+  const FontRef bold = Font::Load(kFonts / "DejaVuSans-Bold.ttf");
+  ASSERT_TRUE(bold);
+  testing::LevelLogCapture errors("error");
+  std::string alphabets;
+  for (auto [first, last] : {std::pair{U'\u00a0', U'\u017f'}, std::pair{U'\u0391', U'\u03ce'}, std::pair{U'\u0400', U'\u045f'}})
+    alphabets += EveryCharacter(*bold, first, last) + "\n";
+  const TextLayout letters = bold->Layout("!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\n" + alphabets, 30);
+  EXPECT_GT(letters.glyphs.size(), 450u);
+  EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+
+  const size_t before = bold->Layout(EveryCharacter(*bold, 0x0500, 0x2fff), 30).glyphs.size();
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("atlas is full"), std::string::npos) << errors.lines[0];
+  EXPECT_EQ(bold->Layout(EveryCharacter(*bold, 0x0500, 0x2fff), 30).glyphs.size(), before) << "the same glyphs, blank the same";
+  EXPECT_EQ(bold->Layout("AB", 30).glyphs.size(), 2u) << "what has a cell still draws";
+  EXPECT_EQ(errors.lines.size(), 1u);
+}
+
 // Bold lacks some of regular's mathematical letters; bold with regular behind it draws them, not '?'.
 TEST(FontFallback, CharactersTheFirstFontLacksComeFromTheSecond) {
   const FontRef regular = Font::Load(kFonts / "DejaVuSans.ttf");

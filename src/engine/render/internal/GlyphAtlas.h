@@ -15,7 +15,8 @@
 
 namespace platform::render::internal {
 
-/// Atlas width and height in pixels: the six game languages' letters in both weights take a third.
+/// Atlas width and height in pixels: some 650 bold glyphs at the bake size, well over the letters,
+/// digits and signs of Latin-1, Latin Extended-A, Greek and Cyrillic (about 480).
 constexpr int kAtlasSide = 1024;
 
 /// A glyph's place: its field's box around the pen (pixels at the bake size) and its cell in the atlas
