@@ -35,7 +35,7 @@ using FontRef = std::shared_ptr<const Font>;
 
 class Font {
 public:
-  /// Loads a TrueType or OpenType file; `fallback` (may be null) gives the characters it lacks. Logs and
+  /// Loads a TrueType (.ttf) file; `fallback` (may be null) gives the characters it lacks. Logs and
   /// returns null when the file is missing, damaged or beyond the limits.
   static FontRef Load(const std::filesystem::path& file, FontRef fallback = nullptr);
   /// Parses font data held in memory, like Load.
