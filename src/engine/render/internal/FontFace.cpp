@@ -22,8 +22,21 @@ constexpr long kMostGlyphs = 40000;
 constexpr int kMostPoints = 5000;          // a glyph's outline points: the field's cost grows with them
 constexpr int kLargestBox = 4 * kBakeSize;  // pixels a glyph may span on a side at the bake size
 
+// FreeType's own words for its errors (its library may be built without them), from its error list.
+struct ErrorName {
+  int code;
+  const char* text;
+};
+#undef FTERRORS_H_
+#define FT_ERRORDEF(e, v, s) {e, s},
+#define FT_ERROR_START_LIST constexpr ErrorName kErrorNames[] = {
+#define FT_ERROR_END_LIST };
+#include FT_ERRORS_H
+
 std::string ErrorText(FT_Error error) {
-  if (const char* text = FT_Error_String(error)) return text;
+  for (const ErrorName& name : kErrorNames) {
+    if (name.code == error) return name.text;
+  }
   return "FreeType error " + std::to_string(error);
 }
 
@@ -79,7 +92,7 @@ std::string FontFace::Check() {
   // (A collection starts "ttcf" and counts its tables per font.)
   FT_ULong kept = 0;
   FT_Sfnt_Table_Info(face, 0, nullptr, &kept);
-  const bool collection = Read16(data_, 0) == 0x7474 && Read16(data_, 2) == 0x6366;
+  const bool collection = data_.size() < 6 || (Read16(data_, 0) == 0x7474 && Read16(data_, 2) == 0x6366);
   if (!collection && kept < Read16(data_, 4)) return "a table past the end of the file";
   // FreeType makes up a map from glyph names when the font has none; the shaper reads only a real one.
   if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) || FT_Get_CMap_Format(face->charmap) < 0) {
