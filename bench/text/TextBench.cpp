@@ -1,7 +1,8 @@
 // The interface's text work in one frame, with the shipped fonts: a screen of labels built into the
-// screen layer (one label changing every frame, as the score does), a paragraph wrapped into a panel,
-// and a font's first layout of a screenful of new characters. Compare builds by running their programs
-// one after the other on the same machine; the first two are what every frame pays.
+// screen layer (one label changing every frame, as the score does), a paragraph wrapped into a panel
+// (the same one again, and a new one each time), and a font's first layout of a screenful of new
+// characters, its atlas drawn. Compare builds by running their programs one after the other on the same
+// machine; the labels are what every frame pays.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -52,6 +53,22 @@ void WrapParagraph(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(platform::ui::WrapText(paragraph, *regular, 22, 600));
 }
 BENCHMARK(WrapParagraph)->Unit(benchmark::kMicrosecond);
+
+void WrapNewParagraph(benchmark::State& state) {
+  platform::log::SetConsole(false);
+  const FontRef regular = Font::Load(kFonts / "DejaVuSans.ttf");
+  if (!regular) return state.SkipWithError("no shipped font");
+  int count = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string paragraph;
+    for (int i = 0; i < 20; ++i, ++count)
+      paragraph += "We keep your " + std::to_string(count) + " choices on this device only and send nothing. ";
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(platform::ui::WrapText(paragraph, *regular, 22, 600));
+  }
+}
+BENCHMARK(WrapNewParagraph)->Unit(benchmark::kMicrosecond);
 
 void FirstLayout(benchmark::State& state) {
   platform::log::SetConsole(false);
