@@ -62,21 +62,20 @@ struct Font::Impl {
 
   ShapedLine Shape(std::string_view utf8) const {
     const std::u32string text = DecodeUtf8(utf8);
+    std::vector<uint32_t> faceOf(text.size());
+    for (size_t i = 0; i < text.size(); ++i) faceOf[i] = FaceFor(text[i]);
     ShapedLine line;
     std::vector<internal::ShapedGlyph> run;
-    float pen = 0;
-    for (size_t start = 0; start < text.size();) {
-      const uint32_t face = FaceFor(text[start]);
-      size_t end = start + 1;
-      while (end < text.size() && FaceFor(text[end]) == face) ++end;
-      const bool covered = face < faces.size();
-      const std::u32string missing(end - start, U'?');
+    std::u32string missing;
+    for (size_t start = 0, end; start < text.size(); start = end) {
+      for (end = start + 1; end < text.size() && faceOf[end] == faceOf[start];) ++end;
+      const bool covered = faceOf[start] < faces.size();
+      const uint32_t face = covered ? faceOf[start] : 0;
+      if (!covered) missing.assign(end - start, U'?');
       run.clear();
-      pen = faces[covered ? face : 0]->Shape(covered ? std::u32string_view(text).substr(start, end - start) : missing, pen, run);
-      for (const internal::ShapedGlyph& g : run) line.glyphs.push_back({covered ? face : 0, g.glyph, g.x});
-      start = end;
+      line.width = faces[face]->Shape(covered ? std::u32string_view(text).substr(start, end - start) : missing, line.width, run);
+      for (const internal::ShapedGlyph& g : run) line.glyphs.push_back({face, g.glyph, g.x});
     }
-    line.width = pen;
     return line;
   }
 
