@@ -1,9 +1,8 @@
 # The libraries the engine links, as the same target names on both platforms: Debian's packages on the
-# desktop; on the web, the header-only ones from the same packages and Bullet and SQLite built for
-# wasm by scripts/web-deps.sh.
-# stb's image and font readers: velkaro_stb is what the renderer links (the system's library on the
-# desktop), velkaro_stb_compiled the same readers compiled from the headers (the browser build, and the
-# font fuzzer, which wants them under its coverage and sanitizers).
+# desktop; on the web, the header-only ones from the same packages and Bullet, SQLite, FreeType and
+# HarfBuzz built for wasm by scripts/web-deps.sh.
+# stb's image reader and writer: velkaro_stb is what the renderer links (the system's library on the
+# desktop), velkaro_stb_compiled the same code compiled from the headers (the browser build).
 function(velkaro_stb_targets headers)
   add_library(velkaro_stb_compiled STATIC ${PROJECT_SOURCE_DIR}/cmake/stb/StbLibraries.cpp)
   target_include_directories(velkaro_stb_compiled SYSTEM PUBLIC ${headers})
@@ -29,6 +28,11 @@ if(NOT EMSCRIPTEN)
   pkg_check_modules(BULLET REQUIRED bullet)
   pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
   pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+  pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+  pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+  # Text: FreeType draws the glyphs, HarfBuzz shapes the lines.
+  add_library(velkaro_text INTERFACE)
+  target_link_libraries(velkaro_text INTERFACE PkgConfig::FREETYPE PkgConfig::HARFBUZZ)
   add_library(velkaro_bullet INTERFACE)
   target_include_directories(velkaro_bullet INTERFACE ${BULLET_INCLUDE_DIRS})
   target_link_libraries(velkaro_bullet INTERFACE BulletCollision LinearMath)
@@ -45,9 +49,11 @@ add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 
 set(VELKARO_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps" CACHE PATH "Libraries built by scripts/web-deps.sh")
-if(NOT EXISTS "${VELKARO_WEB_DEPS}/lib/libsqlite3.a")
-  message(FATAL_ERROR "${VELKARO_WEB_DEPS} has no web libraries: run scripts/web-deps.sh first")
-endif()
+foreach(library sqlite3 bullet-collision freetype harfbuzz)
+  if(NOT EXISTS "${VELKARO_WEB_DEPS}/lib/lib${library}.a")
+    message(FATAL_ERROR "${VELKARO_WEB_DEPS} has no lib${library}.a: run scripts/web-deps.sh first")
+  endif()
+endforeach()
 
 # Header-only packages, each through a folder of its own so the host's C library headers stay out.
 set(host_headers "${CMAKE_BINARY_DIR}/host-headers")
@@ -77,6 +83,14 @@ set_target_properties(SQLite::SQLite3 PROPERTIES IMPORTED_LOCATION "${VELKARO_WE
 add_library(velkaro_bullet STATIC IMPORTED)
 set_target_properties(velkaro_bullet PROPERTIES IMPORTED_LOCATION "${VELKARO_WEB_DEPS}/lib/libbullet-collision.a"
                                                 INTERFACE_INCLUDE_DIRECTORIES "${VELKARO_WEB_DEPS}/include")
+add_library(velkaro_freetype STATIC IMPORTED)
+set_target_properties(velkaro_freetype PROPERTIES IMPORTED_LOCATION "${VELKARO_WEB_DEPS}/lib/libfreetype.a"
+                                                  INTERFACE_INCLUDE_DIRECTORIES "${VELKARO_WEB_DEPS}/include/freetype2")
+add_library(velkaro_harfbuzz STATIC IMPORTED)
+set_target_properties(velkaro_harfbuzz PROPERTIES IMPORTED_LOCATION "${VELKARO_WEB_DEPS}/lib/libharfbuzz.a"
+                                                  INTERFACE_INCLUDE_DIRECTORIES "${VELKARO_WEB_DEPS}/include/harfbuzz")
+add_library(velkaro_text INTERFACE)
+target_link_libraries(velkaro_text INTERFACE velkaro_harfbuzz velkaro_freetype)
 # WebGL2 comes with emscripten's own GL library.
 add_library(velkaro_gl INTERFACE)
 target_link_options(velkaro_gl INTERFACE -sMAX_WEBGL_VERSION=2 -sMIN_WEBGL_VERSION=2)

@@ -6,6 +6,7 @@ packages=(
   cmake g++ clang libclang-rt-14-dev ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libepoxy-dev libglm-dev libbullet-dev nlohmann-json3-dev libstb-dev
+  libfreetype-dev libharfbuzz-dev
   libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev
   libcpp-httplib-dev libpq-dev libssl-dev postgresql
   xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core python3

@@ -1,6 +1,9 @@
 #pragma once
-// A TrueType font: metrics for measuring text, and a distance-field glyph atlas for drawing it sharp
-// at any size. "Size" is the font's pixel height: ascender to descender.
+// A font for the screen and the world: lines shaped with the font's kerning, metrics for measuring
+// them, and a distance-field glyph atlas (drawn sharp at any size) that bakes each glyph the first time
+// a text needs it. Characters the font lacks come from its fallback font, else draw as "?". "Size" is the
+// font's pixel height: ascender to descender. Font files are outside input: a damaged or oversized one is
+// refused with one error line, and a glyph that cannot be drawn is left out. Main thread only.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,10 +35,11 @@ using FontRef = std::shared_ptr<const Font>;
 
 class Font {
 public:
-  /// Loads a .ttf file. Logs and returns null when it is missing or not a font.
-  static FontRef Load(const std::filesystem::path& file);
-  /// Parses font data held in memory. Logs and returns null when it is not a font.
-  static FontRef FromData(std::vector<unsigned char> data, std::string name);
+  /// Loads a TrueType (.ttf) file; `fallback` (may be null) gives the characters it lacks. Logs and
+  /// returns null when the file is missing, damaged or beyond the limits.
+  static FontRef Load(const std::filesystem::path& file, FontRef fallback = nullptr);
+  /// Parses font data held in memory, like Load.
+  static FontRef FromData(std::vector<unsigned char> data, std::string name, FontRef fallback = nullptr);
   ~Font();
 
   const std::string& Name() const;
@@ -50,17 +54,20 @@ public:
   /// Distance from the top of a line to its baseline at `size`.
   float Ascent(float size) const;
 
-  /// Places each glyph of `text` at `size`; each line is aligned within the block's width. Builds the
-  /// atlas on first use.
+  /// Places each glyph of `text` at `size`; each line is aligned within the block's width. Glyphs new
+  /// to the atlas get their cells here; their cells never move, so a layout stays valid.
   TextLayout Layout(std::string_view text, float size, HAlign align = HAlign::Left) const;
-  /// The glyph atlas: one channel, a distance field with 0.5 on the outline. Laid out on first use;
-  /// its pixels are baked when first read.
+  /// The glyph atlas: one channel, a distance field with 0.5 on the outline, of a fixed size. A new
+  /// texture (new id) once layouts have added glyphs, so redraw with the latest; its pixels are baked
+  /// when first read, and it may outlive the font.
   const TextureRef& Atlas() const;
+  /// Whether this font or its fallback has a glyph for `c`.
+  bool Covers(char32_t c) const;
 
 private:
   struct Impl;
   /// `source` names the font in error lines: its file, or its name when it came from memory.
-  static FontRef Parse(std::vector<unsigned char> data, std::string name, const std::string& source);
+  static FontRef Parse(std::vector<unsigned char> data, std::string name, const std::string& source, FontRef fallback);
   explicit Font(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };

@@ -85,9 +85,18 @@ ScreenGeometry ScreenLayer::Build() const {
   GeometryBuilder builder;
   std::vector<LaidOutText> used;
   used.reserve(items_.size());  // the layouts handed out stay in place
+  // Every text is laid out before any is drawn, so the glyphs a frame adds to a font's atlas land in
+  // one new texture rather than one per text.
+  std::vector<const TextLayout*> layouts;
+  layouts.reserve(items_.size());
   for (const auto& item : items_) {
+    const ScreenText* text = std::get_if<ScreenText>(&item);
+    layouts.push_back(text ? &LayoutOf(*text, used) : nullptr);
+  }
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const auto& item = items_[i];
     if (const ScreenText* text = std::get_if<ScreenText>(&item)) {
-      AddTextGlyphs(builder, *text, LayoutOf(*text, used));
+      AddTextGlyphs(builder, *text, *layouts[i]);
       continue;
     }
     const ScreenQuad& q = std::get<ScreenQuad>(item);

@@ -88,11 +88,12 @@ const MaterialRef& WorldTexts::MaterialFor(const FontRef& font) {
   MaterialRef& material = fontMaterials_[font->Id()];
   if (!material) {
     material = Material::Make(font->Name() + " text");
-    material->SetTexture(kMainTextureProperty, font->Atlas());
     material->SetUnlit(true);
     material->SetTransparent(true);
     material->SetDistanceField(true);
   }
+  // A layout may have added glyphs: the font's latest atlas holds every text laid out so far.
+  material->SetTexture(kMainTextureProperty, font->Atlas());
   return material;
 }
 

@@ -110,7 +110,8 @@ void DrawText(const UiNode& node, const UiText& text, const UiFonts& fonts, std:
 }  // namespace
 
 UiFonts UiFonts::Load(const std::filesystem::path& folder) {
-  return {render::Font::Load(folder / "DejaVuSans.ttf"), render::Font::Load(folder / "DejaVuSans-Bold.ttf")};
+  render::FontRef regular = render::Font::Load(folder / "DejaVuSans.ttf");
+  return {regular, render::Font::Load(folder / "DejaVuSans-Bold.ttf", regular)};
 }
 
 std::optional<render::TextAlign> ParseTextAlign(std::string_view style) {

@@ -21,7 +21,7 @@ struct UiFonts {
   render::FontRef regular;
   render::FontRef bold;
 
-  /// Loads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `folder`.
+  /// Loads DejaVuSans.ttf and DejaVuSans-Bold.ttf from `folder`; bold takes what it lacks from regular.
   static UiFonts Load(const std::filesystem::path& folder);
   /// The face for bold or regular text; regular when there is no bold face.
   const render::FontRef& Face(bool bold) const { return bold && this->bold ? this->bold : regular; }

@@ -46,8 +46,7 @@ TEST_F(FontTest, MeasureHandlesLinesAndEdgeCases) {
   EXPECT_FLOAT_EQ(two.x, regular->Measure("COINS", size).x) << "the widest line counts";
   EXPECT_FLOAT_EQ(two.y, size + regular->LineHeight(size));
   EXPECT_GE(regular->LineHeight(size), size);
-  EXPECT_FLOAT_EQ(regular->Measure("\u00e9", size).x, regular->Measure("\u00e8", size).x) << "Latin-1 is in the atlas";
-  EXPECT_FLOAT_EQ(regular->Measure("\u4e2d", size).x, regular->Measure("?", size).x) << "others fall back to '?'";
+  EXPECT_FLOAT_EQ(regular->Measure("\u4e2d", size).x, regular->Measure("?", size).x) << "what no font has draws as '?'";
 }
 
 TEST_F(FontTest, LayoutPlacesGlyphsInsideTheMeasuredBlock) {
@@ -77,41 +76,135 @@ TEST_F(FontTest, LinesAlignWithinTheBlock) {
   EXPECT_NEAR(right - left, slack, 1e-3);
 }
 
-TEST_F(FontTest, AtlasIsOneDistanceFieldChannel) {
-  const TextureRef& atlas = regular->Atlas();
-  ASSERT_TRUE(atlas);
-  EXPECT_EQ(atlas->Pixels().channels, 1);
-  const auto& pixels = atlas->Pixels().pixels;
-  EXPECT_GT(*std::ranges::max_element(pixels), 200) << "glyph insides";
-  EXPECT_EQ(*std::ranges::min_element(pixels), 0) << "empty space";
+TEST_F(FontTest, LinesAreShapedWithTheFontsKerning) {
+  const float size = 40;
+  for (const char* pair : {"AV", "To", "Yo"}) {
+    const std::string text(pair), first = text.substr(0, 1), second = text.substr(1);
+    EXPECT_LT(regular->Measure(text, size).x, regular->Measure(first, size).x + regular->Measure(second, size).x - 1) << pair;
+  }
+  EXPECT_FLOAT_EQ(regular->Measure("HH", size).x, 2 * regular->Measure("H", size).x) << "no kerning where the font has none";
 }
 
-// The atlas is baked after layout, and possibly after its font is gone: each glyph's field must land
-// in the cell layout handed out, its outline inside and its padding ring empty.
-TEST(FontAtlas, EachFieldFillsTheCellLayoutGaveIt) {
-  FontRef font = Font::Load(kFonts / "DejaVuSans.ttf");
-  ASSERT_TRUE(font);
-  const TextLayout layout = font->Layout("Ow.", 40);
-  const TextureRef atlas = font->Atlas();
-  font.reset();
-  const Image& image = atlas->Pixels();
-  ASSERT_EQ(layout.glyphs.size(), 3u);
-  for (const PlacedGlyph& glyph : layout.glyphs) {
-    const int x0 = int(std::lround(glyph.uv.x * float(image.width)));
-    const int y0 = int(std::lround(glyph.uv.y * float(image.height)));
-    const int x1 = x0 + int(std::lround(glyph.uv.width * float(image.width)));
-    const int y1 = y0 + int(std::lround(glyph.uv.height * float(image.height)));
-    int inside = 0, ring = 0;
-    for (int y = y0; y < y1; ++y) {
-      for (int x = x0; x < x1; ++x) {
-        const int value = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
-        inside = std::max(inside, value);
-        if (x == x0 || y == y0 || x == x1 - 1 || y == y1 - 1) ring = std::max(ring, value);
+// The glyph cache bakes on first use, whatever the script; fields land in the cells layout handed out,
+// the outline inside and the padding ring empty, even when the atlas is read after its font is gone.
+TEST(FontAtlas, EachScriptsFieldsFillTheCellsLayoutGaveThem) {
+  struct Case {
+    const char* text;
+    size_t glyphs;
+  };
+  for (const auto& [text, glyphs] : {Case{"Ow.", 3}, Case{"\u03a9\u03bb\u03ac", 3}, Case{"\u0416\u044b\u0451", 3},
+                                     Case{"\u0141\u0119\u017c\u00df", 4}}) {
+    SCOPED_TRACE(text);
+    FontRef font = Font::Load(kFonts / "DejaVuSans.ttf");
+    ASSERT_TRUE(font);
+    const TextLayout layout = font->Layout(text, 40);
+    const TextureRef atlas = font->Atlas();
+    font.reset();
+    const Image& image = atlas->Pixels();
+    ASSERT_EQ(image.channels, 1);
+    ASSERT_EQ(layout.glyphs.size(), glyphs);
+    std::vector<Rect> seen;
+    for (const PlacedGlyph& glyph : layout.glyphs) {
+      EXPECT_EQ(std::ranges::count(seen, glyph.uv), 0) << "each letter its own cell, none drawn as '?'";
+      seen.push_back(glyph.uv);
+      const int x0 = int(std::lround(glyph.uv.x * float(image.width)));
+      const int y0 = int(std::lround(glyph.uv.y * float(image.height)));
+      const int x1 = x0 + int(std::lround(glyph.uv.width * float(image.width)));
+      const int y1 = y0 + int(std::lround(glyph.uv.height * float(image.height)));
+      int inside = 0, ring = 0;
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          const int value = image.pixels[size_t(y) * size_t(image.width) + size_t(x)];
+          inside = std::max(inside, value);
+          if (x == x0 || y == y0 || x == x1 - 1 || y == y1 - 1) ring = std::max(ring, value);
+        }
       }
+      EXPECT_GT(inside, 150) << "cell at " << x0 << "," << y0;
+      EXPECT_LT(ring, 64) << "cell at " << x0 << "," << y0;
     }
-    EXPECT_GT(inside, 150) << "cell at " << x0 << "," << y0;
-    EXPECT_LT(ring, 64) << "cell at " << x0 << "," << y0;
   }
+}
+
+// Texts laid out earlier keep drawing right after later ones add glyphs: their cells stay, and the
+// newer atlas (the one to draw with) still holds them.
+TEST(FontAtlas, GrowsWithoutMovingEarlierCells) {
+  const FontRef font = Font::Load(kFonts / "DejaVuSans.ttf");
+  ASSERT_TRUE(font);
+  const TextLayout first = font->Layout("SCORE", 30);
+  const TextureRef before = font->Atlas();
+  EXPECT_EQ(font->Atlas(), before) << "nothing new, the same texture";
+  const TextLayout more = font->Layout("\u0421\u0427\u0401\u0422 \u03a3\u039a\u039f\u03a1 0123456789", 30);
+  const TextureRef after = font->Atlas();
+  ASSERT_NE(after, before);
+  EXPECT_NE(after->Id(), before->Id()) << "a new texture, so the backend uploads it";
+  const TextLayout again = font->Layout("SCORE", 30);
+  ASSERT_EQ(again.glyphs.size(), first.glyphs.size());
+  for (size_t i = 0; i < first.glyphs.size(); ++i) EXPECT_EQ(again.glyphs[i].uv, first.glyphs[i].uv);
+  const Image& image = after->Pixels();
+  const Rect& s = first.glyphs[0].uv;
+  int inside = 0;
+  for (int y = int(s.y * float(image.height)); y < int(s.Bottom() * float(image.height)); ++y) {
+    for (int x = int(s.x * float(image.width)); x < int(s.Right() * float(image.width)); ++x)
+      inside = std::max(inside, int(image.pixels[size_t(y) * size_t(image.width) + size_t(x)]));
+  }
+  EXPECT_GT(inside, 150) << "the 'S' baked before is in the newer atlas";
+}
+
+// Every character of `first`..`last` the font has, as UTF-8 lines of 32.
+std::string EveryCharacter(const Font& font, char32_t first, char32_t last) {
+  std::string text;
+  for (char32_t c = first, n = 0; c <= last; ++c) {
+    if (!font.Covers(c)) continue;
+    if (c < 0x800) {
+      text += {char(0xc0 | (c >> 6)), char(0x80 | (c & 0x3f))};
+    } else {
+      text += {char(0xe0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3f)), char(0x80 | (c & 0x3f))};
+    }
+    if (++n % 32 == 0) text += '\n';
+  }
+  return text;
+}
+
+// The atlas holds the letters of Latin-1, Latin Extended-A, Greek and Russian in the heavier face; past
+// its room, glyphs are left blank, said once.
+TEST(FontAtlas, HoldsLatinGreekAndCyrillicAndSaysOnceWhenFull) {
+  const FontRef bold = Font::Load(kFonts / "DejaVuSans-Bold.ttf");
+  ASSERT_TRUE(bold);
+  testing::LevelLogCapture errors("error");
+  std::string alphabets;
+  for (auto [first, last] : {std::pair{U'\u00a0', U'\u017f'}, std::pair{U'\u0391', U'\u03ce'}, std::pair{U'\u0400', U'\u045f'}})
+    alphabets += EveryCharacter(*bold, first, last) + "\n";
+  const TextLayout letters = bold->Layout("!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~\n" + alphabets, 30);
+  EXPECT_GT(letters.glyphs.size(), 450u);
+  EXPECT_TRUE(errors.lines.empty()) << errors.lines.front();
+
+  const size_t before = bold->Layout(EveryCharacter(*bold, 0x0500, 0x2fff), 30).glyphs.size();
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("atlas is full"), std::string::npos) << errors.lines[0];
+  EXPECT_EQ(bold->Layout(EveryCharacter(*bold, 0x0500, 0x2fff), 30).glyphs.size(), before) << "the same glyphs, blank the same";
+  EXPECT_EQ(bold->Layout("AB", 30).glyphs.size(), 2u) << "what has a cell still draws";
+  EXPECT_EQ(errors.lines.size(), 1u);
+}
+
+// Bold lacks some of regular's mathematical letters; bold with regular behind it draws them, not '?'.
+TEST(FontFallback, CharactersTheFirstFontLacksComeFromTheSecond) {
+  const FontRef regular = Font::Load(kFonts / "DejaVuSans.ttf");
+  const FontRef boldAlone = Font::Load(kFonts / "DejaVuSans-Bold.ttf");
+  const FontRef bold = Font::Load(kFonts / "DejaVuSans-Bold.ttf", regular);
+  ASSERT_TRUE(regular && boldAlone && bold);
+  char32_t lacking = 0;
+  for (char32_t c = 0x1d400; c < 0x1d800 && !lacking; ++c) {
+    if (regular->Covers(c) && !boldAlone->Covers(c)) lacking = c;
+  }
+  ASSERT_NE(lacking, 0u) << "no letter that only regular has";
+  EXPECT_TRUE(bold->Covers(lacking));
+  const std::string utf8{char(0xf0 | (lacking >> 18)), char(0x80 | ((lacking >> 12) & 0x3f)),
+                         char(0x80 | ((lacking >> 6) & 0x3f)), char(0x80 | (lacking & 0x3f))};
+  ASSERT_EQ(DecodeUtf8(utf8), std::u32string(1, lacking));
+  EXPECT_FLOAT_EQ(bold->Measure(utf8, 20).x, regular->Measure(utf8, 20).x) << "drawn with regular's glyph";
+  EXPECT_FLOAT_EQ(boldAlone->Measure(utf8, 20).x, boldAlone->Measure("?", 20).x) << "alone, bold draws '?'";
+  EXPECT_EQ(bold->Layout("A" + utf8 + "B", 20).glyphs.size(), 3u);
+  EXPECT_FLOAT_EQ(bold->Measure("AB", 20).x, boldAlone->Measure("AB", 20).x) << "what bold has stays bold";
 }
 
 TEST(FontLoad, BadInputFailsCleanly) {
@@ -120,21 +213,6 @@ TEST(FontLoad, BadInputFailsCleanly) {
   EXPECT_EQ(Font::FromData({}, "empty"), nullptr);
   EXPECT_EQ(Font::FromData(std::vector<unsigned char>(64, 0x41), "garbage"), nullptr);
   EXPECT_EQ(errors.lines.size(), 3u);
-}
-
-TEST(FontLoad, ACutOrEditedFileIsRefusedBeforeItIsRead) {
-  std::ifstream in(kFonts / "DejaVuSans.ttf", std::ios::binary);
-  const std::vector<unsigned char> whole{std::istreambuf_iterator<char>(in), {}};
-  ASSERT_GT(whole.size(), 4096u);
-  testing::LevelLogCapture errors("error");
-  for (size_t cut : {size_t(11), size_t(100), size_t(4096), whole.size() / 2, whole.size() - 1}) {
-    EXPECT_EQ(Font::FromData({whole.begin(), whole.begin() + std::ptrdiff_t(cut)}, "cut"), nullptr) << cut;
-  }
-  std::vector<unsigned char> bigTable = whole;
-  bigTable[12 + 12] = 0x7f;  // the first table's length
-  EXPECT_EQ(Font::FromData(bigTable, "edited"), nullptr);
-  EXPECT_EQ(errors.lines.size(), 6u);
-  EXPECT_NE(Font::FromData(whole, "whole"), nullptr);
 }
 
 // Where the directory entry of the table `tag` starts in `font`.
@@ -151,6 +229,8 @@ uint32_t Read32(const std::vector<unsigned char>& font, size_t at) {
   return uint32_t(font[at]) << 24 | uint32_t(font[at + 1]) << 16 | uint32_t(font[at + 2]) << 8 | font[at + 3];
 }
 
+uint32_t Read16(const std::vector<unsigned char>& font, size_t at) { return Read32(font, at) >> 16; }
+
 uint32_t TableOffset(const std::vector<unsigned char>& font, std::string_view tag) {
   return Read32(font, TableEntry(font, tag) + 8);
 }
@@ -160,9 +240,8 @@ void Write16(std::vector<unsigned char>& font, size_t at, unsigned value) {
   font[at + 1] = static_cast<unsigned char>(value);
 }
 
-void Write32(std::vector<unsigned char>& font, size_t at, uint32_t value) {
-  Write16(font, at, value >> 16);
-  Write16(font, at + 2, value & 0xffff);
+void Rename(std::vector<unsigned char>& font, std::string_view tag, std::string_view to) {
+  std::copy(to.begin(), to.end(), font.begin() + std::ptrdiff_t(TableEntry(font, tag)));
 }
 
 std::vector<unsigned char> ShippedFont() {
@@ -170,192 +249,76 @@ std::vector<unsigned char> ShippedFont() {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// An edit of a font's bytes, and what the error line refusing the edited font must say.
-struct FontEdit {
+// Where the outline of `c` lies in the shipped font: through its Unicode map of format 12, and its
+// long glyph locations.
+size_t OutlineOf(const std::vector<unsigned char>& font, char32_t c) {
+  const size_t cmap = TableOffset(font, "cmap");
+  for (size_t record = cmap + 4; record < cmap + 4 + 8 * Read16(font, cmap + 2); record += 8) {
+    const size_t map = cmap + Read32(font, record + 4);
+    if (Read16(font, map) != 12) continue;
+    for (size_t group = map + 16; group < map + 16 + 12 * Read32(font, map + 12); group += 12) {
+      if (c < Read32(font, group) || c > Read32(font, group + 4)) continue;
+      const size_t glyph = Read32(font, group + 8) + c - Read32(font, group);
+      return TableOffset(font, "glyf") + Read32(font, TableOffset(font, "loca") + 4 * glyph);
+    }
+  }
+  ADD_FAILURE() << "no glyph for " << uint32_t(c);
+  return 0;
+}
+
+// A damage to a font's bytes, and what the one error line refusing it must say.
+struct FontDamage {
   const char* name;
   std::function<void(std::vector<unsigned char>&)> edit;
   const char* reason;
 };
 
-template <size_t N>
-void ExpectEachRefused(const std::vector<unsigned char>& whole, const FontEdit (&edits)[N]) {
-  for (const FontEdit& e : edits) {
-    SCOPED_TRACE(e.name);
-    std::vector<unsigned char> font = whole;
-    e.edit(font);
-    testing::LevelLogCapture errors("error");
-    EXPECT_EQ(Font::FromData(font, "edited"), nullptr);
-    ASSERT_EQ(errors.lines.size(), 1u);
-    EXPECT_NE(errors.lines[0].find(e.reason), std::string::npos) << errors.lines[0];
-  }
-}
-
-// Glyph places and advances the reader takes on trust: a glyph table cut short crashed the layout.
-TEST(FontLoad, GlyphsOutsideTheirTablesAreRefused) {
+TEST(FontLoad, DamagedOrOversizedFontsAreRefusedWithTheReason) {
   const std::vector<unsigned char> whole = ShippedFont();
-  const FontEdit cases[] = {
-      {"glyph table cut short", [](auto& f) { Write16(f, TableEntry(f, "glyf") + 12, 0), Write16(f, TableEntry(f, "glyf") + 14, 4096); },
-       "a glyph located past the end of its glyph table"},
-      {"no advances", [](auto& f) { Write16(f, TableOffset(f, "hhea") + 34, 0); }, "metrics for fewer glyphs"},
-      {"more advances than glyphs", [](auto& f) { Write16(f, TableOffset(f, "hhea") + 34, 0xffff); },
-       "metrics for fewer glyphs"},
-      {"unknown location format", [](auto& f) { Write16(f, TableOffset(f, "head") + 50, 2); },
-       "unknown glyph location format"},
-      {"no glyphs", [](auto& f) { Write16(f, TableOffset(f, "maxp") + 4, 0), Write16(f, TableOffset(f, "hhea") + 34, 0); },
-       "no glyphs"},
-  };
-  ExpectEachRefused(whole, cases);
-}
-
-// The shipped font's character map: five encoding records, the last (Unicode, full range) being the one
-// the reader takes, a format 12 map; the first points at a format 4 map, the third at a format 6 one.
-struct CharacterMap {
-  size_t table, chosenRecord, segmentMap, trimmedMap;
-  explicit CharacterMap(const std::vector<unsigned char>& font)
-      : table(TableOffset(font, "cmap")), chosenRecord(table + 4 + 8 * 4),
-        segmentMap(table + Read32(font, table + 4 + 4)), trimmedMap(table + Read32(font, table + 4 + 8 * 2 + 4)) {}
-  size_t Chosen(const std::vector<unsigned char>& font) const { return table + Read32(font, chosenRecord + 4); }
-  // Makes the reader take the map at `map` instead.
-  void Choose(std::vector<unsigned char>& font, size_t map) const { Write32(font, chosenRecord + 4, uint32_t(map - table)); }
-};
-
-// The reader follows the chosen map's counts and offsets unchecked, and asserted on a format it lacks.
-TEST(FontLoad, CharacterMapsTheReaderCannotFollowAreRefused) {
-  const std::vector<unsigned char> whole = ShippedFont();
-  const CharacterMap cmap(whole);
-  ASSERT_EQ(Read32(whole, cmap.Chosen(whole)) >> 16, 12u);
-  ASSERT_EQ(Read32(whole, cmap.segmentMap) >> 16, 4u);
-  ASSERT_EQ(Read32(whole, cmap.trimmedMap) >> 16, 6u);
-  // The format 4 map's first segment maps by a delta; its range offset sits 6 segments' words on.
-  const size_t segments = (Read32(whole, cmap.segmentMap + 4) & 0xffff) / 2;
-  const size_t firstDelta = cmap.segmentMap + 16 + 4 * segments, firstRange = firstDelta + 2 * segments;
-  ASSERT_EQ(Read32(whole, firstRange) >> 16, 0u);
-  const FontEdit cases[] = {
-      {"format the reader lacks", [&](auto& f) { Write16(f, cmap.Chosen(f), 2); }, "character map format 2"},
-      {"records past the table", [&](auto& f) { Write16(f, cmap.table + 2, 0xffff); }, "records past the end"},
-      {"no Unicode map",
-       [&](auto& f) {
-         for (size_t record = 0; record < 5; ++record) Write16(f, cmap.table + 4 + 8 * record, 2);
-       },
-       "no Unicode character map"},
-      {"map past its table", [&](auto& f) { Write32(f, cmap.chosenRecord + 4, 0x7ffffff0); }, "past the end of its table"},
-      {"groups past the map", [&](auto& f) { Write32(f, cmap.Chosen(f) + 12, 0x10000000); }, "groups past the end"},
-      {"group to a missing glyph", [&](auto& f) { Write32(f, cmap.Chosen(f) + 16 + 8, 0xfffff); },
-       "a glyph it does not have"},
-      {"segments past the map", [&](auto& f) { cmap.Choose(f, cmap.segmentMap), Write16(f, cmap.segmentMap + 6, 0xfffe); },
-       "segments past the end"},
-      {"search past the segments", [&](auto& f) { cmap.Choose(f, cmap.segmentMap), Write16(f, cmap.segmentMap + 12, 0xfffe); },
-       "search runs past"},
-      {"delta to a missing glyph", [&](auto& f) { cmap.Choose(f, cmap.segmentMap), Write16(f, firstDelta, 0x8000); },
-       "a glyph it does not have"},
-      {"glyph ids past the map", [&](auto& f) { cmap.Choose(f, cmap.segmentMap), Write16(f, firstRange, 0xfff0); },
-       "glyph ids past the end"},
-      {"glyph id to a missing glyph",
-       [&](auto& f) {
-         cmap.Choose(f, cmap.segmentMap);
-         Write16(f, firstRange, unsigned(2 * segments));  // to the first glyph id after the range offsets
-         Write16(f, firstRange + 2 * segments, 0xffff);
-       },
-       "a glyph it does not have"},
-      {"run past the map", [&](auto& f) { cmap.Choose(f, cmap.trimmedMap), Write16(f, cmap.trimmedMap + 8, 0x1000); },
-       "entries past the end"},
-  };
-  ExpectEachRefused(whole, cases);
-}
-
-TEST(FontLoad, EveryMapFormatOfTheShippedFontReadsAlike) {
-  const std::vector<unsigned char> whole = ShippedFont();
-  const CharacterMap cmap(whole);
-  const FontRef reference = Font::FromData(whole, "whole");
-  ASSERT_TRUE(reference);
-  for (size_t map : {cmap.segmentMap, cmap.trimmedMap}) {
-    std::vector<unsigned char> font = whole;
-    cmap.Choose(font, map);
-    const FontRef other = Font::FromData(font, "other map");
-    ASSERT_TRUE(other) << map;
-    EXPECT_EQ(other->Measure("Velkaro 42 ?!", 20), reference->Measure("Velkaro 42 ?!", 20)) << map;
-  }
-}
-
-uint32_t Read16(const std::vector<unsigned char>& font, size_t at) { return Read32(font, at) >> 16; }
-
-// Where glyph outlines and kerning lie in the shipped font: glyphs found through its format 12 map,
-// long glyph locations, and pair positioning whose first pair lookup is by classes.
-struct GlyphData {
-  const std::vector<unsigned char>& font;
-
-  int GlyphOf(char32_t c) const {
-    const size_t map = CharacterMap(font).Chosen(font);
-    for (size_t group = map + 16; group < map + 16 + 12 * Read32(font, map + 12); group += 12) {
-      if (c >= Read32(font, group) && c <= Read32(font, group + 4)) return int(Read32(font, group + 8) + c - Read32(font, group));
-    }
-    ADD_FAILURE() << "no glyph for " << uint32_t(c);
-    return 0;
-  }
-  size_t Outline(int glyph) const { return TableOffset(font, "glyf") + Read32(font, TableOffset(font, "loca") + 4 * size_t(glyph)); }
-  size_t Outline(char32_t c) const { return Outline(GlyphOf(c)); }
-  bool Compound(char32_t c) const { return Read16(font, Outline(c)) >= 0x8000; }
-  size_t FirstPairSubtable() const {
-    const size_t gpos = TableOffset(font, "GPOS"), lookups = gpos + Read16(font, gpos + 8);
-    for (size_t i = 0; i < Read16(font, lookups); ++i) {
-      const size_t lookup = lookups + Read16(font, lookups + 2 + 2 * i);
-      if (Read16(font, lookup) == 2) return lookup + Read16(font, lookup + 6);
-    }
-    ADD_FAILURE() << "no pair positioning";
-    return 0;
-  }
-};
-
-void Rename(std::vector<unsigned char>& font, std::string_view tag, std::string_view to) {
-  std::copy(to.begin(), to.end(), font.begin() + std::ptrdiff_t(TableEntry(font, tag)));
-}
-
-// Outlines the reader decodes unchecked: it asserted on a component placed by points and recursed
-// without end into a glyph made of itself.
-TEST(FontLoad, OutlinesAndKerningTheReaderCannotFollowAreRefused) {
-  const std::vector<unsigned char> whole = ShippedFont();
-  const GlyphData glyphs{whole};
-  ASSERT_EQ(Read16(whole, TableOffset(whole, "head") + 50), 1u);
-  ASSERT_TRUE(glyphs.Compound(U'\u00c0') && !glyphs.Compound(U'A'));
-  ASSERT_EQ(Read16(whole, glyphs.FirstPairSubtable()), 2u);
-  const FontEdit cases[] = {
-      {"component placed by points", [&](auto& f) { f[glyphs.Outline(U'\u00c0') + 11] &= ~2; }, "matching points"},
-      {"glyph made of itself", [&](auto& f) { Write16(f, glyphs.Outline(U'\u00c0') + 12, unsigned(glyphs.GlyphOf(U'\u00c0'))); },
-       "made of itself"},
-      {"components nested too deep",
-       [&](auto& f) {
-         // Each accented capital's first component becomes the next one.
-         std::vector<int> chain;
-         for (char32_t c = 0xc0; c <= 0xdd; ++c) {
-           if (glyphs.Compound(c) && std::ranges::find(chain, glyphs.GlyphOf(c)) == chain.end()) chain.push_back(glyphs.GlyphOf(c));
-         }
-         ASSERT_GT(chain.size(), 9u);
-         for (size_t i = 0; i + 1 < chain.size(); ++i) Write16(f, glyphs.Outline(chain[i]) + 12, unsigned(chain[i + 1]));
-       },
-       "nested too deep"},
-      {"location running backwards",
-       [&](auto& f) {
-         const size_t next = TableOffset(f, "loca") + 4 * size_t(glyphs.GlyphOf(U'A') + 1);
-         Write32(f, next, Read32(f, next - 4) - 4);
-       },
-       "location runs backwards"},
-      {"contours past the glyph", [&](auto& f) { Write16(f, glyphs.Outline(U'A'), 0x7fff); }, "a glyph cut short"},
-      {"box inside out", [&](auto& f) { Write16(f, glyphs.Outline(U'A') + 2, 0x7000); }, "inside out"},
-      {"box too large", [&](auto& f) { Write16(f, glyphs.Outline(U'A') + 2, 0x8000), Write16(f, glyphs.Outline(U'A') + 6, 0x7fff); },
-       "too large to draw"},
-      {"no line height", [&](auto& f) { Write16(f, TableOffset(f, "hhea") + 4, Read16(f, TableOffset(f, "hhea") + 6)); },
+  ASSERT_GT(whole.size(), 4096u);
+  ASSERT_EQ(Read16(whole, TableOffset(whole, "head") + 50), 1u) << "long glyph locations";
+  auto cut = [](size_t size) { return [size](auto& f) { f.resize(size); }; };
+  const FontDamage cases[] = {
+      {"cut in the directory", cut(100), "not a usable font"},
+      {"cut after the directory", cut(4096), "not a usable font"},
+      {"cut in half", cut(whole.size() / 2), "not a usable font"},
+      {"last byte cut", cut(whole.size() - 1), "a table past the end of the file"},
+      {"a table longer than the file", [](auto& f) { f[TableEntry(f, "glyf") + 12] = 0x7f; }, "past the end of the file"},
+      {"no character map", [](auto& f) { Rename(f, "cmap", "cmaq"); }, "no Unicode character map"},
+      {"no header", [](auto& f) { Rename(f, "head", "heae"); }, "not a usable font"},
+      {"no line height",
+       [](auto& f) { Write16(f, TableOffset(f, "hhea") + 4, Read16(f, TableOffset(f, "hhea") + 6)); },
        "line height of zero"},
-      {"outlines of the other kind", [&](auto& f) { Rename(f, "glyf", "CFF "); }, "missing a table"},
-      {"lookups past the table", [&](auto& f) { Write16(f, TableOffset(f, "GPOS") + 8, 0xfff0); }, "kerning past the end"},
-      {"pair classes past the table", [&](auto& f) { Write16(f, glyphs.FirstPairSubtable() + 12, 0xffff); },
-       "kerning past the end"},
-      {"kern pairs past the table", [&](auto& f) { Rename(f, "GPOS", "GPOZ"), Write16(f, TableOffset(f, "kern") + 10, 0xffff); },
-       "kerning past the end"},
+      {"too many glyphs", [](auto& f) { Write16(f, TableOffset(f, "maxp") + 4, 0xffff); }, "more than 40000 glyphs"},
+      {"a basic glyph cut short", [](auto& f) { Write16(f, OutlineOf(f, U'A'), 0x7fff); }, "a glyph that cannot be read"},
+      {"too large a file", [](auto& f) { f.resize(size_t(33) << 20); }, "larger than 32 MB"},
   };
-  ExpectEachRefused(whole, cases);
-  std::vector<unsigned char> kernTableOnly = whole;
-  Rename(kernTableOnly, "GPOS", "GPOZ");
-  EXPECT_TRUE(Font::FromData(kernTableOnly, "kern table only"));
+  for (const FontDamage& damage : cases) {
+    SCOPED_TRACE(damage.name);
+    std::vector<unsigned char> font = whole;
+    damage.edit(font);
+    testing::LevelLogCapture errors("error");
+    EXPECT_EQ(Font::FromData(font, "damaged"), nullptr);
+    ASSERT_EQ(errors.lines.size(), 1u);
+    EXPECT_NE(errors.lines[0].find("font damaged: "), std::string::npos) << errors.lines[0];
+    EXPECT_NE(errors.lines[0].find(damage.reason), std::string::npos) << errors.lines[0];
+  }
+  EXPECT_NE(Font::FromData(whole, "whole"), nullptr);
+}
+
+// A glyph beyond the basic ones is read only when a text needs it; a damaged one is left blank, said
+// once, and the rest of the text draws.
+TEST(FontLoad, AGlyphThatCannotBeReadIsLeftBlank) {
+  std::vector<unsigned char> font = ShippedFont();
+  Write16(font, OutlineOf(font, U'\u0416'), 0x7fff);
+  testing::LevelLogCapture errors("error");
+  const FontRef damaged = Font::FromData(font, "damaged");
+  ASSERT_TRUE(damaged);
+  EXPECT_EQ(damaged->Layout("\u0416A\u0416", 20).glyphs.size(), 1u);
+  EXPECT_EQ(damaged->Layout("\u0416", 20).glyphs.size(), 0u);
+  ASSERT_EQ(errors.lines.size(), 1u);
+  EXPECT_NE(errors.lines[0].find("font damaged: glyph"), std::string::npos) << errors.lines[0];
+  EXPECT_NE(errors.lines[0].find("left blank"), std::string::npos) << errors.lines[0];
 }
 
 TEST(Utf8, DecodesAndReplacesMalformedBytes) {

@@ -107,6 +107,19 @@ TEST_F(ScreenTextTest, ClipAndMissingFont) {
   EXPECT_EQ(warnings.lines.size(), 1u);
 }
 
+// Texts of one font that each bring new glyphs still share one draw with the atlas that holds them all.
+TEST_F(ScreenTextTest, NewGlyphsOfAFrameShareOneAtlas) {
+  const FontRef fresh = Font::Load(std::filesystem::path(VELKARO_ASSETS_DIR) / "fonts" / "DejaVuSans.ttf");
+  ASSERT_TRUE(fresh);
+  ScreenLayer layer;
+  for (const char* text : {"SCORE", "\u0421\u0427\u0401\u0422", "\u03a3\u039a\u039f\u03a1"})
+    layer.AddText({.text = text, .font = fresh, .size = 30, .box = {0, 0, 300, 40}});
+  const ScreenGeometry geometry = layer.Build();
+  ASSERT_EQ(geometry.draws.size(), 1u);
+  EXPECT_EQ(geometry.draws[0].texture, fresh->Atlas());
+  EXPECT_EQ(geometry.vertices.size(), 13u * 6);
+}
+
 // A layer keeps the layouts of the texts it showed last frame: each frame must still draw what a layer
 // that never saw the earlier frames draws.
 TEST_F(ScreenTextTest, KeptLayoutsDrawLikeFreshOnes) {
