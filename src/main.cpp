@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
   hooks.onFocusChanged = Velkaro::OnWindowFocusChanged;
   hooks.onQuit = Velkaro::OnAppQuitting;
   hooks.digest = Velkaro::WorldDigest;
+  hooks.runSummary = Velkaro::RunSummaryLine;
   hooks.carNames = Velkaro::ShopCarNames;
   hooks.describePlayer = Velkaro::DescribePlayer;
   return platform::app::RunProgram(argc, argv, hooks);

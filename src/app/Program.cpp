@@ -276,6 +276,9 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     session.release();  // lives as long as the page: the browser's frames use it from now on
     return 0;
   }
+  if (!options.autoplay && (recorder || replayer) && hooks.runSummary) {
+    if (std::string line = hooks.runSummary(options); !line.empty()) std::cout << line << std::endl;
+  }
   if (options.autoplay || recorder || replayer) {
     ReplayRecorder* recording = recorder ? &*recorder : nullptr;
     code = EndRun(code, hooks.digest, recording, replayer ? &*replayer : nullptr, std::cout, std::cerr);

@@ -30,6 +30,10 @@ struct GameHooks {
   /// The world digest printed after an autoplay, recorded or replayed run and kept in a recording: a
   /// hash of what a replay must reproduce. Null: no digest.
   std::function<uint64_t()> digest;
+  /// The summary line ("run: score=.. car=.. seed=..") of the run under way, printed before the digest at
+  /// the end of a recorded or replayed run that the autoplay does not end; empty when none is under way.
+  /// May be null.
+  std::function<std::string(const Options&)> runSummary;
   /// The names of the shop's cars in shop order, each played by `velkaro balance`; may load scenes into
   /// the engine to find them. Null: no balance command.
   std::function<std::vector<std::string>(Engine&)> carNames;
