@@ -217,6 +217,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   anim::InstallClipLoader(assets);
   render::InstallMaterialLoader(assets);
 
+  if (hooks.prepareRun) hooks.prepareRun(parsed.options, dataFolder);
   auto session = std::make_unique<Session>();
   session->folderLock = std::move(lock);
   session->audio.emplace(audio::AudioSystem::Settings{
@@ -283,6 +284,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     ReplayRecorder* recording = recorder ? &*recorder : nullptr;
     code = EndRun(code, hooks.digest, recording, replayer ? &*replayer : nullptr, std::cout, std::cerr);
   }
+  if (hooks.runEnded) hooks.runEnded(options);
   if (player && player->refused() > 0) {
     std::cerr << "velkaro: " << player->refused() << " input-script command(s) refused; see the log\n";
     if (code == 0) code = 1;
