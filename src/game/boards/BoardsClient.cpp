@@ -45,6 +45,7 @@ std::string ReadFile(const std::filesystem::path& file) {
 std::string RefusalWords(const std::string& reason) {
   if (reason == "bad_name") return "The boards refused that name. Choose another one.";
   if (reason == "other_version") return "This version of the game is too old for the boards.";
+  if (reason == "token_used") return "This run was sent already.";
   if (reason == "token_expired") return "This run waited too long to be sent. It does not count.";
   if (reason == "too_large" || reason == "too_costly") return "This run is too long for the boards.";
   return "The boards could not confirm this run. It does not count.";

@@ -26,14 +26,14 @@ OnlineState& State() {
   return state;
 }
 
-// The kits are not installed yet before a run (their simulators take the run's seed): this many
-// requests have device services of their own.
+// The kits are not installed yet before a run (their simulators take the run's seed), so the boards
+// have device services of their own.
 platform::kits::DeviceServices& EarlyDevice() {
   static platform::kits::SystemDeviceServices device;
   return device;
 }
 
-void SayKeptOutcomes(const std::vector<SubmitOutcome>& outcomes) {
+void SayKeptOutcomes(std::vector<SubmitOutcome> outcomes) {
   for (const SubmitOutcome& outcome : outcomes) {
     if (outcome.kind != SubmitOutcome::Kind::Kept) std::cout << "boards: an earlier run: " << outcome.message << "\n";
   }
@@ -54,15 +54,20 @@ void PrepareOnlineRun(platform::app::Options& options, const std::filesystem::pa
   state.dataFolder = dataFolder;
   std::string server = BoardsClient::ConfiguredServer();
   if (options.replay || server.empty()) return;
-  BoardsClient early(server, EarlyDevice(), dataFolder);
+  state.client = std::make_unique<BoardsClient>(server, EarlyDevice(), dataFolder);
+  if (!options.autoplay) {
+    // The game window does not wait: the answers come with its frames.
+    state.client->SendKept(SayKeptOutcomes);
+    return;
+  }
   bool sent = false;
-  early.SendKept([&](std::vector<SubmitOutcome> outcomes) {
+  state.client->SendKept([&](std::vector<SubmitOutcome> outcomes) {
     SayKeptOutcomes(outcomes);
     sent = true;
   });
   WaitForAnswers([&] { return sent; }, kVerdictWaitSeconds);
   bool answered = false;
-  early.AskForRun([&](std::optional<RunTicket> ticket) {
+  state.client->AskForRun([&](std::optional<RunTicket> ticket) {
     state.ticket = std::move(ticket);
     answered = true;
   });
@@ -73,7 +78,6 @@ void PrepareOnlineRun(platform::app::Options& options, const std::filesystem::pa
   std::error_code ignored;
   std::filesystem::create_directories(options.record->parent_path(), ignored);
   state.recording = *options.record;
-  state.client = std::make_unique<BoardsClient>(server, EarlyDevice(), dataFolder);
   platform::log::Info("boards: an online run on seed " + std::to_string(options.seed));
 }
 
