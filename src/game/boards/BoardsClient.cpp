@@ -22,6 +22,22 @@ using platform::kits::DownloadResult;
 using Json = nlohmann::json;
 
 constexpr size_t kTokenLength = 64;
+constexpr size_t kPlayerIdLength = 16;
+
+// A line as the server wrote it; nothing when a field is missing or of the wrong kind.
+std::optional<BoardEntry> ReadEntry(const Json& line) {
+  if (!line.is_object() || !line.contains("rank") || !line["rank"].is_number_integer() || !line.contains("name") ||
+      !line["name"].is_string() || !line.contains("score") || !line["score"].is_number_integer()) {
+    return std::nullopt;
+  }
+  BoardEntry entry;
+  entry.rank = line["rank"].get<int64_t>();
+  entry.name = line["name"].get<std::string>();
+  entry.score = line["score"].get<int64_t>();
+  entry.car = line.contains("car") && line["car"].is_number_integer() ? line["car"].get<int>() : 0;
+  entry.date = line.contains("date") && line["date"].is_string() ? line["date"].get<std::string>() : "";
+  return entry;
+}
 
 bool IsHex(const std::string& text, size_t length) {
   return text.size() == length &&
@@ -122,9 +138,14 @@ SubmitOutcome BoardsClient::Judge(const BoardRun& run, const DownloadResult& ans
     outcome.message = "Rank " + std::to_string(outcome.rank) + " on the boards with " +
                       std::to_string(outcome.score) + "!";
     std::string key = body.value("player", std::string());
+    std::string id = body.value("player_id", std::string());
+    std::error_code ignored;
+    std::filesystem::create_directories(dataFolder_ / "boards", ignored);
     if (IsHex(key, kTokenLength) && PlayerKey().empty()) {
-      std::filesystem::create_directories(dataFolder_ / "boards");
       std::ofstream(dataFolder_ / "boards" / "player.key", std::ios::binary | std::ios::trunc) << key;
+    }
+    if (IsHex(id, kPlayerIdLength)) {
+      std::ofstream(dataFolder_ / "boards" / "player.id", std::ios::binary | std::ios::trunc) << id;
     }
     Forget(run);
   } else if (IsForLater(answer) || !body.contains("reason")) {
@@ -208,7 +229,38 @@ std::vector<BoardRun> BoardsClient::Kept() const {
   return runs;
 }
 
+void BoardsClient::ReadBoard(const BoardQuery& query, std::function<void(std::optional<BoardPage>)> onDone) {
+  if (!online()) {
+    onDone(std::nullopt);
+    return;
+  }
+  std::string url = server_ + "/boards/" + query.period + "?limit=" + std::to_string(query.limit);
+  if (query.car >= 0) url += "&car=" + std::to_string(query.car);
+  if (std::string id = PlayerId(); !id.empty()) url += "&around=" + id;
+  device_.Download(url, [onDone = std::move(onDone)](const DownloadResult& answer) {
+    Json body = ReadAnswer(answer);
+    if (!answer.ok || !body.contains("entries") || !body["entries"].is_array()) {
+      platform::log::Info("boards: no board (" + (answer.ok ? "unreadable answer" : answer.error) + ")");
+      onDone(std::nullopt);
+      return;
+    }
+    BoardPage page;
+    for (const Json& line : body["entries"]) {
+      if (std::optional<BoardEntry> entry = ReadEntry(line)) page.entries.push_back(std::move(*entry));
+    }
+    if (body.contains("player")) page.player = ReadEntry(body["player"]);
+    onDone(std::move(page));
+  });
+}
+
+std::string BoardsClient::PlayerId() const {
+  if (dataFolder_.empty()) return {};
+  std::string id = ReadFile(dataFolder_ / "boards" / "player.id");
+  return IsHex(id, kPlayerIdLength) ? id : std::string();
+}
+
 std::string BoardsClient::PlayerKey() const {
+  if (dataFolder_.empty()) return {};
   std::string key = ReadFile(dataFolder_ / "boards" / "player.key");
   return IsHex(key, kTokenLength) ? key : std::string();
 }

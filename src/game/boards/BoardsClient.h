@@ -40,6 +40,28 @@ struct SubmitOutcome {
   std::string message;
 };
 
+/// One line of a board.
+struct BoardEntry {
+  int64_t rank = 0;
+  std::string name;
+  int64_t score = 0;
+  int car = 0;
+  std::string date;  // when the run was accepted, UTC, ISO 8601
+};
+
+/// A board as the server showed it: its best lines, and the player's own best when the player has one.
+struct BoardPage {
+  std::vector<BoardEntry> entries;
+  std::optional<BoardEntry> player;
+};
+
+/// Which board: "daily", "weekly" or "all"; of one car (its shop index) or of all (-1).
+struct BoardQuery {
+  std::string period = "all";
+  int car = -1;
+  int limit = 20;
+};
+
 class BoardsClient {
 public:
   /// Speaks to `server` (empty: to no one) through `device`; keeps runs and the key under `dataFolder`.
@@ -62,11 +84,15 @@ public:
   void KeepForLater(const BoardRun& run) const { Keep(run); }
   /// Sends every kept run once that has a board name; `onDone` gets their outcomes.
   void SendKept(std::function<void(std::vector<SubmitOutcome>)> onDone);
+  /// Reads a board; `onDone` gets nothing when boards are off or the answer did not come or read.
+  void ReadBoard(const BoardQuery& query, std::function<void(std::optional<BoardPage>)> onDone);
   /// The kept runs, oldest first.
   std::vector<BoardRun> Kept() const;
 
   /// The player's key; empty until the server gave one.
   std::string PlayerKey() const;
+  /// The player's public id on the boards (16 hex digits); empty until the first accepted run.
+  std::string PlayerId() const;
 
 private:
   std::filesystem::path KeptFolder() const;

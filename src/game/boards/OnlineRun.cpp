@@ -47,6 +47,8 @@ BoardsClient& Boards() {
   return *state.client;
 }
 
+const std::filesystem::path& BoardsDataFolder() { return State().dataFolder; }
+
 const std::optional<RunTicket>& OnlineTicket() { return State().ticket; }
 
 void PrepareOnlineRun(platform::app::Options& options, const std::filesystem::path& dataFolder) {

@@ -26,6 +26,8 @@ void FinishOnlineRun(const platform::app::Options& options);
 
 /// The ticket of the run under way; nothing when it is offline.
 const std::optional<RunTicket>& OnlineTicket();
+/// The data folder of this run of the program; empty before PrepareOnlineRun.
+const std::filesystem::path& BoardsDataFolder();
 /// The client of this run of the program (boards off until PrepareOnlineRun found a server).
 BoardsClient& Boards();
 
