@@ -110,7 +110,7 @@ void HttpDownloader::Start(HttpRequest asked, DownloadCallback onDone) {
     Answer(std::move(onDone), {.error = fmt::format("request larger than {} bytes", limits_.maxBytes)});
     return;
   }
-  auto request = std::make_unique<Request>(Request{this, std::move(onDone), limits_.maxBytes});
+  auto request = std::make_unique<Request>(Request{this, std::move(onDone), limits_.maxBytes, false, {}});
   emscripten_fetch_attr_t attributes;
   emscripten_fetch_attr_init(&attributes);
   std::strcpy(attributes.requestMethod, asked.jsonBody ? "POST" : "GET");

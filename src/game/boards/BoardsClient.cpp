@@ -79,7 +79,9 @@ BoardsClient::BoardsClient(std::string server, platform::kits::DeviceServices& d
     : server_(std::move(server)), device_(device), dataFolder_(std::move(dataFolder)) {}
 
 std::string BoardsClient::ConfiguredServer() {
-  std::string address = platform::Prefs().GetString(std::string(kBoardsServerKey), "");
+  const std::string key(kBoardsServerKey);
+  // In the browser the page's own server keeps the boards unless the player named another (or none).
+  std::string address = platform::Prefs().HasKey(key) ? platform::Prefs().GetString(key, "") : platform::PageOrigin();
   while (!address.empty() && address.back() == '/') address.pop_back();
   return address;
 }

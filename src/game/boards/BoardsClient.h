@@ -67,7 +67,8 @@ public:
   /// Speaks to `server` (empty: to no one) through `device`; keeps runs and the key under `dataFolder`.
   BoardsClient(std::string server, platform::kits::DeviceServices& device, std::filesystem::path dataFolder);
 
-  /// The address the player set (kBoardsServerKey), without a trailing '/'; empty when boards are off.
+  /// The address the player set (kBoardsServerKey), else the page's origin in a browser, without a
+  /// trailing '/'; empty when boards are off (the desktop's default, or an empty setting).
   static std::string ConfiguredServer();
   /// Empty when `name` may stand on a board (3 to 16 letters, digits, spaces, '-', '_', '.', no space at
   /// either end), else what the player should change. The server also filters words.
