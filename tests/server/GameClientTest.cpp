@@ -95,6 +95,11 @@ TEST_P(GameClientTest, ARunWithTheAddressSetIsPlayedOnTheServersSeedAndStandsOnT
   EXPECT_EQ(std::to_string(board.body["entries"][0]["score"].get<int64_t>()), Field(run.output, "score"));
   EXPECT_TRUE(Kept().empty());
   EXPECT_TRUE(std::filesystem::exists(dir_ / "game" / "boards" / "player.key")) << "the key the server gave is kept";
+  std::ifstream idFile(dir_ / "game" / "boards" / "player.id");
+  std::string id((std::istreambuf_iterator<char>(idFile)), {});
+  Reply own = server.Get("/boards/all?around=" + id);
+  ASSERT_TRUE(own.body["player"].is_object()) << "the kept id finds the player's own best: " << own.body.dump();
+  EXPECT_EQ(own.body["player"]["name"], "Ana K");
 }
 
 TEST_P(GameClientTest, ARunTheServerCannotTakeIsKeptAndSentAtTheNextStart) {
