@@ -1,4 +1,5 @@
 // Velkaro Chase: the program.
+#include "game/boards/OnlineRun.h"
 #include "game/flow/AppQuit.h"
 #include "game/flow/Autoplay.h"
 #include "game/GameTypes.h"
@@ -13,6 +14,9 @@ int main(int argc, char** argv) {
   hooks.onFocusChanged = Velkaro::OnWindowFocusChanged;
   hooks.onQuit = Velkaro::OnAppQuitting;
   hooks.digest = Velkaro::WorldDigest;
+  hooks.runSummary = Velkaro::RunSummaryLine;
+  hooks.prepareRun = Velkaro::PrepareOnlineRun;
+  hooks.runEnded = Velkaro::FinishOnlineRun;
   hooks.carNames = Velkaro::ShopCarNames;
   hooks.describePlayer = Velkaro::DescribePlayer;
   return platform::app::RunProgram(argc, argv, hooks);

@@ -224,6 +224,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   anim::InstallClipLoader(assets);
   render::InstallMaterialLoader(assets);
 
+  if (hooks.prepareRun) hooks.prepareRun(parsed.options, dataFolder);
   auto session = std::make_unique<Session>();
   session->folderLock = std::move(lock);
   session->audio.emplace(audio::AudioSystem::Settings{
@@ -283,10 +284,14 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     session.release();  // lives as long as the page: the browser's frames use it from now on
     return 0;
   }
+  if (!options.autoplay && (recorder || replayer) && hooks.runSummary) {
+    if (std::string line = hooks.runSummary(options); !line.empty()) std::cout << line << std::endl;
+  }
   if (options.autoplay || recorder || replayer) {
     ReplayRecorder* recording = recorder ? &*recorder : nullptr;
     code = EndRun(code, hooks.digest, recording, replayer ? &*replayer : nullptr, std::cout, std::cerr);
   }
+  if (hooks.runEnded) hooks.runEnded(options);
   if (player && player->refused() > 0) {
     std::cerr << "velkaro: " << player->refused() << " input-script command(s) refused; see the log\n";
     if (code == 0) code = 1;

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +32,15 @@ struct GameHooks {
   /// The world digest printed after an autoplay, recorded or replayed run and kept in a recording: a
   /// hash of what a replay must reproduce. Null: no digest.
   std::function<uint64_t()> digest;
+  /// The summary line ("run: score=.. car=.. seed=..") of the run under way, printed before the digest at
+  /// the end of a recorded or replayed run that the autoplay does not end; empty when none is under way.
+  /// May be null.
+  std::function<std::string(const Options&)> runSummary;
+  /// Before the kits and the engine are built for a run (not for a command): may change the run's options
+  /// (its seed, a recording). `dataFolder` is the run's. May be null.
+  std::function<void(Options&, const std::filesystem::path& dataFolder)> prepareRun;
+  /// After the run ended and its recording was closed. May be null.
+  std::function<void(const Options&)> runEnded;
   /// The names of the shop's cars in shop order, each played by `velkaro balance`; may load scenes into
   /// the engine to find them. Null: no balance command.
   std::function<std::vector<std::string>(Engine&)> carNames;

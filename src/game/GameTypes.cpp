@@ -1,5 +1,6 @@
 #include "game/GameTypes.h"
 
+#include "game/boards/BoardTypes.h"
 #include "game/flow/FlowTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/menus/MenuTypes.h"
@@ -12,6 +13,7 @@ void RegisterGameTypes() {
   RegisterVehicleTypes();
   RegisterMenuTypes();
   RegisterServiceTypes();
+  RegisterBoardTypes();
 }
 
 }  // namespace Velkaro

@@ -7,4 +7,6 @@ const PlatformTraits& ThisPlatform() {
   return kDesktop;
 }
 
+std::string PageOrigin() { return {}; }
+
 }  // namespace platform

@@ -51,6 +51,16 @@ std::string Describe(CURLcode code, const Transfer& transfer, const char* detail
   return detail[0] != '\0' ? std::string(detail) : std::string(curl_easy_strerror(code));
 }
 
+// A POST sends its JSON body as it stands (libcurl copies nothing; the request outlives the transfer)
+// and follows no redirect.
+void ConfigurePost(CURL* curl, const std::string& body, curl_slist* headers) {
+  curl_easy_setopt(curl, CURLOPT_POST, 1L);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+}
+
 void Configure(CURL* curl, const std::string& url, const DownloadLimits& limits, Transfer& transfer, char* errors) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -94,9 +104,9 @@ HttpDownloader::~HttpDownloader() {
   }
 }
 
-void HttpDownloader::Start(const std::string& url, DownloadCallback onDone) {
+void HttpDownloader::Start(HttpRequest request, DownloadCallback onDone) {
   std::lock_guard lock(mutex_);
-  jobs_.push_back({url, std::move(onDone)});
+  jobs_.push_back({std::move(request), std::move(onDone)});
   if (idleWorkers_ == 0 && static_cast<int>(workers_.size()) < maxWorkers_) {
     workers_.emplace_back([this] { RunWorker(); });
   } else {
@@ -114,16 +124,20 @@ void HttpDownloader::RunWorker() {
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     lock.unlock();
-    DownloadResult result = Fetch(job.url, limits_, stopping_);
+    DownloadResult result = Fetch(job.request, limits_, stopping_);
     MainThread().Post([onDone = std::move(job.onDone), result = std::move(result)] { onDone(result); });
     lock.lock();
   }
 }
 
-DownloadResult HttpDownloader::Fetch(const std::string& url, const DownloadLimits& limits,
+DownloadResult HttpDownloader::Fetch(const HttpRequest& request, const DownloadLimits& limits,
                                      const std::atomic<bool>& cancel) {
   InitCurlOnce();
   DownloadResult result;
+  if (request.jsonBody && request.jsonBody->size() > limits.maxBytes) {
+    result.error = fmt::format("request larger than {} bytes", limits.maxBytes);
+    return result;
+  }
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) {
     result.error = "could not start a download (libcurl)";
@@ -133,7 +147,12 @@ DownloadResult HttpDownloader::Fetch(const std::string& url, const DownloadLimit
   transfer.maxBytes = limits.maxBytes;
   transfer.cancel = &cancel;
   char errors[CURL_ERROR_SIZE] = {};
-  Configure(curl.get(), url, limits, transfer, errors);
+  Configure(curl.get(), request.url, limits, transfer, errors);
+  std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(nullptr, curl_slist_free_all);
+  if (request.jsonBody) {
+    headers.reset(curl_slist_append(nullptr, "Content-Type: application/json"));
+    ConfigurePost(curl.get(), *request.jsonBody, headers.get());
+  }
   CURLcode code = curl_easy_perform(curl.get());
   curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &result.httpStatus);
   result.body = std::move(transfer.body);

@@ -1,5 +1,6 @@
 // The plain web download in the browser, on the page's fetch: http and https only, the total time
-// limit, and the body size limit enforced while receiving (a longer body is aborted, not kept). The
+// limit, and the body size limit enforced while receiving (a longer body is aborted, not kept) and on
+// a POST's JSON body before it is sent. The
 // browser follows redirects itself and has no connect or low-speed limits of its own. No threads: the
 // result is posted to platform::MainThread() from the fetch's own callback, like the desktop's.
 #include "engine/kits/HttpDownloader.h"
@@ -22,7 +23,10 @@ struct Request {
   DownloadCallback onDone;
   std::size_t maxBytes = 0;
   bool tooLarge = false;
+  std::string body;  // a POST's: fetch reads it from here until the request ends
 };
+
+const char* const kJsonHeaders[] = {"Content-Type", "application/json", nullptr};
 
 // The fetches running for each downloader, so its end can abort them and still answer each once.
 std::map<HttpDownloader*, std::map<emscripten_fetch_t*, std::unique_ptr<Request>>>& Running() {
@@ -96,15 +100,26 @@ HttpDownloader::~HttpDownloader() {
   }
 }
 
-void HttpDownloader::Start(const std::string& url, DownloadCallback onDone) {
+void HttpDownloader::Start(HttpRequest asked, DownloadCallback onDone) {
+  const std::string& url = asked.url;
   if (!IsHttp(url)) {
     Answer(std::move(onDone), {.error = "only http and https addresses are downloaded: " + url});
     return;
   }
-  auto request = std::make_unique<Request>(Request{this, std::move(onDone), limits_.maxBytes});
+  if (asked.jsonBody && asked.jsonBody->size() > limits_.maxBytes) {
+    Answer(std::move(onDone), {.error = fmt::format("request larger than {} bytes", limits_.maxBytes)});
+    return;
+  }
+  auto request = std::make_unique<Request>(Request{this, std::move(onDone), limits_.maxBytes, false, {}});
   emscripten_fetch_attr_t attributes;
   emscripten_fetch_attr_init(&attributes);
-  std::strcpy(attributes.requestMethod, "GET");
+  std::strcpy(attributes.requestMethod, asked.jsonBody ? "POST" : "GET");
+  if (asked.jsonBody) {
+    request->body = std::move(*asked.jsonBody);
+    attributes.requestData = request->body.data();
+    attributes.requestDataSize = request->body.size();
+    attributes.requestHeaders = kJsonHeaders;
+  }
   attributes.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
   attributes.timeoutMSecs = unsigned(limits_.totalSeconds * 1000);
   attributes.onsuccess = OnSuccess;

@@ -35,6 +35,9 @@ public:
   /// Starts a GET of `url` off the main thread; `onDone` runs exactly once, on the main thread, at a
   /// drain of platform::MainThread().
   virtual void Download(const std::string& url, DownloadCallback onDone) = 0;
+  /// Starts a POST of the JSON text `jsonBody` to `url`, with the download's limits and answer: off the
+  /// main thread, `onDone` exactly once on it.
+  virtual void Post(const std::string& url, std::string jsonBody, DownloadCallback onDone) = 0;
 };
 
 }  // namespace platform::kits

@@ -1,8 +1,10 @@
 #pragma once
 // The plain web download on libcurl: http and https only (also after redirects), a bounded number
 // of redirects, connect and total time limits, a low-speed cut-off and a body size limit enforced
-// while receiving. Downloads run on a small pool of worker threads; each result is posted to
-// platform::MainThread() and reaches its callback there.
+// while receiving. A request is a GET, or a POST of a JSON body no larger than the same size limit
+// (a POST follows no redirect: its body would be lost or sent where it was not meant to go).
+// Downloads run on a small pool of worker threads; each result is posted to platform::MainThread()
+// and reaches its callback there.
 #include "engine/kits/DeviceServices.h"
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +25,13 @@ struct DownloadLimits {
   double totalSeconds = 30;            // for the whole transfer, redirects included
   long lowSpeedBytesPerSecond = 64;    // a transfer slower than this ...
   long lowSpeedSeconds = 10;           // ... for this many seconds is cut
-  std::size_t maxBytes = 1 << 20;      // largest body accepted, bytes
+  std::size_t maxBytes = 1 << 20;      // largest body accepted or sent, bytes
+};
+
+/// What to ask for: a GET of `url`, or a POST of `jsonBody` to it.
+struct HttpRequest {
+  std::string url;
+  std::optional<std::string> jsonBody;
 };
 
 class HttpDownloader {
@@ -33,15 +42,16 @@ public:
   HttpDownloader(const HttpDownloader&) = delete;
   HttpDownloader& operator=(const HttpDownloader&) = delete;
 
-  /// Queues a GET of `url`; `onDone` runs once on the main thread. Any thread.
-  void Start(const std::string& url, DownloadCallback onDone);
+  /// Queues `request`; `onDone` runs once on the main thread. Any thread.
+  void Start(HttpRequest request, DownloadCallback onDone);
 
-  /// Runs one GET on the calling thread, giving up early once `cancel` turns true.
-  static DownloadResult Fetch(const std::string& url, const DownloadLimits& limits, const std::atomic<bool>& cancel);
+  /// Runs one request on the calling thread, giving up early once `cancel` turns true.
+  static DownloadResult Fetch(const HttpRequest& request, const DownloadLimits& limits,
+                              const std::atomic<bool>& cancel);
 
 private:
   struct Job {
-    std::string url;
+    HttpRequest request;
     DownloadCallback onDone;
   };
 

@@ -18,7 +18,11 @@ void SystemDeviceServices::SetScreen(const ScreenMetrics& screen) {
 }
 
 void SystemDeviceServices::Download(const std::string& url, DownloadCallback onDone) {
-  downloader_.Start(url, std::move(onDone));
+  downloader_.Start({url, std::nullopt}, std::move(onDone));
+}
+
+void SystemDeviceServices::Post(const std::string& url, std::string jsonBody, DownloadCallback onDone) {
+  downloader_.Start({url, std::move(jsonBody)}, std::move(onDone));
 }
 
 }  // namespace platform::kits

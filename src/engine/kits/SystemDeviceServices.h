@@ -29,6 +29,7 @@ public:
   std::string ProductName() const override { return identity_.productName; }
   ScreenMetrics Screen() const override;
   void Download(const std::string& url, DownloadCallback onDone) override;
+  void Post(const std::string& url, std::string jsonBody, DownloadCallback onDone) override;
 
   /// Sets what IsInternetReachable reports (the command line's offline switch).
   void SetInternetReachable(bool reachable) { reachable_ = reachable; }

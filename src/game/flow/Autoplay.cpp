@@ -107,6 +107,24 @@ private:
   GameController& controller_;
 };
 
+// What the world and the store say of the run under way: score, coins, records and its counters.
+void FillFromWorld(RunSummary& summary, const GameController& controller) {
+  summary.score = controller.score;
+  summary.coins = platform::Prefs().GetInt(controller.moneyPlayerPrefs, 0);
+  // The game-over routine banks the run's score; a run stopped by the clock banks nothing.
+  summary.banked = summary.died ? summary.score : 0;
+  summary.best = platform::Prefs().GetInt(kBestScoreKey, 0);
+  summary.high = platform::Prefs().GetInt(SceneHighScoreKey(platform::GetScenes().activeSceneName()), 0);
+  const RunStats& stats = RunStats::Current();
+  summary.spawned = stats.spawned;
+  summary.enemies = stats.enemies;
+  summary.bosses = stats.bosses;
+  summary.items = stats.items;
+  summary.obstaclesHit = int(stats.obstaclesHit.size());
+  summary.hurdles = stats.hurdles;
+  summary.lastHit = stats.lastHit;
+}
+
 }  // namespace
 
 std::string RunSummary::Cause() const {
@@ -172,21 +190,27 @@ std::optional<RunSummary> PlayAutoRun(platform::Engine& engine, const platform::
   }
   summary.died = deathAt >= 0;
   summary.survived = float((summary.died ? deathAt : engine.clock().time()) - startedAt);
-  summary.score = controller->score;
-  summary.coins = platform::Prefs().GetInt(controller->moneyPlayerPrefs, 0);
-  // The game-over routine banks the run's score; a run stopped by the clock banks nothing.
-  summary.banked = summary.died ? summary.score : 0;
-  summary.best = platform::Prefs().GetInt(kBestScoreKey, 0);
-  summary.high = platform::Prefs().GetInt(SceneHighScoreKey(engine.scenes().activeSceneName()), 0);
-  const RunStats& stats = RunStats::Current();
-  summary.spawned = stats.spawned;
-  summary.enemies = stats.enemies;
-  summary.bosses = stats.bosses;
-  summary.items = stats.items;
-  summary.obstaclesHit = int(stats.obstaclesHit.size());
-  summary.hurdles = stats.hurdles;
-  summary.lastHit = stats.lastHit;
+  FillFromWorld(summary, *controller);
   return summary;
+}
+
+std::optional<RunSummary> RunSummaryNow(uint32_t seed) {
+  GameController* controller = GameController::_instance.get();
+  VKShop* shop = controller ? controller->shopMenu.get() : nullptr;
+  const RunStats& stats = RunStats::Current();
+  if (!controller || !controller->gameStarted || !shop || stats.startedAt < 0) return std::nullopt;
+  RunSummary summary;
+  summary.seed = seed;
+  summary.car = shop->currentItem;
+  summary.died = stats.endedAt >= 0;
+  summary.survived = float((summary.died ? stats.endedAt : platform::GetClock().time()) - stats.startedAt);
+  FillFromWorld(summary, *controller);
+  return summary;
+}
+
+std::string RunSummaryLine(const platform::app::Options& options) {
+  std::optional<RunSummary> summary = RunSummaryNow(options.seed);
+  return summary ? summary->Line() : std::string();
 }
 
 uint64_t WorldDigest() {

@@ -1,6 +1,7 @@
 #include "game/flow/GameController.h"
 
 #include "game/flow/FlowPrefKeys.h"
+#include "game/flow/RunStats.h"
 #include "game/flow/SceneHelpers.h"
 #include "game/flow/VKSpawnAroundObject.h"
 #include "engine/core/Engine.h"
@@ -8,6 +9,7 @@
 #include "engine/kits/Kits.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/scene/MeshRenderer.h"
+#include "engine/time/Clock.h"
 #include "game/services/AdsUtility.h"
 #include "game/menus/MenuPrefKeys.h"
 #include "game/menus/VKShop.h"
@@ -80,6 +82,7 @@ void GameController::StartGame() {
     platform::Prefs().SetInt(kPlayingCountKey, playing);
   }
   _player = playerObject;
+  RunStats::Current().startedAt = platform::GetClock().time();
   auto* spawner = object().Get<VKSpawnAroundObject>();
   if (Required(*this, spawner != nullptr, "VKSpawnAroundObject on its own object")) spawner->_player = _player;
   spawnAroundObject = playerObject ? &playerObject->transform() : nullptr;

@@ -3,11 +3,13 @@
 #include "game/flow/GameController.h"
 
 #include "game/flow/FlowPrefKeys.h"
+#include "game/flow/RunStats.h"
 #include "game/flow/SceneHelpers.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Engine.h"
 #include "engine/base/Math.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/time/Clock.h"
 #include "engine/ui/UiText.h"
 #include "game/services/AdsUtility.h"
 
@@ -28,6 +30,7 @@ void SetChildText(const platform::Component& owner, platform::Transform& parent,
 platform::Routine GameController::GameOver(float delay) {
   if (isGameOver) co_return;
   isGameOver = true;
+  RunStats::Current().endedAt = platform::GetClock().time();
   CancelCalls("ScorePerSecond");
   int failures = platform::SaturatingAdd(platform::Prefs().GetInt(kFailingCountKey, 0), 1);
   platform::Prefs().SetInt(kFailingCountKey, failures);

@@ -22,6 +22,8 @@ struct RunStats {
   std::unordered_set<platform::ObjectId> obstaclesHit;
   /// The template name of what last took health from the player's car ("Rock", "EnemyCar"); empty: nothing yet.
   std::string lastHit;
+  double startedAt = -1;  // clock seconds (scaled) when the run started; -1: not yet
+  double endedAt = -1;    // clock seconds (scaled) when the player's car died; -1: still driving
 
   /// Notes that `source` (a copy of a template) has just hurt the player's car.
   void NoteHitOnPlayer(const platform::SceneObject& source);

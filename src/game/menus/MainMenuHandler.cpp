@@ -20,8 +20,8 @@ void MainMenuHandler::OnEnabled() {
 }
 
 void MainMenuHandler::OnFrame() {
-  // Back: Escape, bound to "Cancel", or a gamepad's B.
-  if (!platform::GetInput().ButtonDown(kBackButton)) return;
+  // Back: Escape, bound to "Cancel", or a gamepad's B; not when a panel's own back button took it.
+  if (!platform::GetInput().TakeButtonDown(kBackButton)) return;
   platform::log::Info("Interstitial Call Sent Now Show Ad = AppExit Interstitial");
   AdsUtility::showAd();
 }

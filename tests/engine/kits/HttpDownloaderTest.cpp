@@ -43,6 +43,15 @@ protected:
     server.Route("/to-http", [this](auto& c) {
       c.Send(LoopbackHttpServer::Response("302 Found", "", "Location: " + server.Url("/ok") + "\r\n"));
     });
+    server.Route("/echo", [](auto& c) {
+      const std::string& request = c.request();
+      typedHeaders = request.find("Content-Type: application/json") != std::string::npos;
+      c.Send(LoopbackHttpServer::Response("200 OK", request.substr(0, request.find(' ')) + "|" +
+                                                         request.substr(request.find("\r\n\r\n") + 4)));
+    });
+    server.Route("/refuse", [](auto& c) {
+      c.Send(LoopbackHttpServer::Response("429 Too Many Requests", R"({"accepted": false})"));
+    });
     server.Route("/loop", [this](auto& c) {
       ++loopHits;
       c.Send(LoopbackHttpServer::Response("302 Found", "", "Location: /loop\r\n"));
@@ -51,11 +60,17 @@ protected:
 
   DownloadResult Get(const std::string& path) const {
     std::atomic<bool> keepGoing = false;
-    return HttpDownloader::Fetch(server.Url(path), limits, keepGoing);
+    return HttpDownloader::Fetch({server.Url(path), std::nullopt}, limits, keepGoing);
+  }
+
+  DownloadResult Post(const std::string& path, const std::string& body) const {
+    std::atomic<bool> keepGoing = false;
+    return HttpDownloader::Fetch({server.Url(path), body}, limits, keepGoing);
   }
 
   DownloadLimits limits;
   std::atomic<int> loopHits = 0;
+  static inline std::atomic<bool> typedHeaders = false;
   LoopbackHttpServer server;
 };
 
@@ -129,10 +144,34 @@ TEST_F(DownloadTest, RedirectsAreFollowedToHttpOnlyAndAtMostTheLimit) {
   EXPECT_EQ(loopHits, 1 + 3) << "the first request and three redirects";
 }
 
+TEST_F(DownloadTest, APostSendsItsJsonBodyWholeAndKeepsTheAnswerOfAnErrorStatus) {
+  const std::string body = R"({"name": "Ana \u00e9", "replay": ")" + std::string(900, 'r') + "\"}";
+  DownloadResult sent = Post("/echo", body);
+  EXPECT_TRUE(sent.ok) << sent.error;
+  EXPECT_EQ(sent.body, "POST|" + body);
+  EXPECT_TRUE(typedHeaders);
+
+  DownloadResult refused = Post("/refuse", "{}");
+  EXPECT_FALSE(refused.ok);
+  EXPECT_EQ(refused.httpStatus, 429);
+  EXPECT_EQ(refused.body, R"({"accepted": false})") << "a refusal's reason is in its body";
+}
+
+TEST_F(DownloadTest, APostLargerThanTheLimitIsNotSentAndFollowsNoRedirect) {
+  DownloadResult large = Post("/echo", std::string(1001, ' '));
+  EXPECT_FALSE(large.ok);
+  EXPECT_EQ(large.httpStatus, 0) << "nothing was sent";
+  EXPECT_EQ(large.error, "request larger than 1000 bytes");
+
+  DownloadResult moved = Post("/to-http", "{}");
+  EXPECT_FALSE(moved.ok);
+  EXPECT_EQ(moved.httpStatus, 302) << "the body is not carried to another address";
+}
+
 TEST_F(DownloadTest, OtherSchemesAreRefusedBeforeAnythingIsFetched) {
   std::atomic<bool> keepGoing = false;
   for (const char* url : {"file:///etc/hostname", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "not a url"}) {
-    DownloadResult r = HttpDownloader::Fetch(url, limits, keepGoing);
+    DownloadResult r = HttpDownloader::Fetch({url, std::nullopt}, limits, keepGoing);
     EXPECT_FALSE(r.ok) << url;
     EXPECT_TRUE(r.body.empty()) << url;
     EXPECT_FALSE(r.error.empty()) << url;
@@ -148,10 +187,11 @@ TEST_F(DownloadTest, ResultsReachTheirCallbacksOnTheMainThreadAndDoNotWaitForEac
     callbackThread = std::this_thread::get_id();
     order.push_back(r.body);
   });
+  device.Post(server.Url("/echo"), "{}", [&](const DownloadResult& r) { order.push_back(r.body); });
   std::this_thread::sleep_for(100ms);
   EXPECT_TRUE(order.empty()) << "nothing runs before the main thread drains the queue";
-  DrainUntil([&] { return order.size() == 2; });
-  EXPECT_EQ(order, (std::vector<std::string>{"hello", "drip"}));
+  DrainUntil([&] { return order.size() == 3; });
+  EXPECT_EQ(order, (std::vector<std::string>{"hello", "POST|{}", "drip"}));
   EXPECT_EQ(callbackThread, std::this_thread::get_id());
 }
 
@@ -161,8 +201,8 @@ TEST_F(DownloadTest, DestroyingTheDownloaderCancelsWhatIsRunningAndQueued) {
   std::vector<std::string> errors;
   {
     HttpDownloader downloader(limits, 1);
-    downloader.Start(server.Url("/silent"), [&](const DownloadResult& r) { errors.push_back(r.error); });
-    downloader.Start(server.Url("/ok"), [&](const DownloadResult& r) { errors.push_back(r.error); });
+    downloader.Start({server.Url("/silent"), std::nullopt}, [&](const DownloadResult& r) { errors.push_back(r.error); });
+    downloader.Start({server.Url("/ok"), std::nullopt}, [&](const DownloadResult& r) { errors.push_back(r.error); });
     std::this_thread::sleep_for(200ms);
   }
   MainThread().Drain();

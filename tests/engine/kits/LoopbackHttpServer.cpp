@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <stdexcept>
 
 namespace kits_test {
@@ -72,6 +73,27 @@ void LoopbackHttpServer::Accept() {
   }
 }
 
+namespace {
+
+// Reads the rest of a body whose Content-Length the head of `request` gives.
+void ReadBody(int socket, std::string& request) {
+  size_t headEnd = request.find("\r\n\r\n");
+  if (headEnd == std::string::npos) return;
+  std::string head = request.substr(0, headEnd);
+  for (char& c : head) c = char(std::tolower(static_cast<unsigned char>(c)));
+  size_t at = head.find("content-length:");
+  if (at == std::string::npos) return;
+  size_t length = std::stoul(head.substr(at + 15));
+  char buffer[4096];
+  while (request.size() < headEnd + 4 + length) {
+    ssize_t n = ::recv(socket, buffer, sizeof(buffer), 0);
+    if (n <= 0) break;
+    request.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
 void LoopbackHttpServer::Serve(int socket) {
   std::string request;
   char buffer[1024];
@@ -80,10 +102,11 @@ void LoopbackHttpServer::Serve(int socket) {
     if (n <= 0) break;
     request.append(buffer, static_cast<size_t>(n));
   }
+  ReadBody(socket, request);
   // Request line: "GET /path HTTP/1.1".
   auto start = request.find(' ') + 1;
   std::string path = request.substr(start, request.find(' ', start) - start);
-  Connection connection(socket, *this);
+  Connection connection(socket, *this, request);
   auto route = routes_.find(path);
   if (route != routes_.end()) {
     route->second(connection);

@@ -19,7 +19,10 @@ public:
   /// One accepted connection, handed to a path's handler.
   class Connection {
   public:
-    Connection(int socket, LoopbackHttpServer& server) : socket_(socket), server_(server) {}
+    Connection(int socket, LoopbackHttpServer& server, std::string request)
+        : socket_(socket), server_(server), request_(std::move(request)) {}
+    /// The request as it arrived: its head and, when it announced a length, its body.
+    const std::string& request() const { return request_; }
     /// Sends `bytes`; false once the client has gone.
     bool Send(const std::string& bytes);
     /// Waits `duration` unless the server stops first; false when it stopped.
@@ -28,6 +31,7 @@ public:
   private:
     int socket_;
     LoopbackHttpServer& server_;
+    std::string request_;
   };
   using Handler = std::function<void(Connection&)>;
 

@@ -41,6 +41,18 @@ TEST_F(BackTest, TheShopGoesBackToTheMainMenu) {
   }
 }
 
+TEST_F(BackTest, TheBoardsGoBackToTheMainMenu) {
+  for (const char* back : kBacks) {
+    Launch("StartMenu");
+    Seconds(2);
+    ASSERT_TRUE(Tap("CanvasMenu/Center/Boards"));
+    ASSERT_TRUE(Shown("CanvasBoards/Back")) << "a visible way back too";
+    Back(back);
+    EXPECT_FALSE(Shown("CanvasBoards")) << back;
+    EXPECT_TRUE(Shown("CanvasMenu/Center/Play")) << back;
+  }
+}
+
 TEST_F(BackTest, PrivacyOptionsGoBackToTheDialogWhichWaitsForAnAnswer) {
   for (const char* back : kBacks) {
     Launch("Launch");

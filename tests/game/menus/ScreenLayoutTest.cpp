@@ -88,10 +88,13 @@ protected:
   }
 };
 
-TEST_F(ScreenLayoutTest, MenuConsentAndPrivacyOptionsFitEveryShape) {
+TEST_F(ScreenLayoutTest, MenuBoardsConsentAndPrivacyOptionsFitEveryShape) {
   Launch("StartMenu");
   Seconds(2);  // the intro moves the groups into place
   ExpectLaidOut("main menu");
+  ASSERT_TRUE(Tap("CanvasMenu/Center/Boards"));
+  Seconds(1);
+  ExpectLaidOut("boards");
   Launch("Launch");
   Seconds(1);
   ExpectLaidOut("consent dialog");

@@ -46,7 +46,7 @@ TEST_F(ReplayProgramTest, RecordedRunsReplayToTheSameSummaryAndDigest) {
       {"autoplay", {"--headless", "--autoplay", "--seconds", "12", "--seed", "5", "--car", "2"}, "run: "},
       {"script",
        {"--headless", "--scene", "GamePlay", "--input-script", Path("s.txt").string(), "--frames", "400"},
-       "ran "},
+       "run: "},  // a run the player drives ends with the summary a board server reads, as the bot's does
   };
   for (const Recorded& c : cases) {
     SCOPED_TRACE(c.what);

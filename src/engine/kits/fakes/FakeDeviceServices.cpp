@@ -27,6 +27,11 @@ void FakeDeviceServices::Download(const std::string& url, DownloadCallback onDon
   }
 }
 
+void FakeDeviceServices::Post(const std::string& url, std::string jsonBody, DownloadCallback onDone) {
+  postedBodies.push_back(std::move(jsonBody));
+  Download(url, std::move(onDone));
+}
+
 void FakeDeviceServices::Respond(size_t index, const DownloadResult& result) {
   PendingDownload download = std::move(downloads.at(index));
   downloads.erase(downloads.begin() + static_cast<std::ptrdiff_t>(index));

@@ -20,6 +20,8 @@ public:
   ScreenMetrics Screen() const override { return screen; }
   /// Answers from `responses` when it holds `url`; otherwise waits in `downloads` for Respond.
   void Download(const std::string& url, DownloadCallback onDone) override;
+  /// As Download, and keeps the body in `postedBodies`.
+  void Post(const std::string& url, std::string jsonBody, DownloadCallback onDone) override;
 
   /// Posts `result` to the callback of the waiting download `index` and removes it from the list.
   void Respond(size_t index, const DownloadResult& result);
@@ -35,7 +37,8 @@ public:
   std::string productName = "Velkaro Chase";
   ScreenMetrics screen;
   std::map<std::string, DownloadResult> responses;
-  std::vector<std::string> downloadedUrls;   // every Download call
+  std::vector<std::string> downloadedUrls;   // every Download and Post call
+  std::vector<std::string> postedBodies;     // every Post call's body
   std::vector<PendingDownload> downloads;    // waiting for Respond
 };
 

@@ -1,0 +1,13 @@
+#pragma once
+// The preference keys of the online boards, each spelled once.
+#include <string_view>
+
+namespace Velkaro {
+
+/// string, the board server's address ("http://127.0.0.1:8080"); empty: no board traffic at all. Set with
+/// `velkaro prefs set BoardsServer URL`; the browser build starts with the page's own origin.
+inline constexpr std::string_view kBoardsServerKey = "BoardsServer";
+/// string, the name the player's runs stand under on the boards; asked once, then kept.
+inline constexpr std::string_view kBoardNameKey = "BoardName";
+
+}  // namespace Velkaro

@@ -1,0 +1,155 @@
+// The game as the boards' client, against a real score server: the game program itself plays headless
+// runs with the server's address set, and what the boards and the data folder show afterwards is checked.
+#include "ServerHarness.h"
+#include "server/ChildProcess.h"
+
+#include <atomic>
+#include <fstream>
+#include <regex>
+
+namespace server_test {
+namespace {
+
+using platform::server::ChildLimits;
+using platform::server::ChildResult;
+using platform::server::RunChild;
+
+// A front for the real server that hands out its seeds but cannot take runs (503), as when the server's
+// store is down or the network drops after the run began; it counts every request it gets.
+class FlakyFront {
+public:
+  explicit FlakyFront(int realPort) : real_("127.0.0.1", realPort) {
+    front_.Post("/runs/start", [this](const httplib::Request&, httplib::Response& res) {
+      ++requests;
+      auto answer = real_.Post("/runs/start", "{}", "application/json");
+      res.set_content(answer ? answer->body : "", "application/json");
+      res.status = answer ? answer->status : 502;
+    });
+    front_.Post("/runs", [this](const httplib::Request&, httplib::Response& res) {
+      ++requests;
+      res.status = 503;
+      res.set_content(R"({"accepted": false, "reason": "unavailable"})", "application/json");
+    });
+    port_ = front_.bind_to_any_port("127.0.0.1");
+    serving_ = std::thread([this] { front_.listen_after_bind(); });
+  }
+  ~FlakyFront() {
+    front_.stop();
+    serving_.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+  std::atomic<int> requests = 0;
+
+private:
+  httplib::Client real_;
+  httplib::Server front_;
+  int port_ = 0;
+  std::thread serving_;
+};
+
+class GameClientTest : public ServerTest {
+protected:
+  ChildResult Game(std::vector<std::string> args) {
+    args.insert(args.begin(), VELKARO_PROGRAM);
+    args.insert(args.end(), {"--data-dir", (dir_ / "game").string()});
+    return RunChild(args, {}, dir_.string(), ChildLimits{.memoryBytes = 0});
+  }
+  void SetPref(const std::string& key, const std::string& value) {
+    ChildResult set = RunChild({VELKARO_PROGRAM, "prefs", "--data-dir", (dir_ / "game").string(), "set", key, value},
+                               {}, dir_.string(), ChildLimits{.memoryBytes = 0});
+    ASSERT_EQ(set.exitCode, 0) << set.output;
+  }
+  ChildResult Run() { return Game({"--headless", "--autoplay", "--seconds", "3"}); }
+
+  static std::string Field(const std::string& output, const std::string& name) {
+    std::smatch found;
+    std::regex_search(output, found, std::regex("run: .*\\b" + name + "=([0-9]+)"));
+    return found.empty() ? "" : found[1].str();
+  }
+  std::vector<std::filesystem::path> Kept() const {
+    std::vector<std::filesystem::path> files;
+    std::error_code none;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ / "game" / "boards" / "kept", none))
+      files.push_back(entry.path());
+    return files;
+  }
+};
+
+TEST_P(GameClientTest, ARunWithTheAddressSetIsPlayedOnTheServersSeedAndStandsOnTheBoardWithItsScore) {
+  ServerHarness server(GetParam(), dir_ / "server");
+  server.nextSeed = 4242;
+  SetPref("BoardsServer", "http://127.0.0.1:" + std::to_string(server.port()) + "/");
+  SetPref("BoardName", "Ana K");
+
+  ChildResult run = Run();
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Field(run.output, "seed"), "4242") << run.output;
+  EXPECT_NE(run.output.find("boards: Rank 1 on the boards with " + Field(run.output, "score") + "!"), std::string::npos)
+      << run.output;
+
+  Reply board = server.Get("/boards/all?limit=20");
+  ASSERT_EQ(board.status, 200);
+  ASSERT_EQ(board.body["entries"].size(), 1u) << board.body.dump();
+  EXPECT_EQ(board.body["entries"][0]["name"], "Ana K");
+  EXPECT_EQ(std::to_string(board.body["entries"][0]["score"].get<int64_t>()), Field(run.output, "score"));
+  EXPECT_TRUE(Kept().empty());
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "game" / "boards" / "player.key")) << "the key the server gave is kept";
+  std::ifstream idFile(dir_ / "game" / "boards" / "player.id");
+  std::string id((std::istreambuf_iterator<char>(idFile)), {});
+  Reply own = server.Get("/boards/all?around=" + id);
+  ASSERT_TRUE(own.body["player"].is_object()) << "the kept id finds the player's own best: " << own.body.dump();
+  EXPECT_EQ(own.body["player"]["name"], "Ana K");
+}
+
+TEST_P(GameClientTest, ARunTheServerCannotTakeIsKeptAndSentAtTheNextStart) {
+  ServerHarness server(GetParam(), dir_ / "server");
+  FlakyFront front(server.port());
+  SetPref("BoardsServer", front.Url());
+  SetPref("BoardName", "Bo_2");
+
+  ChildResult first = Run();
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  EXPECT_NE(first.output.find("boards: The boards cannot be reached. Your run is kept and sent later."),
+            std::string::npos) << first.output;
+  ASSERT_EQ(Kept().size(), 1u);
+  EXPECT_EQ(server.Get("/boards/all").body["entries"].size(), 0u);
+
+  SetPref("BoardsServer", "http://127.0.0.1:" + std::to_string(server.port()));
+  ChildResult second = Run();
+  ASSERT_EQ(second.exitCode, 0) << second.output;
+  EXPECT_NE(second.output.find("boards: an earlier run: Rank 1 on the boards with " + Field(first.output, "score")),
+            std::string::npos) << second.output;
+  Reply board = server.Get("/boards/all");
+  ASSERT_EQ(board.body["entries"].size(), 1u) << "one player's best: " << board.body.dump();
+  EXPECT_EQ(board.body["entries"][0]["name"], "Bo_2");
+  EXPECT_TRUE(Kept().empty());
+}
+
+TEST_P(GameClientTest, WithoutAnAddressOrInAReplayTheGameSendsNothing) {
+  ServerHarness server(GetParam(), dir_ / "server");
+  FlakyFront front(server.port());
+  ChildResult offline = Game({"--headless", "--autoplay", "--seconds", "3", "--seed", "7"});
+  ASSERT_EQ(offline.exitCode, 0) << offline.output;
+  EXPECT_EQ(Field(offline.output, "seed"), "7");
+  EXPECT_EQ(offline.output.find("boards:"), std::string::npos) << offline.output;
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "game" / "boards"));
+
+  // An online run's recording carries the address in its preferences; playing it (as the server does)
+  // must not ask that server for anything.
+  SetPref("BoardsServer", front.Url());
+  SetPref("BoardName", "Cy.");
+  ASSERT_EQ(Run().exitCode, 0);
+  const int asked = front.requests;
+  ChildResult replayed = RunChild({VELKARO_PROGRAM, "--replay", (dir_ / "game" / "boards" / "run.replay").string(),
+                                   "--data-dir", (dir_ / "replay").string()},
+                                  {}, dir_.string(), ChildLimits{.memoryBytes = 0});
+  EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
+  EXPECT_NE(replayed.output.find("run: "), std::string::npos);
+  EXPECT_EQ(front.requests, asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, GameClientTest, ::testing::ValuesIn(Backends()), BackendName);
+
+}  // namespace
+}  // namespace server_test
