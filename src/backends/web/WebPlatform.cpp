@@ -1,5 +1,9 @@
 #include "engine/base/Platform.h"
 
+#include <emscripten.h>
+
+#include <sstream>
+
 namespace platform {
 
 // No threads without the page's cross-origin isolation, which the game does not ask for; a browser
@@ -7,6 +11,32 @@ namespace platform {
 const PlatformTraits& ThisPlatform() {
   static constexpr PlatformTraits kBrowser{.threads = false, .keyboardLikely = false};
   return kBrowser;
+}
+
+namespace {
+
+// The browser's languages, comma-separated, into `buffer`; the bytes the whole list needs.
+EM_JS(int, CopyPageLanguages, (char* buffer, int size), {
+  var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+  var text = Array.prototype.join.call(list, ",");
+  stringToUTF8(text, buffer, size);
+  return lengthBytesUTF8(text);
+});
+
+}  // namespace
+
+std::vector<std::string> SystemLanguages() {
+  char buffer[512];
+  const int needed = CopyPageLanguages(buffer, sizeof buffer);
+  // A list cut short loses its last tag, not the first ones.
+  std::string list(buffer, needed < int(sizeof buffer) ? size_t(needed) : std::string(buffer).size());
+  std::vector<std::string> tags;
+  std::istringstream parts(list);
+  for (std::string tag; std::getline(parts, tag, ',');) {
+    if (!tag.empty()) tags.push_back(tag);
+  }
+  if (needed >= int(sizeof buffer) && !tags.empty()) tags.pop_back();
+  return tags;
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 // What the platform under the program is like, as its backend states it: the one place where engine
 // code learns which platform it runs on, without a platform condition of its own.
+#include <string>
+#include <vector>
+
 namespace platform {
 
 struct PlatformTraits {
@@ -10,5 +13,9 @@ struct PlatformTraits {
 
 /// The traits of the platform this program was built for.
 const PlatformTraits& ThisPlatform();
+
+/// The languages the player's system asks for, most wanted first, as it names them: a locale
+/// ("de_DE.UTF-8") or a browser's language tags ("pt-BR", "fr"). Empty when it names none.
+std::vector<std::string> SystemLanguages();
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace platform::ui {
@@ -71,12 +72,27 @@ std::string WrapText(std::string_view text, const render::Font& font, float size
 
 namespace {
 
-const std::string& WrappedText(const UiText& text, const render::Font& font, float size, float width) {
+// Wraps the text at its size, then draws it smaller while it is wider or taller than `box`, down to
+// minFontScale of its size.
+const UiText::Wrapped& FittedText(const UiText& text, const render::Font& font, float size, const render::Rect& box) {
   UiText::Wrapped& cache = text.wrapped;
-  if (cache.source != text.text || cache.fontId != font.Id() || cache.size != size || cache.width != width) {
-    cache = {text.text, font.Id(), size, width, WrapText(text.text, font, size, width)};
+  if (cache.source == text.text && cache.fontId == font.Id() && cache.size == size && cache.width == box.width &&
+      cache.height == box.height) {
+    return cache;
   }
-  return cache.lines;
+  const float smallest = size * std::clamp(text.minFontScale, 0.05f, 1.0f);
+  float fitted = size;
+  std::string lines;
+  for (;;) {
+    lines = text.wrap && box.width > 0 ? WrapText(text.text, font, fitted, box.width) : text.text;
+    const glm::vec2 extent = font.Measure(lines, fitted);
+    const float ratio = std::min(extent.x > 0 ? box.width / extent.x : 1.0f, extent.y > 0 ? box.height / extent.y : 1.0f);
+    if (ratio >= 1 || fitted <= smallest || box.width <= 0 || box.height <= 0) break;
+    // A single line fits at once at the ratio; wrapped lines may break anew at the smaller size.
+    fitted = std::max(smallest, fitted * std::min(0.97f, ratio * 0.999f));
+  }
+  cache = {text.text, font.Id(), size, box.width, box.height, std::move(lines), fitted};
+  return cache;
 }
 
 void DrawText(const UiNode& node, const UiText& text, const UiFonts& fonts, std::vector<UiDrawItem>& out) {
@@ -89,9 +105,10 @@ void DrawText(const UiNode& node, const UiText& text, const UiFonts& fonts, std:
   if (!align) Complain(*node.object, "UiText alignment `" + text.alignment + "` is not like \"center middle\"; centred");
   run.align = align.value_or(render::TextAlign{render::HAlign::Center, render::VAlign::Middle});
   run.font = font;
-  run.size = text.fontSize * node.scale;
   run.box = ToRect(node.rect);
-  run.text = text.wrap && run.box.width > 0 ? WrappedText(text, *font, run.size, run.box.width) : text.text;
+  const UiText::Wrapped& fitted = FittedText(text, *font, text.fontSize * node.scale, run.box);
+  run.size = fitted.fittedSize;
+  run.text = fitted.lines;
   out.emplace_back(std::move(run));
 }
 

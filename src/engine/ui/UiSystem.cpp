@@ -1,6 +1,8 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/base/Log.h"
+#include "engine/data/Texts.h"
+#include "engine/ui/UiText.h"
 #include "engine/render/Renderer.h"
 
 namespace platform::ui {
@@ -24,6 +26,12 @@ void UiSystem::Render() {
   if (focus) focus->Navigate(GetInput(), window_);
   ShowFocus(focus ? focus->Focused(window_) : nullptr);
   if (renderer_) DrawOn(renderer_->Screen());
+}
+
+void UiSystem::FollowLanguage() {
+  if (textsRevision_ == GetTexts().revision()) return;
+  textsRevision_ = GetTexts().revision();
+  for (Component* text : GetWorld().ComponentsOf(types().Ensure<UiText>())) static_cast<UiText*>(text)->ShowKeyedText();
 }
 
 void UiSystem::HandlePointer() {
@@ -70,6 +78,7 @@ void UiSystem::DrawFocusFrame(const UiFocus& focus, render::ScreenLayer& screen)
 }
 
 void UiSystem::DrawOn(render::ScreenLayer& screen) {
+  FollowLanguage();
   lastDraws_.clear();
   VisitInterface(window_, [this](const UiNode& node) { DrawNode(node, fonts_, textures_, lastDraws_); });
   for (const UiDrawItem& item : lastDraws_) {

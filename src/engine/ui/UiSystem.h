@@ -73,6 +73,8 @@ public:
   bool EndDrag(UiDragArea& area);
 
 private:
+  /// After a change of language, every text shown by key takes the new language's text.
+  void FollowLanguage();
   void HandlePointer();
   void SetHovered(UiButton* button);
   void ShowFocus(UiButton* button);
@@ -87,6 +89,7 @@ private:
   Ref<UiButton> focused_;
   Ref<UiDragArea> scripted_;  // the area an input script drags
   std::vector<UiDrawItem> lastDraws_;
+  uint64_t textsRevision_ = 0;
 };
 
 }  // namespace platform::ui

@@ -44,11 +44,13 @@ void RegisterUiTypes() {
   types()
       .Add<UiText>("UiText")
       .Field("text", &UiText::text)
+      .Field("textKey", &UiText::textKey, &UiText::OnTextKeyLoaded)
       .Field("fontSize", &UiText::fontSize)
       .Field("color", &UiText::color)
       .Field("alignment", &UiText::alignment)
       .Field("bold", &UiText::bold)
-      .Field("wrap", &UiText::wrap);
+      .Field("wrap", &UiText::wrap)
+      .Field("minFontScale", &UiText::minFontScale);
   types()
       .Add<UiImage>("UiImage")
       .Field("color", &UiImage::color)
