@@ -70,11 +70,7 @@ std::string WrapText(std::string_view text, const render::Font& font, float size
   return wrapped;
 }
 
-namespace {
-
-// Wraps the text at its size, then draws it smaller while it is wider or taller than `box`, down to
-// minFontScale of its size.
-const UiText::Wrapped& FittedText(const UiText& text, const render::Font& font, float size, const render::Rect& box) {
+const UiText::Wrapped& FitText(const UiText& text, const render::Font& font, float size, const render::Rect& box) {
   UiText::Wrapped& cache = text.wrapped;
   if (cache.source == text.text && cache.fontId == font.Id() && cache.size == size && cache.width == box.width &&
       cache.height == box.height) {
@@ -95,6 +91,8 @@ const UiText::Wrapped& FittedText(const UiText& text, const render::Font& font, 
   return cache;
 }
 
+namespace {
+
 void DrawText(const UiNode& node, const UiText& text, const UiFonts& fonts, std::vector<UiDrawItem>& out) {
   const render::FontRef& font = fonts.Face(text.bold);
   if (text.text.empty() || !font) return;
@@ -106,7 +104,7 @@ void DrawText(const UiNode& node, const UiText& text, const UiFonts& fonts, std:
   run.align = align.value_or(render::TextAlign{render::HAlign::Center, render::VAlign::Middle});
   run.font = font;
   run.box = ToRect(node.rect);
-  const UiText::Wrapped& fitted = FittedText(text, *font, text.fontSize * node.scale, run.box);
+  const UiText::Wrapped& fitted = FitText(text, *font, text.fontSize * node.scale, run.box);
   run.size = fitted.fittedSize;
   run.text = fitted.lines;
   out.emplace_back(std::move(run));

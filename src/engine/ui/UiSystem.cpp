@@ -21,6 +21,7 @@ void UiSystem::InputRead() {
 }
 
 void UiSystem::Render() {
+  FollowLanguage();
   HandlePointer();
   UiFocus* focus = UiFocus::Current();
   if (focus) focus->Navigate(GetInput(), window_);

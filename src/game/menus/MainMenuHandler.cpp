@@ -16,6 +16,13 @@ using Velkaro::kBestScoreKey;
 using Velkaro::kMoneyKey;
 
 void MainMenuHandler::OnEnabled() {
+  ShowTotals();
+  languageListener_ = platform::GetTexts().OnChanged([this] { ShowTotals(); });
+}
+
+void MainMenuHandler::OnDisabled() { platform::GetTexts().RemoveOnChanged(languageListener_); }
+
+void MainMenuHandler::ShowTotals() {
   if (auto* score = scoreText.get()) score->SetText(platform::GetTexts().Integer(platform::Prefs().GetInt(kBestScoreKey, 0)));
   if (auto* coins = coinText.get()) coins->SetText(platform::GetTexts().Integer(platform::Prefs().GetInt(kMoneyKey, 0)));
 }
