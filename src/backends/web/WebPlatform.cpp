@@ -16,8 +16,10 @@ const PlatformTraits& ThisPlatform() {
 namespace {
 
 // The browser's languages, comma-separated, into `buffer`; the bytes the whole list needs.
+// Under node (the headless runs of the tests) there is no navigator: no language asked for.
 EM_JS(int, CopyPageLanguages, (char* buffer, int size), {
-  var list = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || ""];
+  var page = typeof navigator === "undefined" ? {} : navigator;
+  var list = page.languages && page.languages.length ? page.languages : [page.language || ""];
   var text = Array.prototype.join.call(list, ",");
   stringToUTF8(text, buffer, size);
   return lengthBytesUTF8(text);

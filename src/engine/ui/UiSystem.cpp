@@ -2,8 +2,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/data/Texts.h"
-#include "engine/ui/UiText.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/UiText.h"
 
 namespace platform::ui {
 
