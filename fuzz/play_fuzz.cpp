@@ -13,6 +13,7 @@
 #include "engine/audio/SoundSource.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/data/Texts.h"
 #include "engine/kits/fakes/FakeKits.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -34,6 +35,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +61,7 @@ void SetUpProcess() {
   Velkaro::RegisterGameTypes();
   anim::InstallClipLoader(VELKARO_ASSETS_DIR);
   render::InstallMaterialLoader(VELKARO_ASSETS_DIR);
+  InstallTexts(Texts::Load(std::filesystem::path(VELKARO_ASSETS_DIR) / "strings"));
 }
 
 // Moves the items' frames to consecutive ones from `first` on, one per distinct frame, keeping their

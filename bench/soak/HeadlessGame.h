@@ -1,8 +1,9 @@
 #pragma once
 // The game as `velkaro --headless` runs it, inside another program: every component type, the clip and
-// material loaders over the shipped assets, a silent audio system, the physics system, the end-of-frame
-// preference commit and a headless renderer drawing the scene and interface. The preference store is
-// in memory and the outside kits are recording fakes, so nothing touches the disk.
+// material loaders and the string tables (in English) over the shipped assets, a silent audio system,
+// the physics system, the end-of-frame preference commit and a headless renderer drawing the scene and
+// interface. The preference store is in memory and the outside kits are recording fakes, so nothing
+// touches the disk.
 #include "game/GameTypes.h"
 #include "engine/anim/ClipFiles.h"
 #include "engine/anim/ParticleEmitter.h"
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/core/Engine.h"
+#include "engine/data/Texts.h"
 #include "engine/kits/fakes/FakeKits.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -69,6 +71,7 @@ private:
     RegisterAllTypes();
     platform::anim::InstallClipLoader(assets);
     platform::render::InstallMaterialLoader(assets);
+    platform::InstallTexts(platform::Texts::Load(assets / "strings"));
     platform::InstallPrefs(platform::PreferenceStore::InMemory());
     return {assets, seed};
   }

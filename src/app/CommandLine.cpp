@@ -60,6 +60,7 @@ std::string UsageText() {
          "  --seed S              random seed (default 1)\n"
          "  --car K               autoplay: shop index of the car to drive (default: the stored choice)\n"
          "  --scene NAME          open the scene NAME first\n"
+         "  --language CODE       show the texts in CODE (en de fr es pl ru, or pseudo) for this run\n"
          "  --frames N            stop after N frames\n"
          "  --data-dir DIR        keep preferences, logs and kit files in DIR\n"
          "  --assets DIR          read scenes and templates from DIR\n"
@@ -127,6 +128,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--scene") {
       if ((v = value(a))) o.scene = *v;
+    } else if (a == "--language") {
+      if ((v = value(a))) o.language = *v;
     } else if (a == "--frames") {
       if ((v = value(a)) && (!ParseNumber(*v, o.frames) || o.frames < 0)) result.error = "--frames takes a whole number >= 0";
     } else if (a == "--seconds") {

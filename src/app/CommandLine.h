@@ -23,6 +23,7 @@ struct Options {
   bool headless = false;
   bool autoplay = false;
   std::string scene;                   // first scene; empty: the game's own
+  std::string language;                // language code of the texts; empty: the stored or the system's
   int frames = -1;                     // frames to run; -1: until quit (or the autoplay's time)
   float seconds = 60;                  // autoplay: seconds of game time
   uint32_t seed = 1;

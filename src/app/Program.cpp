@@ -6,6 +6,7 @@
 #include "app/DataFolder.h"
 #include "app/ProgramKits.h"
 #include "app/FrameDriver.h"
+#include "app/Language.h"
 #include "tools/script/InputScript.h"
 #include "app/PrefsCommitSystem.h"
 #include "app/ReplayRun.h"
@@ -15,6 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/base/Log.h"
+#include "engine/base/Platform.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -219,6 +221,10 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   CatchQuitSignals();  // before the window: its library then leaves the signals to us
   if (replay) InstallRecordedPrefs(replay->settings);
   std::filesystem::path assets = AssetsFolder(options.assetsDir);
+  if (std::optional<std::string> error = InstallLanguage(assets, options.language, SystemLanguages())) {
+    std::cerr << "velkaro: " << *error << "\n";
+    return 2;
+  }
   RegisterEngineTypes();
   if (hooks.registerTypes) hooks.registerTypes();
   anim::InstallClipLoader(assets);

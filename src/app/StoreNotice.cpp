@@ -1,6 +1,7 @@
 #include "app/StoreNotice.h"
 
 #include "app/ScenePresenter.h"
+#include "engine/data/Texts.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/ScreenLayer.h"
@@ -18,17 +19,19 @@ constexpr int kStoreNoticeOrder = render::kInterfaceOverlayOrder + 500;
 constexpr render::Color kStripFill{0.32f, 0.2f, 0.02f, 0.92f};
 constexpr render::Color kStripText{1.0f, 0.88f, 0.55f, 1.0f};
 
-constexpr const char* kFirstHalf = "Not saved yet: another program is using";
-constexpr const char* kSecondHalf = "the save file. Retrying...";
-
 void DrawNotice(render::ScreenLayer& screen, glm::ivec2 viewport, const render::FontRef& font) {
   const float line = std::max(24.0f, float(viewport.y) * 0.05f);
   // About 45 font sizes span the words on one line; a narrow (phone) screen takes them on two.
   const bool twoLines = float(viewport.x) / 45.0f < line * 0.4f;
-  const float size = std::min(line * 0.5f, float(viewport.x) / (twoLines ? 26.0f : 45.0f));
+  float size = std::min(line * 0.5f, float(viewport.x) / (twoLines ? 26.0f : 45.0f));
   const render::Rect strip{0, 0, float(viewport.x), twoLines ? line * 1.6f : line};
   screen.AddQuad({.rect = strip, .color = kStripFill});
-  screen.AddText({.text = std::string(kFirstHalf) + (twoLines ? "\n" : " ") + kSecondHalf,
+  const Texts& texts = GetTexts();
+  const std::string text = texts.Get("store.noticeFirst") + (twoLines ? "\n" : " ") + texts.Get("store.noticeSecond");
+  // Other languages run longer than the English the sizes above were set by.
+  const float width = font ? font->Measure(text, size).x : 0;
+  if (width > strip.width * 0.96f) size *= strip.width * 0.96f / width;
+  screen.AddText({.text = text,
                   .font = font,
                   .size = size,
                   .color = kStripText,

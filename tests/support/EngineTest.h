@@ -1,8 +1,9 @@
 #pragma once
-// Shared set-up for headless engine tests: an engine over a fixtures folder, a fixed frame time,
-// and captured log lines.
+// Shared set-up for headless engine tests: an engine over a fixtures folder, the game's string tables
+// in English, a fixed frame time, and captured log lines.
 #include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/data/Texts.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,10 @@ private:
 
 class EngineTest : public ::testing::Test {
 protected:
-  explicit EngineTest(std::string assets = VELKARO_TEST_FIXTURES) : engine_({assets, 1}) {}
+  /// The game's own string tables are installed, in English, whatever `assets` holds.
+  explicit EngineTest(std::string assets = VELKARO_TEST_FIXTURES) : engine_({assets, 1}) {
+    platform::InstallTexts(platform::Texts::Load(std::filesystem::path(VELKARO_ASSETS_DIR) / "strings"));
+  }
 
   platform::Engine& engine() { return engine_; }
   platform::World& world() { return engine_.world(); }

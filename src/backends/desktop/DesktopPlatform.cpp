@@ -1,5 +1,7 @@
 #include "engine/base/Platform.h"
 
+#include <cstdlib>
+
 namespace platform {
 
 const PlatformTraits& ThisPlatform() {
@@ -8,5 +10,21 @@ const PlatformTraits& ThisPlatform() {
 }
 
 std::string PageOrigin() { return {}; }
+
+}  // namespace platform
+
+namespace platform {
+
+// The locale that decides a program's messages: LC_ALL over LC_MESSAGES over LANG, the first one set.
+std::vector<std::string> SystemLanguages() {
+  for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    const std::string locale = value;
+    if (locale == "C" || locale == "POSIX" || locale.starts_with("C.")) return {};
+    return {locale};
+  }
+  return {};
+}
 
 }  // namespace platform

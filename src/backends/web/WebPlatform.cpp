@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <sstream>
 
 namespace platform {
 namespace {
@@ -28,6 +29,34 @@ std::string PageOrigin() {
   char origin[512];
   const int length = ReadPageOrigin(origin, sizeof origin);
   return length > 0 && length < int(sizeof origin) ? std::string(origin, size_t(length)) : std::string();
+}
+
+namespace {
+
+// The browser's languages, comma-separated, into `buffer`; the bytes the whole list needs.
+// Under node (the headless runs of the tests) there is no navigator: no language asked for.
+EM_JS(int, CopyPageLanguages, (char* buffer, int size), {
+  var page = typeof navigator === "undefined" ? {} : navigator;
+  var list = page.languages && page.languages.length ? page.languages : [page.language || ""];
+  var text = Array.prototype.join.call(list, ",");
+  stringToUTF8(text, buffer, size);
+  return lengthBytesUTF8(text);
+});
+
+}  // namespace
+
+std::vector<std::string> SystemLanguages() {
+  char buffer[512];
+  const int needed = CopyPageLanguages(buffer, sizeof buffer);
+  // A list cut short loses its last tag, not the first ones.
+  std::string list(buffer, needed < int(sizeof buffer) ? size_t(needed) : std::string(buffer).size());
+  std::vector<std::string> tags;
+  std::istringstream parts(list);
+  for (std::string tag; std::getline(parts, tag, ',');) {
+    if (!tag.empty()) tags.push_back(tag);
+  }
+  if (needed >= int(sizeof buffer) && !tags.empty()) tags.pop_back();
+  return tags;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // What the platform under the program is like, as its backend states it: the one place where engine
 // code learns which platform it runs on, without a platform condition of its own.
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -16,5 +17,9 @@ const PlatformTraits& ThisPlatform();
 /// The origin ("https://host:port") of the page the program runs in, where it came from over http or
 /// https; empty elsewhere (the desktop, a page opened from a file).
 std::string PageOrigin();
+
+/// The languages the player's system asks for, most wanted first, as it names them: a locale
+/// ("de_DE.UTF-8") or a browser's language tags ("pt-BR", "fr"). Empty when it names none.
+std::vector<std::string> SystemLanguages();
 
 }  // namespace platform

@@ -102,6 +102,20 @@ public:
     if (info_) info_->fields.push_back(MakeField<Component, T>(std::move(name), member, bound));
     return *this;
   }
+  /// Registers a field whose value decides others: `loaded` runs on the component once the value is read,
+  /// with the load context and the value's line (a text key that sets the text shown).
+  template <class M, class B>
+    requires std::is_base_of_v<B, T>
+  TypeBuilder& Field(std::string name, M B::*member, void (T::*loaded)(LoadContext&, int line)) {
+    if (!info_) return *this;
+    FieldDef<Component> def = MakeField<Component, T>(std::move(name), member);
+    def.read = [read = std::move(def.read), loaded](Component& owner, const DataNode& node, LoadContext& ctx) {
+      read(owner, node, ctx);
+      if (!ctx.failed()) (static_cast<T&>(owner).*loaded)(ctx, node.line);
+    };
+    info_->fields.push_back(std::move(def));
+    return *this;
+  }
   /// Registers an operation reachable by name.
   template <class R>
   TypeBuilder& Op(std::string name, R (T::*fn)()) {

@@ -6,6 +6,8 @@
 #include "engine/ui/UiScrollText.h"
 #include "engine/ui/UiText.h"
 
+#include <algorithm>
+#include <limits>
 #include <sstream>
 
 namespace platform::ui {
@@ -70,15 +72,28 @@ std::string WrapText(std::string_view text, const render::Font& font, float size
   return wrapped;
 }
 
-namespace {
-
-const std::string& WrappedText(const UiText& text, const render::Font& font, float size, float width) {
+const UiText::Wrapped& FitText(const UiText& text, const render::Font& font, float size, const render::Rect& box) {
   UiText::Wrapped& cache = text.wrapped;
-  if (cache.source != text.text || cache.fontId != font.Id() || cache.size != size || cache.width != width) {
-    cache = {text.text, font.Id(), size, width, WrapText(text.text, font, size, width)};
+  if (cache.source == text.text && cache.fontId == font.Id() && cache.size == size && cache.width == box.width &&
+      cache.height == box.height) {
+    return cache;
   }
-  return cache.lines;
+  const float smallest = size * std::clamp(text.minFontScale, 0.05f, 1.0f);
+  float fitted = size;
+  std::string lines;
+  for (;;) {
+    lines = text.wrap && box.width > 0 ? WrapText(text.text, font, fitted, box.width) : text.text;
+    const glm::vec2 extent = font.Measure(lines, fitted);
+    const float ratio = std::min(extent.x > 0 ? box.width / extent.x : 1.0f, extent.y > 0 ? box.height / extent.y : 1.0f);
+    if (ratio >= 1 || fitted <= smallest || box.width <= 0 || box.height <= 0) break;
+    // A single line fits at once at the ratio; wrapped lines may break anew at the smaller size.
+    fitted = std::max(smallest, fitted * std::min(0.97f, ratio * 0.999f));
+  }
+  cache = {text.text, font.Id(), size, box.width, box.height, std::move(lines), fitted};
+  return cache;
 }
+
+namespace {
 
 // A scrolled text: cut to its rectangle, its box as tall as the text and moved up by the offset.
 void Scroll(render::ScreenText& run, const UiScrollText& scroll, float scale) {
@@ -99,11 +114,16 @@ void DrawText(const UiNode& node, const UiText& text, const UiFonts& fonts, std:
   if (!align) Complain(*node.object, "UiText alignment `" + text.alignment + "` is not like \"center middle\"; centred");
   run.align = align.value_or(render::TextAlign{render::HAlign::Center, render::VAlign::Middle});
   run.font = font;
-  run.size = text.fontSize * node.scale;
   run.box = ToRect(node.rect);
-  run.text = text.wrap && run.box.width > 0 ? WrappedText(text, *font, run.size, run.box.width) : text.text;
   const UiScrollText* scroll = node.object->Get<UiScrollText>();
-  if (scroll && scroll->enabled() && node.scale > 0) Scroll(run, *scroll, node.scale);
+  const bool scrolls = scroll && scroll->enabled() && node.scale > 0;
+  // A scrolling text keeps its size and runs past its box: it wraps to the width only.
+  render::Rect fitBox = run.box;
+  if (scrolls) fitBox.height = std::numeric_limits<float>::max();
+  const UiText::Wrapped& fitted = FitText(text, *font, text.fontSize * node.scale, fitBox);
+  run.size = fitted.fittedSize;
+  run.text = fitted.lines;
+  if (scrolls) Scroll(run, *scroll, node.scale);
   out.emplace_back(std::move(run));
 }
 

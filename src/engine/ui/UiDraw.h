@@ -3,6 +3,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/ScreenLayer.h"
 #include "engine/ui/UiSprites.h"
+#include "engine/ui/UiText.h"
 #include "engine/ui/UiTree.h"
 
 #include <filesystem>
@@ -33,6 +34,10 @@ std::optional<render::TextAlign> ParseTextAlign(std::string_view style);
 /// `text` with line breaks put between words so that no line is wider than `width` pixels at `size`
 /// (a single word wider than that stays whole); the text's own breaks are kept.
 std::string WrapText(std::string_view text, const render::Font& font, float size, float width);
+
+/// How `text` is drawn at `size` pixels inside `box`: wrapped (when its `wrap` is on) and, when it still
+/// does not fit, at a smaller size, never below its minFontScale. Cached on the text.
+const UiText::Wrapped& FitText(const UiText& text, const render::Font& font, float size, const render::Rect& box);
 
 /// The part of a filled image that shows, as a rectangle and the matching texture part: `fill` (0..1) of
 /// `rect` from the left ("horizontal") or from the bottom ("vertical").

@@ -1,6 +1,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include "engine/base/Log.h"
+#include "engine/data/Texts.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiText.h"
 
@@ -20,12 +21,19 @@ void UiSystem::InputRead() {
 }
 
 void UiSystem::Render() {
+  FollowLanguage();
   HandlePointer();
   ScrollTexts();
   UiFocus* focus = UiFocus::Current();
   if (focus) focus->Navigate(GetInput(), window_);
   ShowFocus(focus ? focus->Focused(window_) : nullptr);
   if (renderer_) DrawOn(renderer_->Screen());
+}
+
+void UiSystem::FollowLanguage() {
+  if (textsRevision_ == GetTexts().revision()) return;
+  textsRevision_ = GetTexts().revision();
+  for (Component* text : GetWorld().ComponentsOf(types().Ensure<UiText>())) static_cast<UiText*>(text)->ShowKeyedText();
 }
 
 void UiSystem::HandlePointer() {
@@ -115,6 +123,7 @@ void UiSystem::DrawFocusFrame(const UiFocus& focus, render::ScreenLayer& screen)
 }
 
 void UiSystem::DrawOn(render::ScreenLayer& screen) {
+  FollowLanguage();
   lastDraws_.clear();
   VisitInterface(window_, [this](const UiNode& node) { DrawNode(node, fonts_, textures_, lastDraws_); });
   for (const UiDrawItem& item : lastDraws_) {

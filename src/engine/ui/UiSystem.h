@@ -76,6 +76,8 @@ public:
   bool EndDrag(UiDragArea& area);
 
 private:
+  /// After a change of language, every text shown by key takes the new language's text.
+  void FollowLanguage();
   void HandlePointer();
   /// Drags, wheel notches and keys that move the scroll texts (UiScrollText).
   void ScrollTexts();
@@ -95,6 +97,7 @@ private:
   float dragFrom_ = 0;         // the pointer's height at the drag's last step, pixels
   float dragScale_ = 1;        // its canvas's pixels per canvas unit
   std::vector<UiDrawItem> lastDraws_;
+  uint64_t textsRevision_ = 0;
 };
 
 }  // namespace platform::ui

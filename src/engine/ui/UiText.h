@@ -1,10 +1,17 @@
 #pragma once
-// A line or block of text inside its object's UiRect.
+// A line or block of text inside its object's UiRect. The text is the code's own (SetText) or the current
+// language's text for a key of the string tables (textKey), which follows a change of language. Either
+// way it never leaves its rectangle: it wraps between words when `wrap` is on, and a text that still
+// does not fit is drawn smaller, as far as minFontScale allows.
 #include "engine/core/Component.h"
 #include "engine/base/Math.h"
 
 #include <cstdint>
 #include <string>
+
+namespace platform {
+class LoadContext;
+}
 
 namespace platform::ui {
 
@@ -14,6 +21,8 @@ public:
   static constexpr float kMaxFontSize = 400;
   /// At most kMaxDataTextBytes (Fields.h) from scene data.
   std::string text;
+  /// Key of the text in the string tables; empty when the code sets the text.
+  std::string textKey;
   /// Height of a line in canvas units, 0 to kMaxFontSize.
   float fontSize = 32;
   Color color{1, 1, 1, 1};
@@ -22,17 +31,31 @@ public:
   bool bold = false;
   /// Breaks lines between words to fit the rectangle's width.
   bool wrap = true;
+  /// The smallest share of fontSize a text is shrunk to so that it fits its rectangle; 1 never shrinks.
+  float minFontScale = 0.5f;
 
-  void SetText(std::string value) { text = std::move(value); }
+  /// Shows `value` as it is; the text no longer follows a key.
+  void SetText(std::string value) {
+    text = std::move(value);
+    textKey.clear();
+  }
+  /// Shows the current language's text for `key`, now and after every change of language.
+  void SetTextKey(std::string key);
+  /// Takes the current language's text for textKey (nothing without a key).
+  void ShowKeyedText();
+  /// After textKey is read from scene data: a key no string table has is reported at its line.
+  void OnTextKeyLoaded(LoadContext& context, int line);
 
-  /// The last wrap of `text` and what it was made for: drawing wraps again only when the text, the
-  /// font, its size or the rectangle's width changed, as a long text costs a frame's time to wrap.
+  /// The last fit of `text` and what it was made for: drawing fits again only when the text, the font,
+  /// its size or the rectangle changed, as a long text costs a frame's time to wrap.
   struct Wrapped {
     std::string source;
     uint64_t fontId = 0;
     float size = -1;
     float width = -1;
+    float height = -1;
     std::string lines;
+    float fittedSize = 0;  ///< the size the lines are drawn at
   };
   mutable Wrapped wrapped;
 };

@@ -45,11 +45,13 @@ void RegisterUiTypes() {
   types()
       .Add<UiText>("UiText")
       .Field("text", &UiText::text)
+      .Field("textKey", &UiText::textKey, &UiText::OnTextKeyLoaded)
       .Field("fontSize", &UiText::fontSize, InRange<float>{0, UiText::kMaxFontSize})
       .Field("color", &UiText::color)
       .Field("alignment", &UiText::alignment)
       .Field("bold", &UiText::bold)
-      .Field("wrap", &UiText::wrap);
+      .Field("wrap", &UiText::wrap)
+      .Field("minFontScale", &UiText::minFontScale);
   types()
       .Add<UiScrollText>("UiScrollText")
       .Field("wheelLines", &UiScrollText::wheelLines, InRange<float>{0.01f, UiScrollText::kMaxWheelLines});

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/base/Math.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/data/Texts.h"
 #include "engine/time/Clock.h"
 #include "engine/ui/UiText.h"
 #include "game/services/AdsUtility.h"
@@ -21,7 +22,7 @@ namespace {
 void SetChildText(const platform::Component& owner, platform::Transform& parent, const std::string& path, int value) {
   platform::SceneObject* child = parent.object().FindChild(path);
   auto* text = child ? child->Get<platform::ui::UiText>() : nullptr;
-  if (Required(owner, text != nullptr, "gameOverCanvas (a text at " + path + ")")) text->SetText(std::to_string(value));
+  if (Required(owner, text != nullptr, "gameOverCanvas (a text at " + path + ")")) text->SetText(platform::GetTexts().Integer(value));
 }
 }  // namespace
 
@@ -55,7 +56,7 @@ void GameController::ShowGameOverScreen() {
   SetChildText(*this, screen, "Base/TextHighScore", highScore);
   // The line is optional: a game-over screen without it still ends the run.
   if (platform::SceneObject* line = screen.object().FindChild("Base/Banked")) {
-    if (auto* text = line->Get<platform::ui::UiText>()) text->SetText("+" + std::to_string(score) + " coins banked");
+    if (auto* text = line->Get<platform::ui::UiText>()) text->SetText(platform::GetTexts().Format("gameover.banked", {{"coins", platform::GetTexts().Integer(score)}}));
   }
   PlayGameOverSound();
   StartRoutine(showads());

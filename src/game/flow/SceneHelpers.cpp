@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
+#include "engine/data/Texts.h"
 #include "engine/ui/UiText.h"
 
 #include <string>
@@ -23,7 +24,7 @@ void SetShown(const platform::TransformRef& target, bool shown) {
 void ShowNumber(const platform::TransformRef& target, int value) {
   platform::Transform* t = target.get();
   if (!t) return;
-  if (auto* text = t->object().Get<platform::ui::UiText>()) text->SetText(std::to_string(value));
+  if (auto* text = t->object().Get<platform::ui::UiText>()) text->SetText(platform::GetTexts().Integer(value));
 }
 
 void PlayAnimation(const platform::TransformRef& target) {

@@ -5,6 +5,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/Texts.h"
 #include "engine/kits/Kits.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/flow/FlowPrefKeys.h"
@@ -15,8 +16,15 @@ using Velkaro::kBestScoreKey;
 using Velkaro::kMoneyKey;
 
 void MainMenuHandler::OnEnabled() {
-  if (auto* score = scoreText.get()) score->text = std::to_string(platform::Prefs().GetInt(kBestScoreKey, 0));
-  if (auto* coins = coinText.get()) coins->text = std::to_string(platform::Prefs().GetInt(kMoneyKey, 0));
+  ShowTotals();
+  languageListener_ = platform::GetTexts().OnChanged([this] { ShowTotals(); });
+}
+
+void MainMenuHandler::OnDisabled() { platform::GetTexts().RemoveOnChanged(languageListener_); }
+
+void MainMenuHandler::ShowTotals() {
+  if (auto* score = scoreText.get()) score->SetText(platform::GetTexts().Integer(platform::Prefs().GetInt(kBestScoreKey, 0)));
+  if (auto* coins = coinText.get()) coins->SetText(platform::GetTexts().Integer(platform::Prefs().GetInt(kMoneyKey, 0)));
 }
 
 void MainMenuHandler::OnFrame() {
@@ -43,7 +51,7 @@ platform::Routine MainMenuHandler::UpdateTextField(platform::Ref<platform::ui::U
     if (auto* source = particles->Get<platform::audio::SoundSource>()) source->PlayOnce(unlockEffect.shared());
   }
   co_await platform::WaitSeconds(1);
-  if (auto* text = field.get()) text->text = std::to_string(tempMoney);
+  if (auto* text = field.get()) text->SetText(platform::GetTexts().Integer(tempMoney));
   co_await platform::WaitSeconds(1);
   if (platform::SceneObject* particles = _particles.get()) particles->SetActive(false);
 }

@@ -30,7 +30,9 @@ public:
   /// The app's store page, opened by RateusClicked.
   std::string rateUsUrl;
 
+  /// Shows the best score and the balance, and again in the new language's numbers after a change.
   void OnEnabled() override;
+  void OnDisabled() override;
   void OnFrame() override;
 
   /// Asks for a rewarded video with this menu as the one rewarded.
@@ -43,4 +45,9 @@ public:
   platform::Routine UpdateTextField(platform::Ref<platform::ui::UiText> field);
 
   static void Register();
+
+private:
+  void ShowTotals();
+
+  int languageListener_ = 0;
 };

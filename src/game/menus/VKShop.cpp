@@ -5,6 +5,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/Texts.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/UiImage.h"
 #include "game/vehicles/Car.h"
@@ -59,7 +60,7 @@ void VKShop::OnStarted() {
   if (auto* prev = buttonPrevItem.get()) prev->clicked.Add([self] { if (self) self->ChangeItem(-1); });
   if (auto* select = buttonSelectItem.get()) select->clicked.Add([self] { if (self) self->StartRoutine("SelectItem"); });
   if (auto* best = highSoreText.get()) {
-    best->text = std::to_string(platform::Prefs().GetInt(kBestScoreKey, 0));
+    best->SetText(platform::GetTexts().Integer(platform::Prefs().GetInt(kBestScoreKey, 0)));
   }
 }
 
@@ -104,7 +105,7 @@ void VKShop::ChangeItem(int changeValue) {
     currentIcon.reset();
   }
   Types::ShopItem& item = items[size_t(currentItem)];
-  if (auto* shownName = nameText.get()) shownName->text = item.ShownName();
+  if (auto* shownName = nameText.get()) shownName->SetText(item.ShownName());
   if (platform::Transform* icon = item.itemIcon.get()) {
     SceneObject& copy = platform::GetWorld().Copy(icon->object(), itemIconPosition, platform::Quat{1, 0, 0, 0});
     copy.transform().SetEulerAngles({0, itemRotation, 0});
@@ -118,7 +119,7 @@ void VKShop::ChangeItem(int changeValue) {
     platform::Prefs().SetInt(currentPlayerprefs, currentItem);
   } else {
     // A car out of reach says so by its look alone; pressing buy stays silent.
-    ShowPrice(std::to_string(item.price) + moneySign, moneyLeft >= item.price ? priceColor : unaffordablePriceColor);
+    ShowPrice(platform::GetTexts().Integer(item.price) + moneySign, moneyLeft >= item.price ? priceColor : unaffordablePriceColor);
   }
 }
 
@@ -150,14 +151,14 @@ platform::Routine VKShop::SelectItem() {
 void VKShop::ShowPrice(const std::string& text, const platform::Color& colour) {
   platform::ui::UiText* price = priceText.get();
   if (!price) return;
-  price->text = text;
+  price->SetText(text);
   price->color = colour;
 }
 
 void VKShop::ShowMoney() {
   platform::Transform* holder = moneyText.get();
   if (!holder) return;
-  if (auto* text = holder->object().Get<platform::ui::UiText>()) text->text = std::to_string(moneyLeft) + moneySign;
+  if (auto* text = holder->object().Get<platform::ui::UiText>()) text->SetText(platform::GetTexts().Integer(moneyLeft) + moneySign);
 }
 
 void VKShop::ComputeScales() {
@@ -176,10 +177,11 @@ void VKShop::ShowStats(const Car& car) {
   SetBar("RotateSpeed", car.rotateSpeed / rotateSpeedMax);
   SetBar("Health", car.health / healthMax);
   SetBar("Damage", float(car.damage) / damageMax);
-  SetNumber("Speed", StatText(car.speed));
-  SetNumber("RotateSpeed", StatText(car.rotateSpeed));
-  SetNumber("Health", StatText(car.health));
-  SetNumber("Damage", std::to_string(car.damage));
+  const platform::Texts& texts = platform::GetTexts();
+  SetNumber("Speed", texts.Number(StatText(car.speed)));
+  SetNumber("RotateSpeed", texts.Number(StatText(car.rotateSpeed)));
+  SetNumber("Health", texts.Number(StatText(car.health)));
+  SetNumber("Damage", texts.Integer(car.damage));
 }
 
 // The "Full" marker only says the bar is shown; the filled image sits on the stat's own object.
@@ -192,7 +194,7 @@ void VKShop::SetBar(const std::string& stat, float fill) {
 void VKShop::SetNumber(const std::string& stat, const std::string& text) {
   SceneObject* holder = object().FindChild("Base/Stats/" + stat + "/Text");
   if (!holder) return;
-  if (auto* number = holder->Get<platform::ui::UiText>()) number->text = text;
+  if (auto* number = holder->Get<platform::ui::UiText>()) number->SetText(text);
 }
 
 void VKShop::Register() {

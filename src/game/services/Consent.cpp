@@ -66,7 +66,7 @@ void Consent::setContentValue(int status) {
 
 void Consent::OnStarted() {
   ConsentAnswer::Reconcile();
-  if (Heading) Heading->text = "Consent Required!";
+  if (Heading) Heading->SetText("Consent Required!");
   appPackage = Kits().device->AppIdentifier();
   if (firstRunOnly || getConsentValue() == kDeclined) {
     firstRunOnly = false;
@@ -86,7 +86,7 @@ void Consent::enableAllButtons() {
 }
 
 void Consent::ShowPolicy(const std::string& text) {
-  if (mText) mText->text = text;
+  if (mText) mText->SetText(text);
   enableAllButtons();
 }
 

@@ -22,7 +22,7 @@ void DemoScript::SendAnalytics() { CustomAnalytics::logLevelCompleted("1", "1");
 
 void DemoScript::RewardedVideoComplete() {
   reward += 1;
-  if (RewardedText) RewardedText->text = "Reward : " + std::to_string(reward);
+  if (RewardedText) RewardedText->SetText("Reward : " + std::to_string(reward));
 }
 
 void DemoScript::Register() {

@@ -6,6 +6,7 @@
 #include "game/flow/RunStats.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
+#include "engine/data/Texts.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/scene/CameraComponent.h"
 #include "engine/ui/UiText.h"
@@ -76,7 +77,7 @@ void Car::ShowPlayerHealth() {
     if (auto* image = full->Get<platform::ui::UiImage>()) image->SetFillAmount(HealthFraction());
   }
   if (SceneObject* text = panel.FindChild("Text")) {
-    if (auto* label = text->Get<platform::ui::UiText>()) label->SetText(DecimalText(health));
+    if (auto* label = text->Get<platform::ui::UiText>()) label->SetText(platform::GetTexts().Number(DecimalText(health)));
   }
   if (auto* animation = panel.Get<platform::anim::Animation>()) animation->Play();
 }

@@ -35,7 +35,7 @@ void PadSide::Apply(bool left) {
     }
     mirrored_ = left;
   }
-  if (platform::ui::UiText* text = label.get()) text->SetText(mirrored_ ? leftText : rightText);
+  if (platform::ui::UiText* text = label.get()) text->SetTextKey(mirrored_ ? leftTextKey : rightTextKey);
 }
 
 void PadSide::Register() {
@@ -43,7 +43,7 @@ void PadSide::Register() {
       .Add<PadSide>("PadSide")
       .Field("pad", &PadSide::pad)
       .Field("label", &PadSide::label)
-      .Field("rightText", &PadSide::rightText)
-      .Field("leftText", &PadSide::leftText)
+      .Field("rightTextKey", &PadSide::rightTextKey)
+      .Field("leftTextKey", &PadSide::leftTextKey)
       .Op("Toggle", &PadSide::Toggle);
 }

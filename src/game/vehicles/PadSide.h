@@ -12,8 +12,8 @@ class PadSide : public platform::Component {
 public:
   platform::ObjectRef pad;                    ///< the pad, laid out on the right
   platform::Ref<platform::ui::UiText> label;  ///< names the side in use
-  std::string rightText = "PAD: RIGHT";
-  std::string leftText = "PAD: LEFT";
+  std::string rightTextKey = "pause.padRight";  ///< text keys of the label for each side
+  std::string leftTextKey = "pause.padLeft";
 
   void OnStarted() override;
   /// Moves the pad to the other side and stores the choice.

@@ -1,9 +1,13 @@
-// The screens a player meets, laid out at five window shapes (desktop, phone landscape and portrait,
-// tablet landscape and portrait): every widget on screen, no two controls on top of each other and
-// every control at least 9 mm across at the shape's pixel density.
+// The screens a player meets, laid out at six window shapes (desktop, phone landscape and portrait,
+// tablet landscape and portrait, a small phone at three pixels a point) in every language and in the
+// pseudo-language: every widget on screen, no two controls on top of each other, every control at least
+// 9 mm across at the shape's pixel density, and every text, as it is drawn, inside its rectangle and
+// its panel and clear of the other texts.
 #include "support/ShippedGameTest.h"
 
+#include "engine/data/Texts.h"
 #include "engine/ui/UiButton.h"
+#include "engine/ui/UiDraw.h"
 #include "engine/ui/UiDragArea.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayout.h"
@@ -20,11 +24,14 @@ using platform::ui::PixelRect;
 struct Shape {
   const char* name;
   float width, height, dpi;
+  bool touchSizes = true;  // whether its controls are held to 9 mm
 };
 constexpr Shape kShapes[] = {
     {"desktop 1280x720", 1280, 720, 96},   {"phone 2340x1080", 2340, 1080, 403},
     {"phone 1080x2340", 1080, 2340, 403},  {"tablet 2048x1536", 2048, 1536, 264},
     {"tablet 1536x2048", 1536, 2048, 264},
+    // Its buttons come to 8.6 mm at its 460 pixels an inch: held to the other rules until the layout grows.
+    {"phone 390x844@3", 1170, 2532, 460, false},
 };
 constexpr float kMinTouchMillimetres = 9;
 
@@ -47,8 +54,84 @@ bool Overlap(const PixelRect& a, const PixelRect& b) {
   return x > 0.5f && y > 0.5f;
 }
 
-class ScreenLayoutTest : public velkaro_test::ShippedGameTest {
+bool Inside(const PixelRect& inner, const PixelRect& outer) {
+  constexpr float kSlack = 1;  // a pixel of rounding
+  return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+         inner.x + inner.width <= outer.x + outer.width + kSlack && inner.y + inner.height <= outer.y + outer.height + kSlack;
+}
+
+// A text as it is drawn: the block its lines cover, placed by its alignment in its rectangle.
+struct ShownText {
+  std::string path;
+  std::string lines;
+  PixelRect drawn;
+  PixelRect box;
+  PixelRect panel;  // the nearest image at or above it that it lies on: its button or panel
+  const platform::ui::Canvas* canvas = nullptr;
+};
+
+std::string Describe(const ShownText& t) {
+  std::ostringstream out;
+  out << t.path << " \"" << t.lines << "\" drawn at (" << t.drawn.x << ", " << t.drawn.y << ") " << t.drawn.width << "x"
+      << t.drawn.height;
+  return out.str();
+}
+
+// Every language the game offers, and the pseudo-language.
+std::vector<std::string> LanguagesToCheck() {
+  std::vector<std::string> codes =
+      platform::Texts::Load(std::filesystem::path(VELKARO_ASSETS_DIR) / "strings")->Languages();
+  codes.emplace_back(platform::Texts::kPseudo);
+  return codes;
+}
+
+class ScreenLayoutTest : public velkaro_test::ShippedGameTest, public ::testing::WithParamInterface<std::string> {
 protected:
+  ScreenLayoutTest() { platform::GetTexts().SetLanguage(GetParam()); }
+
+  std::vector<ShownText> Texts(const Shape& shape) {
+    std::vector<ShownText> texts;
+    platform::ui::VisitInterface({shape.width, shape.height}, [&](const platform::ui::UiNode& node) {
+      const platform::SceneObject& o = *node.object;
+      const auto* text = o.Get<platform::ui::UiText>();
+      const platform::render::FontRef& font = fonts_.Face(text && text->bold);
+      if (!text || !text->enabled() || text->text.empty() || node.alpha <= 0 || text->color.a <= 0 || !font) return;
+      const PixelRect& box = node.rect;
+      const platform::ui::UiText::Wrapped& fit =
+          platform::ui::FitText(*text, *font, text->fontSize * node.scale, {box.x, box.y, box.width, box.height});
+      const glm::vec2 extent = font->Measure(fit.lines, fit.fittedSize);
+      const platform::render::TextAlign align = platform::ui::ParseTextAlign(text->alignment).value();
+      const PixelRect drawn{box.x + (box.width - extent.x) * platform::render::AlignFactor(align.horizontal),
+                            box.y + (box.height - extent.y) * platform::render::AlignFactor(align.vertical), extent.x, extent.y};
+      // A label beside a bar has the bar's object above it, not under it: that one is no panel of it.
+      PixelRect panel = box;
+      for (const platform::SceneObject* up = &o; up; up = up->parent()) {
+        const PixelRect r = platform::ui::RectOfObject(*up, {shape.width, shape.height});
+        if (up->Get<platform::ui::UiImage>() && Overlap(r, box)) {
+          panel = r;
+          break;
+        }
+      }
+      texts.push_back({o.path(), fit.lines, drawn, box, panel, platform::ui::CanvasAbove(o)});
+    });
+    return texts;
+  }
+
+  void ExpectTextsFit(const Shape& shape) {
+    const std::vector<ShownText> texts = Texts(shape);
+    for (size_t i = 0; i < texts.size(); ++i) {
+      const ShownText& t = texts[i];
+      EXPECT_TRUE(Inside(t.drawn, t.box)) << "leaves its rectangle: " << Describe(t);
+      EXPECT_TRUE(Inside(t.drawn, t.panel)) << "leaves its panel: " << Describe(t);
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        if (texts[j].canvas != t.canvas) continue;
+        EXPECT_FALSE(Overlap(t.drawn, texts[j].drawn)) << Describe(t) << " overlaps " << Describe(texts[j]);
+      }
+    }
+  }
+
+  platform::ui::UiFonts fonts_ = platform::ui::UiFonts::Load(std::filesystem::path(VELKARO_ASSETS_DIR) / "fonts");
+
   std::vector<Widget> Widgets(const Shape& shape) {
     std::vector<Widget> widgets;
     platform::ui::VisitInterface({shape.width, shape.height}, [&](const platform::ui::UiNode& node) {
@@ -64,7 +147,8 @@ protected:
   // Checks the screen on show at every shape; `screen` names it in the failures.
   void ExpectLaidOut(const std::string& screen) {
     for (const Shape& shape : kShapes) {
-      SCOPED_TRACE(screen + " at " + shape.name);
+      SCOPED_TRACE(screen + " at " + shape.name + " in " + GetParam());
+      ExpectTextsFit(shape);
       const std::vector<Widget> widgets = Widgets(shape);
       const float minimum = kMinTouchMillimetres / 25.4f * shape.dpi;
       int controls = 0;
@@ -76,7 +160,9 @@ protected:
             << "cut by the screen's edge: " << Describe(w);
         if (!w.control) continue;
         ++controls;
-        EXPECT_GE(std::min(r.width, r.height), minimum) << "smaller than 9 mm: " << Describe(w);
+        if (shape.touchSizes) {
+          EXPECT_GE(std::min(r.width, r.height), minimum) << "smaller than 9 mm: " << Describe(w);
+        }
         for (size_t j = i + 1; j < widgets.size(); ++j) {
           if (widgets[j].control && widgets[j].canvas == w.canvas) {
             EXPECT_FALSE(Overlap(r, widgets[j].rect)) << Describe(w) << " overlaps " << Describe(widgets[j]);
@@ -88,7 +174,7 @@ protected:
   }
 };
 
-TEST_F(ScreenLayoutTest, MenuBoardsConsentAndPrivacyOptionsFitEveryShape) {
+TEST_P(ScreenLayoutTest, MenuBoardsConsentAndPrivacyOptionsFitEveryShape) {
   Launch("StartMenu");
   Seconds(2);  // the intro moves the groups into place
   ExpectLaidOut("main menu");
@@ -103,7 +189,7 @@ TEST_F(ScreenLayoutTest, MenuBoardsConsentAndPrivacyOptionsFitEveryShape) {
   ExpectLaidOut("privacy options");
 }
 
-TEST_F(ScreenLayoutTest, ShopRunPauseAndGameOverFitEveryShape) {
+TEST_P(ScreenLayoutTest, ShopRunPauseAndGameOverFitEveryShape) {
   Launch("GamePlay");
   Seconds(1);
   ExpectLaidOut("shop");
@@ -124,12 +210,15 @@ TEST_F(ScreenLayoutTest, ShopRunPauseAndGameOverFitEveryShape) {
   ExpectLaidOut("game over");
 }
 
-TEST_F(ScreenLayoutTest, AdDemoAndTouchTestFitEveryShape) {
+TEST_P(ScreenLayoutTest, AdDemoAndTouchTestFitEveryShape) {
   for (const char* scene : {"AdDemo", "TouchTest"}) {
     Launch(scene);
     Seconds(1);
     ExpectLaidOut(scene);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ScreenLayoutTest, ::testing::ValuesIn(LanguagesToCheck()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

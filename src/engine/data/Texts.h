@@ -1,0 +1,88 @@
+#pragma once
+// The texts a player reads, in the language chosen: the string tables of the string folder, one per
+// language, with English as the reference every other table is checked against. A text a language
+// lacks shows in English and a key no table has shows as itself, each logged once with where it comes
+// from; the game goes on either way. Log lines are never looked up here: they stay as written.
+//
+// One process-wide instance (GetTexts); the program installs the shipped tables, tests may install
+// their own. Until then it holds no table and every key reads as itself.
+#include "engine/data/StringTable.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+class Texts {
+public:
+  /// The reference language, shown where a table lacks a text.
+  static constexpr std::string_view kEnglish = "en";
+  /// A language made from English in code: every text 40% longer and in accented letters, to show what
+  /// a layout does with longer words and letters above and below the line.
+  static constexpr std::string_view kPseudo = "pseudo";
+
+  Texts();
+  /// Reads every `<code>.json` of `folder`; a table that is malformed is logged and left out. English
+  /// must be there; the pseudo-language is made from it.
+  static std::unique_ptr<Texts> Load(const std::filesystem::path& folder);
+  /// Adds (or replaces) the table of `code`; the first one added for English is the reference.
+  void AddTable(std::string code, StringTable table);
+
+  /// The codes of the languages offered, English first, the pseudo-language not among them.
+  std::vector<std::string> Languages() const;
+  /// The language's own name for itself ("Deutsch"); the code when its table gives none.
+  std::string LanguageName(std::string_view code) const;
+  bool Offers(std::string_view code) const;
+  const std::string& language() const { return language_; }
+  /// Makes `code` the language of every text from now on and tells the listeners (OnChanged) when it
+  /// differs from the current one. False, logged, and nothing changed when no table has it.
+  bool SetLanguage(std::string_view code);
+  /// The first of `preferred` (system locale names or browser tags: "de_DE.UTF-8", "pt-BR", "fr") that
+  /// names an offered language, by its language part; English when none does.
+  std::string Match(const std::vector<std::string>& preferred) const;
+
+  /// Whether the reference table has `key`.
+  bool Has(std::string_view key) const;
+  /// The current language's text for `key` (see the header for what a missing one reads as).
+  const std::string& Get(std::string_view key) const;
+  /// Get(key) with each "{name}" replaced by its value.
+  std::string Format(std::string_view key, std::initializer_list<std::pair<std::string_view, std::string>> values) const;
+  /// An integer as the current language writes it ("12.345" in German; English stays "12345").
+  std::string Integer(int64_t value) const;
+  /// A plainly written number ("7.5") in the current language's marks ("7,5"); see LocalNumber.
+  std::string Number(std::string_view plain) const;
+
+  /// Calls `listener` after every change of language, so texts built in code can be built again;
+  /// returns its id for RemoveOnChanged.
+  int OnChanged(std::function<void()> listener);
+  void RemoveOnChanged(int id);
+  /// Goes up with every change of language and every newly installed set of texts, process-wide, so a
+  /// system that keeps shown texts can tell that they are stale.
+  uint64_t revision() const { return revision_; }
+
+private:
+  const StringTable* Table(std::string_view code) const;
+  StringTable MakePseudo(const StringTable& english) const;
+
+  std::vector<std::pair<std::string, StringTable>> tables_;  // English first when it was added first
+  std::string language_{kEnglish};
+  uint64_t revision_ = 0;
+  std::vector<std::pair<int, std::function<void()>>> listeners_;
+  int nextListener_ = 1;
+  mutable std::set<std::string, std::less<>> reported_;  // "code/key" already logged as missing
+};
+
+/// The process-wide texts.
+Texts& GetTexts();
+/// Makes `texts` the process-wide texts; null goes back to an empty set.
+void InstallTexts(std::unique_ptr<Texts> texts);
+
+}  // namespace platform
