@@ -97,6 +97,12 @@ int RunHeadless(Engine& engine, const Options& options, const std::string& scene
   return 0;
 }
 
+std::optional<render::WindowInsets> SafeAreaOption(const Options& options) {
+  if (!options.safeArea) return std::nullopt;
+  const auto& [top, right, bottom, left] = *options.safeArea;
+  return render::WindowInsets{top, right, bottom, left};
+}
+
 std::unique_ptr<WindowLoop> OpenWindow(Engine& engine, const Options& options, const GameHooks& hooks,
                                       ProgramKits& kits, const std::filesystem::path& assets) {
   int frames = options.frames;
@@ -111,7 +117,8 @@ std::unique_ptr<WindowLoop> OpenWindow(Engine& engine, const Options& options, c
                                                                  .recorded = options.record.has_value(),
                                                                  .ads = &kits.ads(),
                                                                  .device = &kits.device(),
-                                                                 .onFocusChanged = hooks.onFocusChanged});
+                                                                 .onFocusChanged = hooks.onFocusChanged,
+                                                                 .safeArea = SafeAreaOption(options)});
   if (!window) log::Warn("no game window (see above): running headless");
   return window;
 }

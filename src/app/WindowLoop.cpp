@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "engine/base/Log.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/time/Clock.h"
 
 #include <algorithm>
@@ -51,6 +52,8 @@ void WindowLoop::ReportScreen(glm::ivec2 pixels) {
   if (settings_.ads) settings_.ads->SetScreen(screen_);
   if (settings_.device) settings_.device->SetScreen(screen_);
   presenter_->ui().SetWindowSize(pixels);
+  const render::WindowInsets in = settings_.safeArea.value_or(window_->SafeInsets());
+  ui::SetSafeInsets({float(in.top), float(in.right), float(in.bottom), float(in.left)});
 }
 
 bool WindowLoop::Step() {

@@ -175,6 +175,8 @@ void Window::Impl::TranslateGamepadEvent(const SDL_Event& event, std::vector<Dev
 
 glm::ivec2 Window::SizePixels() const { return impl_->DrawableSize(); }
 
+WindowInsets Window::SafeInsets() const { return {}; }
+
 float Window::DisplayDpi() const {
   const int display = SDL_GetWindowDisplayIndex(impl_->window);
   float dpi = 0;

@@ -37,6 +37,24 @@ EM_JS(void, ExitPageFullscreen, (), {
 
 EM_JS(bool, PageIsFullscreen, (), { return !!(document.fullscreenElement || document.webkitFullscreenElement); });
 
+// The page's safe-area insets in CSS pixels, top, right, bottom, left, read from a hidden probe whose
+// padding is the env() values (a page that sets --velkaro-safe-area-* overrides them, for tests).
+EM_JS(void, ReadPageSafeInsets, (double* out), {
+  let probe = document.getElementById("velkaro-safe-area");
+  if (!probe) {
+    probe = document.createElement("div");
+    probe.id = "velkaro-safe-area";
+    probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+        ["top", "right", "bottom", "left"].map(side =>
+            "padding-" + side + ":var(--velkaro-safe-area-" + side + ",env(safe-area-inset-" + side + ",0px))").join(";");
+    document.body.appendChild(probe);
+  }
+  const style = getComputedStyle(probe);
+  ["top", "right", "bottom", "left"].forEach((side, i) => {
+    HEAPF64[(out >> 3) + i] = parseFloat(style.getPropertyValue("padding-" + side)) || 0;
+  });
+});
+
 constexpr const char* kCanvas = "#canvas";
 // Mouse events this soon after a touch are the browser's copies of it (sent when the touch could not be
 // cancelled), not a mouse.
@@ -388,6 +406,14 @@ std::vector<DeviceEvent> Window::PollEvents() {
 glm::ivec2 Window::SizePixels() const { return impl_->DrawableSize(); }
 
 float Window::DisplayDpi() const { return float(96.0 * PixelRatio()); }
+
+WindowInsets Window::SafeInsets() const {
+  std::array<double, 4> css{};
+  ReadPageSafeInsets(css.data());
+  const glm::vec2 scale = impl_->ToPixels(1, 1);
+  const auto px = [](double v, float s) { return int(std::lround(std::max(v, 0.0) * s)); };
+  return {px(css[0], scale.y), px(css[1], scale.x), px(css[2], scale.y), px(css[3], scale.x)};
+}
 
 void Window::ToggleFullscreen() {
   if (Fullscreen()) {

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFade.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/SafeArea.h"
 
 #include <algorithm>
 
@@ -34,7 +35,7 @@ void VisitChildren(const UiNode& node, const std::function<void(const UiNode&)>&
 
 // Fades above a canvas still apply to it (a nested canvas inside a fading panel).
 UiNode CanvasNode(Canvas& canvas, Vec2 window) {
-  UiNode above{nullptr, {0, 0, window.x, window.y}, canvas.ScaleFor(window), 1, true, IsPortrait(window)};
+  UiNode above{nullptr, SafeRect(window), canvas.ScaleIn(window), 1, true, IsPortrait(window)};
   for (const SceneObject* o = canvas.object().parent(); o; o = o->parent()) {
     if (const UiFade* fade = o->Get<UiFade>()) {
       above.alpha *= fade->alpha;

@@ -8,6 +8,7 @@
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTree.h"
@@ -77,6 +78,12 @@ json Ads(const kits::SimulatedAdsSdk& ads, Vec2 window) {
   return shown;
 }
 
+json SafeAreaOf(Vec2 window) {
+  const ui::SafeInsets in = ui::CurrentSafeInsets();
+  const ui::PixelRect rect = ui::SafeRect(window);
+  return {{"insets", {in.top, in.right, in.bottom, in.left}}, {"rect", {rect.x, rect.y, rect.width, rect.height}}};
+}
+
 }  // namespace
 
 std::string DumpLine(Engine& engine, const DumpSources& sources) {
@@ -87,6 +94,8 @@ std::string DumpLine(Engine& engine, const DumpSources& sources) {
                {"gameTime", clock.time()},
                {"realTime", clock.realTime()},
                {"timeScale", clock.scale()},
+               {"window", {window.x, window.y}},
+               {"safeArea", SafeAreaOf(window)},
                {"canvases", Canvases(window)},
                {"ads", sources.ads ? Ads(*sources.ads, window) : json::array()}};
   if (sources.player) {

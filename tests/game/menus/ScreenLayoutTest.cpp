@@ -1,12 +1,13 @@
-// The screens a player meets, laid out at five window shapes (desktop, phone landscape and portrait,
-// tablet landscape and portrait): every widget on screen, no two controls on top of each other and
-// every control at least 9 mm across at the shape's pixel density.
+// The screens a player meets, laid out at the window shapes of a desktop, phones and tablets, with and
+// without a notch: every widget inside the safe area, no two controls on top of each other and every
+// control at least 9 mm across at the shape's pixel density.
 #include "support/ShippedGameTest.h"
 
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiDragArea.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTree.h"
 #include "game/vehicles/Car.h"
@@ -20,11 +21,21 @@ using platform::ui::PixelRect;
 struct Shape {
   const char* name;
   float width, height, dpi;
+  platform::ui::SafeInsets insets{};
 };
+// The notched phones have 47 CSS px strips along the long sides (a notch one side, rounded corners the
+// other), the notched pages a gesture bar too; three pixels per CSS pixel natively, two in the browser,
+// which caps the drawable there (a 390x844 page).
 constexpr Shape kShapes[] = {
-    {"desktop 1280x720", 1280, 720, 96},   {"phone 2340x1080", 2340, 1080, 403},
-    {"phone 1080x2340", 1080, 2340, 403},  {"tablet 2048x1536", 2048, 1536, 264},
+    {"desktop 1280x720", 1280, 720, 96},
+    {"phone 2340x1080", 2340, 1080, 403},
+    {"phone 1080x2340", 1080, 2340, 403},
+    {"tablet 2048x1536", 2048, 1536, 264},
     {"tablet 1536x2048", 1536, 2048, 264},
+    {"notched phone 2340x1080", 2340, 1080, 403, {0, 141, 0, 141}},
+    {"notched phone 1080x2340", 1080, 2340, 403, {141, 0, 102, 0}},
+    {"notched page 1688x780", 1688, 780, 192, {0, 94, 42, 94}},
+    {"notched page 780x1688", 780, 1688, 192, {94, 0, 68, 0}},
 };
 constexpr float kMinTouchMillimetres = 9;
 
@@ -65,15 +76,18 @@ protected:
   void ExpectLaidOut(const std::string& screen) {
     for (const Shape& shape : kShapes) {
       SCOPED_TRACE(screen + " at " + shape.name);
+      platform::ui::SetSafeInsets(shape.insets);
       const std::vector<Widget> widgets = Widgets(shape);
+      platform::ui::SetSafeInsets({});
+      const platform::ui::SafeInsets& in = shape.insets;
       const float minimum = kMinTouchMillimetres / 25.4f * shape.dpi;
       int controls = 0;
       for (size_t i = 0; i < widgets.size(); ++i) {
         const Widget& w = widgets[i];
         const PixelRect& r = w.rect;
-        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= shape.width + 0.5f &&
-                    r.y + r.height <= shape.height + 0.5f)
-            << "cut by the screen's edge: " << Describe(w);
+        EXPECT_TRUE(r.x >= in.left - 0.5f && r.y >= in.top - 0.5f && r.x + r.width <= shape.width - in.right + 0.5f &&
+                    r.y + r.height <= shape.height - in.bottom + 0.5f)
+            << "outside the safe area: " << Describe(w);
         if (!w.control) continue;
         ++controls;
         EXPECT_GE(std::min(r.width, r.height), minimum) << "smaller than 9 mm: " << Describe(w);
