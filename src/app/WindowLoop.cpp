@@ -43,9 +43,12 @@ WindowLoop::WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_
   }
   ReportScreen(window_->SizePixels());
   window_->SetGestureHook(StepNow);
+  if (settings_.device) settings_.device->SetVibrator([this](float seconds, float strength) { window_->Vibrate(seconds, strength); });
 }
 
-WindowLoop::~WindowLoop() = default;
+WindowLoop::~WindowLoop() {
+  if (settings_.device) settings_.device->SetVibrator({});  // the window goes with the loop
+}
 
 void WindowLoop::ReportScreen(glm::ivec2 pixels) {
   screen_ = {.widthPx = pixels.x, .heightPx = pixels.y, .dpi = window_->DisplayDpi()};

@@ -35,6 +35,10 @@ EM_JS(void, ExitPageFullscreen, (), {
   if (exit && (document.fullscreenElement || document.webkitFullscreenElement)) exit.call(document);
 });
 
+EM_JS(void, VibratePage, (int ms), {
+  if (navigator.vibrate) navigator.vibrate(ms);  // phones without a motor, and desktops, have none
+});
+
 EM_JS(bool, PageIsFullscreen, (), { return !!(document.fullscreenElement || document.webkitFullscreenElement); });
 
 // The page's safe-area insets in CSS pixels, top, right, bottom, left, read from a hidden probe whose
@@ -406,6 +410,12 @@ std::vector<DeviceEvent> Window::PollEvents() {
 glm::ivec2 Window::SizePixels() const { return impl_->DrawableSize(); }
 
 float Window::DisplayDpi() const { return float(96.0 * PixelRatio()); }
+
+// A phone's motor has no strength: a weak buzz is a shorter one.
+void Window::Vibrate(float seconds, float strength) {
+  const int ms = int(std::lround(std::max(seconds, 0.0f) * std::clamp(strength, 0.0f, 1.0f) * 1000));
+  if (ms > 0) VibratePage(ms);
+}
 
 WindowInsets Window::SafeInsets() const {
   std::array<double, 4> css{};

@@ -1,6 +1,6 @@
 #pragma once
-// Device services: the URL opener, internet reachability, the app's identity, the screen and the
-// one plain web download.
+// Device services: the URL opener, internet reachability, the app's identity, the screen, the
+// one plain web download and the player's sense of touch (a phone's vibration, a gamepad's rumble).
 #include "engine/kits/ScreenMetrics.h"
 
 #include <functional>
@@ -35,6 +35,9 @@ public:
   /// Starts a GET of `url` off the main thread; `onDone` runs exactly once, on the main thread, at a
   /// drain of platform::MainThread().
   virtual void Download(const std::string& url, DownloadCallback onDone) = 0;
+  /// Buzzes the device in the player's hand for `seconds` at `strength` (0 to 1): the phone vibrates,
+  /// gamepads rumble; nothing where neither can. A later buzz replaces one under way.
+  virtual void Vibrate(float seconds, float strength) = 0;
 };
 
 }  // namespace platform::kits

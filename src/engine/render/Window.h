@@ -44,6 +44,8 @@ public:
   float DisplayDpi() const;
   /// What the system covers of the window now; none on a desktop.
   WindowInsets SafeInsets() const;
+  /// Vibrates the phone, or rumbles every open gamepad, for `seconds` at `strength` (0 to 1).
+  void Vibrate(float seconds, float strength);
   /// Switches between windowed and desktop full screen.
   void ToggleFullscreen();
   bool Fullscreen() const;

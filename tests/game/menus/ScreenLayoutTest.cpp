@@ -102,10 +102,13 @@ protected:
   }
 };
 
-TEST_F(ScreenLayoutTest, MenuConsentAndPrivacyOptionsFitEveryShape) {
+TEST_F(ScreenLayoutTest, MenuSettingsConsentAndPrivacyOptionsFitEveryShape) {
   Launch("StartMenu");
   Seconds(2);  // the intro moves the groups into place
   ExpectLaidOut("main menu");
+  ASSERT_TRUE(Tap("CanvasMenu/Settings"));
+  Frames(2);
+  ExpectLaidOut("settings");
   Launch("Launch");
   Seconds(1);
   ExpectLaidOut("consent dialog");

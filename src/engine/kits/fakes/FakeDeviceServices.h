@@ -20,6 +20,7 @@ public:
   ScreenMetrics Screen() const override { return screen; }
   /// Answers from `responses` when it holds `url`; otherwise waits in `downloads` for Respond.
   void Download(const std::string& url, DownloadCallback onDone) override;
+  void Vibrate(float seconds, float strength) override { buzzes.push_back({seconds, strength}); }
 
   /// Posts `result` to the callback of the waiting download `index` and removes it from the list.
   void Respond(size_t index, const DownloadResult& result);
@@ -37,6 +38,10 @@ public:
   std::map<std::string, DownloadResult> responses;
   std::vector<std::string> downloadedUrls;   // every Download call
   std::vector<PendingDownload> downloads;    // waiting for Respond
+  struct Buzz {
+    float seconds, strength;
+  };
+  std::vector<Buzz> buzzes;                  // every Vibrate call
 };
 
 }  // namespace platform::kits
