@@ -39,28 +39,42 @@ float Stepped(float volume, float step, int direction) {
   return std::clamp(std::round(volume / step + float(direction)) * step, 0.0f, 1.0f);
 }
 
-int WatchBar(platform::ui::UiDragArea* bar, void (*set)(float)) {
-  if (!bar) return -1;
-  return bar->valueChanged.Add([set](platform::Vec2 at) { set(std::round(std::clamp(at.x, 0.0f, 1.0f) * 20) / 20); });
-}
+// A drag lands on twentieths, so the bar's words read round numbers.
+float DraggedVolume(platform::Vec2 at) { return std::round(std::clamp(at.x, 0.0f, 1.0f) * 20) / 20; }
 
 }  // namespace
 
-void SettingsPanel::OnStarted() {
-  musicDrag_ = WatchBar(musicBar.get(), [](float v) { AudioControl::SetMusicVolume(v); });
-  soundDrag_ = WatchBar(soundBar.get(), [](float v) { AudioControl::SetSoundVolume(v); });
+// On enabling rather than at the first step: opened over the pause, the screen works while the game's
+// time stands still.
+void SettingsPanel::OnEnabled() {
+  if (platform::ui::UiDragArea* bar = musicBar.get()) {
+    musicDrag_ = bar->valueChanged.Add([this](platform::Vec2 at) { SetMusic(DraggedVolume(at)); });
+  }
+  if (platform::ui::UiDragArea* bar = soundBar.get()) {
+    soundDrag_ = bar->valueChanged.Add([this](platform::Vec2 at) { SetSound(DraggedVolume(at)); });
+  }
   Show();
 }
 
-void SettingsPanel::OnDestroyed() {
+void SettingsPanel::OnDisabled() {
   if (platform::ui::UiDragArea* bar = musicBar.get()) bar->valueChanged.Remove(musicDrag_);
   if (platform::ui::UiDragArea* bar = soundBar.get()) bar->valueChanged.Remove(soundDrag_);
 }
 
-void SettingsPanel::MusicDown() { AudioControl::SetMusicVolume(Stepped(AudioControl::currentMusicVolume, volumeStep, -1)); }
-void SettingsPanel::MusicUp() { AudioControl::SetMusicVolume(Stepped(AudioControl::currentMusicVolume, volumeStep, 1)); }
-void SettingsPanel::SoundDown() { AudioControl::SetSoundVolume(Stepped(AudioControl::currentSoundVolume, volumeStep, -1)); }
-void SettingsPanel::SoundUp() { AudioControl::SetSoundVolume(Stepped(AudioControl::currentSoundVolume, volumeStep, 1)); }
+void SettingsPanel::MusicDown() { SetMusic(Stepped(AudioControl::currentMusicVolume, volumeStep, -1)); }
+void SettingsPanel::MusicUp() { SetMusic(Stepped(AudioControl::currentMusicVolume, volumeStep, 1)); }
+void SettingsPanel::SoundDown() { SetSound(Stepped(AudioControl::currentSoundVolume, volumeStep, -1)); }
+void SettingsPanel::SoundUp() { SetSound(Stepped(AudioControl::currentSoundVolume, volumeStep, 1)); }
+
+void SettingsPanel::SetMusic(float volume) {
+  AudioControl::SetMusicVolume(volume);
+  Show();
+}
+
+void SettingsPanel::SetSound(float volume) {
+  AudioControl::SetSoundVolume(volume);
+  Show();
+}
 
 void SettingsPanel::ToggleVibration() { FlipSwitch(kVibrationKey, 1); }
 void SettingsPanel::ToggleReducedMotion() { FlipSwitch(kReducedMotionKey, 0); }

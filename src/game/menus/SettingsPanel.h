@@ -18,8 +18,8 @@ public:
   platform::Ref<platform::ui::UiDragArea> soundBar;
   platform::ObjectRef returnFocus;  ///< focused again on closing (the opener's button)
 
-  void OnStarted() override;
-  void OnDestroyed() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
 
   void MusicDown();
   void MusicUp();
@@ -35,6 +35,8 @@ public:
   static void Register();
 
 private:
+  void SetMusic(float volume);
+  void SetSound(float volume);
   void FlipSwitch(std::string_view key, int fallback);
   void Show();
 

@@ -3,6 +3,7 @@
 #include "support/ShippedGameTest.h"
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/UiSystem.h"
 #include "game/flow/CameraLean.h"
 #include "game/flow/GameController.h"
 #include "game/menus/AudioControl.h"
@@ -14,9 +15,14 @@ constexpr const char* kPanel = "SettingsScreen";
 
 class SettingsTest : public velkaro_test::ShippedGameTest {
 protected:
+  SettingsTest() { engine().AddSystem(&ui_); }  // Back reaches the screen through the interface's focus
+  ~SettingsTest() override { engine().RemoveSystem(&ui_); }
+
   std::string Label(const std::string& row) { return Text(std::string(kPanel) + "/Base/" + row + "/Text"); }
   bool TapRow(const std::string& row) { return Tap(std::string(kPanel) + "/Base/" + row); }
   bool PanelOpen() { return world().FindPath(kPanel) != nullptr; }
+
+  platform::ui::UiSystem ui_{{nullptr, VELKARO_ASSETS_DIR}};
 
   // Starts a run with the first car and waits out the start delay.
   void StartRun() {
@@ -59,7 +65,7 @@ TEST_F(SettingsTest, ChoicesMadeOnTheMainMenuHoldOverARestart) {
   EXPECT_FALSE(PanelOpen());
 }
 
-TEST_F(SettingsTest, TheScreenOpenedFromThePauseMenuMovesTheRunsPadAndClosesBackToThePause) {
+TEST_F(SettingsTest, OpenedFromThePauseItMovesTheRunsPadAndBackReturnsToThePause) {
   StartRun();
   ASSERT_TRUE(Tap("CanvasGame/PauseButton"));
   Frames(30);
@@ -68,10 +74,14 @@ TEST_F(SettingsTest, TheScreenOpenedFromThePauseMenuMovesTheRunsPadAndClosesBack
   ASSERT_TRUE(PanelOpen());
   ASSERT_TRUE(TapRow("PadSide"));
   EXPECT_EQ(Text("CanvasPause/Base/PadSide/Text"), "PAD: LEFT") << "the run's own pad moved with it";
-  ASSERT_TRUE(TapRow("Close"));
+  PlayScript(std::string("1 drag ") + kPanel + "/Base/SoundBar 0.25 0.5\n+1 enddrag " + kPanel + "/Base/SoundBar\n");
+  Frames(3);
+  EXPECT_EQ(Label("SoundBar"), "SOUND 25%") << "dragging the bar sets the volume where it is let go";
+  EXPECT_FLOAT_EQ(platform::Prefs().GetFloat("SoundVolume", 1), 0.25f);
+  PlayScript("1 key Escape\n");
   Frames(3);
   EXPECT_FALSE(PanelOpen());
-  EXPECT_TRUE(world().FindPath("CanvasPause")->activeInHierarchy()) << "closing the settings keeps the pause";
+  EXPECT_TRUE(world().FindPath("CanvasPause")->activeInHierarchy()) << "Back closes the settings, not the pause";
 }
 
 TEST_F(SettingsTest, VibrationBuzzesOnHitsUnlessSwitchedOff) {
