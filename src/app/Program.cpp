@@ -118,7 +118,9 @@ std::unique_ptr<WindowLoop> OpenWindow(Engine& engine, const Options& options, c
                                                                  .ads = &kits.ads(),
                                                                  .device = &kits.device(),
                                                                  .onFocusChanged = hooks.onFocusChanged,
-                                                                 .safeArea = SafeAreaOption(options)});
+                                                                 .safeArea = SafeAreaOption(options),
+                                                                 .frameRateCap = hooks.frameRateCap,
+                                                                 .renderScale = hooks.renderScale});
   if (!window) log::Warn("no game window (see above): running headless");
   return window;
 }

@@ -63,6 +63,8 @@ bool WindowLoop::Step() {
   if (engine_.quitRequested() || (settings_.frames >= 0 && frame_ >= settings_.frames)) return false;
   ++frame_;
   const bool screenshot = settings_.screenshot.has_value();
+  if (settings_.frameRateCap && !screenshot) PaceSteps(settings_.frameRateCap());
+  if (settings_.renderScale) window_->SetRenderScale(settings_.renderScale());
   const glm::ivec2 viewport = window_->SizePixels();
   for (const DeviceEvent& event : window_->PollEvents()) input_.Handle(event, viewport);
   const Clock::time_point now = Clock::now();

@@ -178,6 +178,8 @@ glm::ivec2 Window::SizePixels() const { return impl_->DrawableSize(); }
 
 WindowInsets Window::SafeInsets() const { return {}; }
 
+void Window::SetRenderScale(float) {}
+
 void Window::Vibrate(float seconds, float strength) {
   const auto level = Uint16(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
   const auto ms = Uint32(std::max(seconds, 0.0f) * 1000);

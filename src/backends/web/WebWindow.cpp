@@ -100,7 +100,13 @@ struct PadState {
 // more fill per frame and more; the browser scales the drawable up to the screen.
 constexpr double kMaxPixelRatio = 2;
 
-double PixelRatio() { return std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio); }
+// Of the pixels the ratio gives, the part drawn (the battery saver draws fewer); the page scales up.
+double& RenderScale() {
+  static double scale = 1;
+  return scale;
+}
+
+double PixelRatio() { return std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio) * RenderScale(); }
 
 // Frames are drawn into a multisampled buffer of our own and resolved into the page's at each present,
 // where pixels are big enough to show jagged edges. The context's own multisampling is fixed when it
@@ -415,6 +421,13 @@ float Window::DisplayDpi() const { return float(96.0 * PixelRatio()); }
 void Window::Vibrate(float seconds, float strength) {
   const int ms = int(std::lround(std::max(seconds, 0.0f) * std::clamp(strength, 0.0f, 1.0f) * 1000));
   if (ms > 0) VibratePage(ms);
+}
+
+void Window::SetRenderScale(float scale) {
+  const double wanted = std::clamp(double(scale), 0.25, 1.0);
+  if (wanted == RenderScale()) return;
+  RenderScale() = wanted;
+  impl_->FitCanvas();
 }
 
 WindowInsets Window::SafeInsets() const {

@@ -44,6 +44,10 @@ public:
   float DisplayDpi() const;
   /// What the system covers of the window now; none on a desktop.
   WindowInsets SafeInsets() const;
+  /// Draws at `scale` (0.25 to 1) of the display's pixels and lets the page scale the picture up, to
+  /// save work (the drawable's size and density change with it). The browser only: a desktop window
+  /// draws at its full size.
+  void SetRenderScale(float scale);
   /// Vibrates the phone, or rumbles every open gamepad, for `seconds` at `strength` (0 to 1).
   void Vibrate(float seconds, float strength);
   /// Switches between windowed and desktop full screen.

@@ -19,6 +19,8 @@ inline constexpr std::string_view kSoundVolumeKey = "SoundVolume";
 
 /// int, 1 buzzes the phone or rumbles the gamepad when the player's car is hit, rams or dies; default 1.
 inline constexpr std::string_view kVibrationKey = "Vibration";
+/// int, 1 caps the frame rate at 30 and draws fewer pixels to save the battery; default 0.
+inline constexpr std::string_view kBatterySaverKey = "BatterySaver";
 /// int, 1 keeps the camera still: no shake on hits, no lean into turns; default 0.
 inline constexpr std::string_view kReducedMotionKey = "ReducedMotion";
 

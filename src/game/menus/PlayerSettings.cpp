@@ -9,6 +9,8 @@
 namespace Velkaro {
 namespace {
 
+constexpr int kSaverFrameRate = 30;
+constexpr float kSaverRenderScale = 0.75f;  // of the pixels on each axis: about half the fill
 constexpr float kShortestBuzz = 0.04f;  // seconds, the lightest blow
 constexpr float kLongestBuzz = 0.3f;    // seconds, a death
 
@@ -17,6 +19,8 @@ bool SwitchOn(std::string_view key, int fallback) { return platform::Prefs().Get
 }  // namespace
 
 bool VibrationOn() { return SwitchOn(kVibrationKey, 1); }
+int FrameRateCap() { return SwitchOn(kBatterySaverKey, 0) ? kSaverFrameRate : 0; }
+float RenderScale() { return SwitchOn(kBatterySaverKey, 0) ? kSaverRenderScale : 1.0f; }
 bool ReducedMotionOn() { return SwitchOn(kReducedMotionKey, 0); }
 
 void FeelBlow(float strength) {

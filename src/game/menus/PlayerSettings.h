@@ -5,6 +5,10 @@ namespace Velkaro {
 
 /// Whether hits, rams and deaths buzz the player's device.
 bool VibrationOn();
+/// Frames per second the game draws at most: 30 with the battery saver, else 0 (no cap).
+int FrameRateCap();
+/// The part of the display's pixels drawn: lower with the battery saver, else 1.
+float RenderScale();
 /// Whether the camera keeps still: no shake, no lean.
 bool ReducedMotionOn();
 

@@ -77,6 +77,7 @@ void SettingsPanel::SetSound(float volume) {
 }
 
 void SettingsPanel::ToggleVibration() { FlipSwitch(kVibrationKey, 1); }
+void SettingsPanel::ToggleBatterySaver() { FlipSwitch(kBatterySaverKey, 0); }
 void SettingsPanel::ToggleReducedMotion() { FlipSwitch(kReducedMotionKey, 0); }
 
 void SettingsPanel::TogglePadSide() {
@@ -105,6 +106,7 @@ void SettingsPanel::Show() {
   if (!base) return;
   const platform::PreferenceStore& prefs = platform::Prefs();
   SetText(base->FindChild("Vibration"), OnOff("VIBRATION", prefs.GetInt(kVibrationKey, 1) == 1));
+  SetText(base->FindChild("BatterySaver"), OnOff("BATTERY SAVER", prefs.GetInt(kBatterySaverKey, 0) == 1));
   SetText(base->FindChild("ReducedMotion"), OnOff("REDUCED MOTION", prefs.GetInt(kReducedMotionKey, 0) == 1));
   SetText(base->FindChild("PadSide"), prefs.GetInt(kPadOnLeftKey, 0) == 1 ? "PAD: LEFT" : "PAD: RIGHT");
 }
@@ -121,6 +123,7 @@ void SettingsPanel::Register() {
       .Op("SoundDown", &SettingsPanel::SoundDown)
       .Op("SoundUp", &SettingsPanel::SoundUp)
       .Op("ToggleVibration", &SettingsPanel::ToggleVibration)
+      .Op("ToggleBatterySaver", &SettingsPanel::ToggleBatterySaver)
       .Op("ToggleReducedMotion", &SettingsPanel::ToggleReducedMotion)
       .Op("TogglePadSide", &SettingsPanel::TogglePadSide)
       .Op("Close", &SettingsPanel::Close);

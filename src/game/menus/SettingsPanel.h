@@ -1,6 +1,6 @@
 #pragma once
 // The settings screen: music and sound volumes (a bar to drag or tap and a step down and up), and
-// switches for vibration, reduced motion and the pad's side. It is a template copied
+// switches for vibration, the battery saver, reduced motion and the pad's side. It is a template copied
 // over the screen that opens it (SettingsOpener) and gone when closed; every change is stored at once,
 // so it holds over a restart, and applies where the setting is read (PlayerSettings).
 #include "engine/core/Component.h"
@@ -26,6 +26,7 @@ public:
   void SoundDown();
   void SoundUp();
   void ToggleVibration();
+  void ToggleBatterySaver();
   void ToggleReducedMotion();
   /// Moves the pad to the other side: the run's pad at once when a run is on, else for the next one.
   void TogglePadSide();

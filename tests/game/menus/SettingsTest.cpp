@@ -7,6 +7,7 @@
 #include "game/flow/CameraLean.h"
 #include "game/flow/GameController.h"
 #include "game/menus/AudioControl.h"
+#include "game/menus/PlayerSettings.h"
 #include "game/vehicles/Car.h"
 
 namespace {
@@ -42,7 +43,7 @@ TEST_F(SettingsTest, ChoicesMadeOnTheMainMenuHoldOverARestart) {
   EXPECT_EQ(Label("Vibration"), "VIBRATION: ON");
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(TapRow("MusicDown"));
   ASSERT_TRUE(TapRow("SoundDown"));
-  for (const char* row : {"Vibration", "ReducedMotion", "PadSide"}) ASSERT_TRUE(TapRow(row));
+  for (const char* row : {"Vibration", "BatterySaver", "ReducedMotion", "PadSide"}) ASSERT_TRUE(TapRow(row));
   Frames(2);
   EXPECT_EQ(Label("MusicBar"), "MUSIC 70%");
   EXPECT_EQ(Label("SoundBar"), "SOUND 90%");
@@ -56,6 +57,8 @@ TEST_F(SettingsTest, ChoicesMadeOnTheMainMenuHoldOverARestart) {
   EXPECT_EQ(Label("MusicBar"), "MUSIC 70%");
   EXPECT_EQ(Label("SoundBar"), "SOUND 90%");
   EXPECT_EQ(Label("Vibration"), "VIBRATION: OFF");
+  EXPECT_EQ(Label("BatterySaver"), "BATTERY SAVER: ON");
+  EXPECT_EQ(Velkaro::FrameRateCap(), 30) << "the window loop is held to 30 frames a second";
   EXPECT_EQ(Label("ReducedMotion"), "REDUCED MOTION: ON");
   EXPECT_EQ(Label("PadSide"), "PAD: LEFT");
   EXPECT_FLOAT_EQ(Velkaro::AudioControl::currentMusicVolume, 0.7f);
