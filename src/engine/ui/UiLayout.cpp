@@ -3,6 +3,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/UiFullWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,7 @@ namespace {
 PixelRect RectBelow(const SceneObject& object, Vec2 window, float scale) {
   const SceneObject* parent = object.parent();
   if (object.Get<Canvas>() || !parent) return SafeRect(window);
+  if (object.Get<UiFullWindow>()) return {0, 0, window.x, window.y};
   PixelRect outer = RectBelow(*parent, window, scale);
   const UiRect* rect = RectFor(object, IsPortrait(window));
   return rect ? LayOutChild(outer, *rect, scale) : outer;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFade.h"
+#include "engine/ui/UiFullWindow.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/SafeArea.h"
 
@@ -21,15 +22,18 @@ UiNode NodeOf(SceneObject& object, const UiNode& parent, PixelRect rect) {
   return node;
 }
 
-void VisitChildren(const UiNode& node, const std::function<void(const UiNode&)>& visit) {
+void VisitChildren(const UiNode& node, Vec2 window, const std::function<void(const UiNode&)>& visit) {
   World& world = node.object->world();
   for (ObjectId id : node.object->children()) {
     SceneObject* child = world.Resolve(id);
     if (!child || !child->activeInHierarchy() || child->Get<Canvas>()) continue;
     const UiRect* rect = RectFor(*child, node.portrait);
-    UiNode childNode = NodeOf(*child, node, rect ? LayOutChild(node.rect, *rect, node.scale) : node.rect);
+    const PixelRect area = child->Get<UiFullWindow>() ? PixelRect{0, 0, window.x, window.y}
+                           : rect                      ? LayOutChild(node.rect, *rect, node.scale)
+                                                       : node.rect;
+    UiNode childNode = NodeOf(*child, node, area);
     visit(childNode);
-    VisitChildren(childNode, visit);
+    VisitChildren(childNode, window, visit);
   }
 }
 
@@ -73,7 +77,7 @@ void VisitInterface(Vec2 window, const std::function<void(const UiNode&)>& visit
   for (Canvas* canvas : CanvasesInOrder()) {
     UiNode root = CanvasNode(*canvas, window);
     visit(root);
-    VisitChildren(root, visit);
+    VisitChildren(root, window, visit);
   }
 }
 

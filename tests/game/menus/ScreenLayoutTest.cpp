@@ -5,6 +5,7 @@
 
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiDragArea.h"
+#include "engine/ui/UiFullWindow.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/SafeArea.h"
@@ -43,6 +44,7 @@ struct Widget {
   std::string path;
   PixelRect rect;
   bool control = false;
+  bool backdrop = false;  // fills the whole window, the notch's strips too
   const platform::ui::Canvas* canvas = nullptr;  // a higher canvas covers the ones below: controls meet only in theirs
 };
 
@@ -66,7 +68,8 @@ protected:
       const platform::SceneObject& o = *node.object;
       const bool control = node.interactable && (o.Get<platform::ui::UiButton>() || o.Get<platform::ui::UiDragArea>());
       if (control || o.Get<platform::ui::UiImage>() || o.Get<platform::ui::UiText>()) {
-        widgets.push_back({o.path(), node.rect, control, platform::ui::CanvasAbove(o)});
+        widgets.push_back({o.path(), node.rect, control, !control && o.Get<platform::ui::UiFullWindow>(),
+                           platform::ui::CanvasAbove(o)});
       }
     });
     return widgets;
@@ -79,12 +82,13 @@ protected:
       platform::ui::SetSafeInsets(shape.insets);
       const std::vector<Widget> widgets = Widgets(shape);
       platform::ui::SetSafeInsets({});
-      const platform::ui::SafeInsets& in = shape.insets;
+      const platform::ui::SafeInsets none{};
       const float minimum = kMinTouchMillimetres / 25.4f * shape.dpi;
       int controls = 0;
       for (size_t i = 0; i < widgets.size(); ++i) {
         const Widget& w = widgets[i];
         const PixelRect& r = w.rect;
+        const platform::ui::SafeInsets& in = w.backdrop ? none : shape.insets;
         EXPECT_TRUE(r.x >= in.left - 0.5f && r.y >= in.top - 0.5f && r.x + r.width <= shape.width - in.right + 0.5f &&
                     r.y + r.height <= shape.height - in.bottom + 0.5f)
             << "outside the safe area: " << Describe(w);
