@@ -4,6 +4,7 @@
 #include "game/flow/Autoplay.h"
 #include "game/GameTypes.h"
 #include "game/flow/WindowFocus.h"
+#include "game/menus/PlayerSettings.h"
 #include "app/Program.h"
 
 int main(int argc, char** argv) {
@@ -19,5 +20,7 @@ int main(int argc, char** argv) {
   hooks.runEnded = Velkaro::FinishOnlineRun;
   hooks.carNames = Velkaro::ShopCarNames;
   hooks.describePlayer = Velkaro::DescribePlayer;
+  hooks.frameRateCap = Velkaro::FrameRateCap;
+  hooks.renderScale = Velkaro::RenderScale;
   return platform::app::RunProgram(argc, argv, hooks);
 }

@@ -67,6 +67,7 @@ std::string UsageText() {
          "  --input-script FILE   play the input events of FILE\n"
          "  --screenshot FILE     with --frames N: save the last frame as a PNG\n"
          "  --window WxH          the window W by H pixels (default 1280x720); headless too, for dumps\n"
+         "  --safe-area T,R,B,L   lay the interface out as if a notch covered T, R, B, L pixels of the edges\n"
          "  --record FILE         write the run's settings and input to FILE, a replay\n"
          "  --replay FILE         play the replay FILE headless; it ends with the recorded run and digest lines\n"
          "  --dump-every N FILE   append a JSON line of what the screen shows to FILE every N frames\n"
@@ -83,6 +84,19 @@ std::optional<std::pair<int, int>> ParseWindowSize(const std::string& text) {
     return std::nullopt;
   if (width < 64 || height < 64 || width > 16384 || height > 16384) return std::nullopt;
   return std::pair{width, height};
+}
+
+// "T,R,B,L": four whole numbers of pixels from 0 to 16384.
+std::optional<std::array<int, 4>> ParseSafeArea(const std::string& text) {
+  std::array<int, 4> sides{};
+  size_t start = 0;
+  for (size_t side = 0; side < sides.size(); ++side) {
+    const size_t comma = side + 1 < sides.size() ? text.find(',', start) : text.size();
+    if (comma == std::string::npos || !ParseNumber(text.substr(start, comma - start), sides[side])) return std::nullopt;
+    if (sides[side] < 0 || sides[side] > 16384) return std::nullopt;
+    start = comma + 1;
+  }
+  return sides;
 }
 
 }  // namespace
@@ -148,6 +162,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if ((v = value(a))) o.screenshot = *v;
     } else if (a == "--window") {
       if ((v = value(a)) && !(o.windowSize = ParseWindowSize(*v))) result.error = "--window takes WIDTHxHEIGHT, e.g. 1080x2340";
+    } else if (a == "--safe-area") {
+      if ((v = value(a)) && !(o.safeArea = ParseSafeArea(*v))) result.error = "--safe-area takes TOP,RIGHT,BOTTOM,LEFT pixels, e.g. 0,141,63,141";
     } else if (a == "--record") {
       if ((v = value(a))) o.record = *v;
     } else if (a == "--replay") {

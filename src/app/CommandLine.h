@@ -1,5 +1,6 @@
 #pragma once
 // The program's command line.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -33,6 +34,7 @@ struct Options {
   std::optional<std::filesystem::path> inputScript;
   std::optional<std::filesystem::path> screenshot;
   std::optional<std::pair<int, int>> windowSize;  // initial window size in pixels
+  std::optional<std::array<int, 4>> safeArea;     // covered strips, pixels: top, right, bottom, left
   std::optional<std::filesystem::path> record;  // write a replay of the run here
   std::optional<std::filesystem::path> replay;  // play this replay headless
   uint64_t dumpEvery = 0;                       // frames between dump lines; 0: none

@@ -14,6 +14,11 @@ inline constexpr int kFramesGoOnInBrowser = -1000;
 /// the loop ends and its result is the program's exit code.
 int RunSteps(std::function<bool()> step, std::function<int()> finish);
 
+/// Holds the steps to `framesPerSecond` at most from the next one on (the battery saver's 30); 0 lets
+/// them run as fast as the display shows frames. The desktop waits out the rest of each frame; the
+/// browser steps on every second (third, ...) animation frame.
+void PaceSteps(int framesPerSecond);
+
 /// In the browser, runs the next step at once, outside the animation frames (inside an input event, so
 /// that the step acts within the player's gesture); nothing while a step runs or when no loop does.
 /// Elsewhere nothing.

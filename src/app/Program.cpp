@@ -105,6 +105,12 @@ glm::ivec2 HeadlessViewport(const Options& options) {
   return {options.windowSize->first, options.windowSize->second};
 }
 
+std::optional<render::WindowInsets> SafeAreaOption(const Options& options) {
+  if (!options.safeArea) return std::nullopt;
+  const auto& [top, right, bottom, left] = *options.safeArea;
+  return render::WindowInsets{top, right, bottom, left};
+}
+
 std::unique_ptr<WindowLoop> OpenWindow(Engine& engine, const Options& options, const GameHooks& hooks,
                                       ProgramKits& kits, const std::filesystem::path& assets) {
   int frames = options.frames;
@@ -119,7 +125,10 @@ std::unique_ptr<WindowLoop> OpenWindow(Engine& engine, const Options& options, c
                                                                  .recorded = options.record.has_value(),
                                                                  .ads = &kits.ads(),
                                                                  .device = &kits.device(),
-                                                                 .onFocusChanged = hooks.onFocusChanged});
+                                                                 .onFocusChanged = hooks.onFocusChanged,
+                                                                 .safeArea = SafeAreaOption(options),
+                                                                 .frameRateCap = hooks.frameRateCap,
+                                                                 .renderScale = hooks.renderScale});
   if (!window) log::Warn("no game window (see above): running headless");
   return window;
 }

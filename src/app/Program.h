@@ -44,6 +44,11 @@ struct GameHooks {
   /// The names of the shop's cars in shop order, each played by `velkaro balance`; may load scenes into
   /// the engine to find them. Null: no balance command.
   std::function<std::vector<std::string>(Engine&)> carNames;
+  /// Frames per second the window may draw at most, asked every frame; 0 for no cap. May be null.
+  std::function<int()> frameRateCap;
+  /// The part of the display's pixels the window draws (see Window::SetRenderScale), asked every
+  /// frame. May be null (full scale).
+  std::function<float()> renderScale;
   /// The player's car as dump lines show it (see ScreenDump.h), its screen rectangles seen through
   /// `view`; nothing when there is none. May be null.
   std::function<std::optional<nlohmann::json>(const script::SceneView& view)> describePlayer;

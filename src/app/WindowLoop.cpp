@@ -5,6 +5,7 @@
 #include "app/Program.h"
 #include "engine/base/Log.h"
 #include "engine/render/GlRenderer.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/time/Clock.h"
 
 #include <algorithm>
@@ -42,21 +43,28 @@ WindowLoop::WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_
   }
   ReportScreen(window_->SizePixels());
   window_->SetGestureHook(StepNow);
+  if (settings_.device) settings_.device->SetVibrator([this](float seconds, float strength) { window_->Vibrate(seconds, strength); });
 }
 
-WindowLoop::~WindowLoop() = default;
+WindowLoop::~WindowLoop() {
+  if (settings_.device) settings_.device->SetVibrator({});  // the window goes with the loop
+}
 
 void WindowLoop::ReportScreen(glm::ivec2 pixels) {
   screen_ = {.widthPx = pixels.x, .heightPx = pixels.y, .dpi = window_->DisplayDpi()};
   if (settings_.ads) settings_.ads->SetScreen(screen_);
   if (settings_.device) settings_.device->SetScreen(screen_);
   presenter_->ui().SetWindowSize(pixels);
+  const render::WindowInsets in = settings_.safeArea.value_or(window_->SafeInsets());
+  ui::SetSafeInsets({float(in.top), float(in.right), float(in.bottom), float(in.left)});
 }
 
 bool WindowLoop::Step() {
   if (engine_.quitRequested() || (settings_.frames >= 0 && frame_ >= settings_.frames)) return false;
   ++frame_;
   const bool screenshot = settings_.screenshot.has_value();
+  if (settings_.frameRateCap && !screenshot) PaceSteps(settings_.frameRateCap());
+  if (settings_.renderScale) window_->SetRenderScale(settings_.renderScale());
   const glm::ivec2 viewport = window_->SizePixels();
   for (const DeviceEvent& event : window_->PollEvents()) input_.Handle(event, viewport);
   const Clock::time_point now = Clock::now();

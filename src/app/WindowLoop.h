@@ -29,6 +29,9 @@ struct WindowLoopSettings {
   kits::SimulatedAdsSdk* ads = nullptr;                 ///< its overlays are drawn and tapped; null: none
   kits::SystemDeviceServices* device = nullptr;        ///< told the screen's size; may be null
   std::function<void(bool focused)> onFocusChanged{};   ///< the window gained or lost the focus
+  std::optional<render::WindowInsets> safeArea{};       ///< instead of what the window reports (tests)
+  std::function<int()> frameRateCap{};                  ///< see GameHooks; screenshot runs ignore it
+  std::function<float()> renderScale{};                 ///< see GameHooks
 };
 
 /// Real seconds a window frame may count at most: a stall (a dragged window, a breakpoint) does not

@@ -349,6 +349,8 @@ SHOP_NAME = "CanvasShop/Base/Name"
 SHOP_PRICE = "CanvasShop/Base/Select/Text"
 SHOP_MONEY = "CanvasShop/Base/Money/Text"
 PAD = "CanvasGame/LeftRight/TouchPad"
+SETTINGS = "CanvasMenu/Settings"
+SETTINGS_SCREEN = "SettingsScreen/Base/"
 PAUSE = "CanvasGame/PauseButton"
 PAUSE_MENU = "CanvasPause/Base/Menu"
 KNOB = "CanvasGame/LeftRight/TouchPad/Knob"
@@ -536,6 +538,62 @@ def reload_keeps(page, kept):
                f"was {kept['car']}")
 
 
+def to_menu_after_reload(page):
+    screen = page.open_page(reload=True)
+    return screen and page.tap_path(TITLE_START) and \
+        page.wait_for("the menu after a reload", lambda s: widget(s, MENU_PLAY) is not None)
+
+
+def settings_survive_reload(page):
+    """Vibration switched off and the music a step down on the settings screen are still so after a reload."""
+    if not to_menu_after_reload(page) or not page.tap_path(SETTINGS):
+        return
+    vibration, music = SETTINGS_SCREEN + "Vibration/Text", SETTINGS_SCREEN + "MusicBar/Text"
+    before = page.wait_for("the settings screen", lambda s: text_of(s, music) is not None)
+    page.tap_path(SETTINGS_SCREEN + "Vibration")
+    page.tap_path(SETTINGS_SCREEN + "MusicDown")
+    changed = page.wait_for("the settings changed", lambda s: text_of(s, vibration) == "VIBRATION: OFF" and
+                            text_of(s, music) != text_of(before, music))
+    page.evaluate("Module.velkaroSaved()", wait=True)
+    if not changed or not to_menu_after_reload(page) or not page.tap_path(SETTINGS):
+        return
+    after = page.wait_for("the settings screen after a reload", lambda s: text_of(s, music) is not None)
+    page.check(text_of(after, vibration) == "VIBRATION: OFF" and text_of(after, music) == text_of(changed, music),
+               f"after a reload the settings read {text_of(after, vibration)}, {text_of(after, music)}; were "
+               f"{text_of(changed, vibration)}, {text_of(changed, music)}")
+    page.tap_path(SETTINGS_SCREEN + "Close")
+
+
+def inside(rect, area):
+    x, y, width, height = rect
+    ax, ay, aw, ah = area
+    return x >= ax - 0.5 and y >= ay - 0.5 and x + width <= ax + aw + 0.5 and y + height <= ay + ah + 0.5
+
+
+def notch_keeps_widgets_clear(page):
+    """A notched phone's insets (47 CSS px along the sides, a gesture bar below), read as the page turns (a
+    resize): every widget of the menu lies inside the safe area the game reports."""
+    sides = {"left": 47, "right": 47, "bottom": 21}
+    for side, width in sides.items():
+        page.evaluate(f"document.documentElement.style.setProperty('--velkaro-safe-area-{side}', '{width}px')")
+    page.call("Emulation.setDeviceMetricsOverride", width=page.width, height=page.height - 1,
+              deviceScaleFactor=page.scale, mobile=False, screenWidth=page.width, screenHeight=page.height)
+    ratio = page.pixel_ratio()
+    screen = page.wait_for("the notch's insets", lambda s: s.get("safeArea", {}).get("insets", [0])[3] > 0 and
+                           widget(s, MENU_PLAY) is not None)
+    if screen:
+        insets, area = screen["safeArea"]["insets"], screen["safeArea"]["rect"]
+        page.check(abs(insets[3] - 47 * ratio) <= 1 and abs(insets[2] - 21 * ratio) <= 1,
+                   f"insets {insets} for 47 CSS px sides and a 21 CSS px bar at {ratio} pixels per CSS pixel")
+        outside = [w["path"] for c in screen["canvases"] for w in c["widgets"] if not inside(w["rect"], area)]
+        page.check(not outside, f"widgets in the notch's strips: {outside[:5]}")
+    for side in sides:
+        page.evaluate(f"document.documentElement.style.removeProperty('--velkaro-safe-area-{side}')")
+    page.call("Emulation.setDeviceMetricsOverride", width=page.width, height=page.height,
+              deviceScaleFactor=page.scale, mobile=False, screenWidth=page.width, screenHeight=page.height)
+    page.wait_for("the insets gone", lambda s: s.get("safeArea", {}).get("insets", [1])[3] == 0)
+
+
 def stored_fixture(site, work):
     """A data folder with 5,000 coins and the consent answered, written by the build's own prefs command."""
     folder = os.path.join(work, "velkaro")
@@ -628,6 +686,8 @@ def main():
             steer(page, args.shot)
             lose_and_restore_context(page)
             reload_keeps(page, menu_with_coins_saved(page, kept))
+            settings_survive_reload(page)
+            notch_keeps_widgets_clear(page)
             purchase_survives_reload(page, fixture)
             second_tab_waits(page)
             starts_offline(page)
@@ -642,8 +702,8 @@ def main():
         print("FAIL " + failure)
     if not page.failures:
         print(f"ok the browser session ({args.size}, {time.time() - started:.0f} s): consent, link, menu, shop, "
-              "a run steered by finger and gamepad with sound, context restored, a second tab refused, store kept over "
-              "reloads, offline start, no console errors")
+              "a run steered by finger and gamepad with sound, context restored, a second tab refused, store and settings "
+              "kept over reloads, notch insets kept clear, offline start, no console errors")
     return 1 if page.failures else 0
 
 

@@ -5,14 +5,36 @@
 #include "engine/base/QuitSignal.h"
 #include "tools/script/ScreenDump.h"
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <thread>
 
 namespace platform::app {
 
+namespace {
+
+std::chrono::steady_clock::duration& StepLength() {
+  static std::chrono::steady_clock::duration length{};
+  return length;
+}
+
+}  // namespace
+
 int RunSteps(std::function<bool()> step, std::function<int()> finish) {
+  auto due = std::chrono::steady_clock::now();
   while (step()) {
+    // A paced loop sleeps until the next step is due; one that fell behind starts afresh from now.
+    due = std::max(due + StepLength(), std::chrono::steady_clock::now());
+    if (StepLength().count() > 0) std::this_thread::sleep_until(due);
   }
   return finish();
+}
+
+void PaceSteps(int framesPerSecond) {
+  using std::chrono::steady_clock;
+  StepLength() = framesPerSecond > 0 ? steady_clock::duration(std::chrono::seconds(1)) / framesPerSecond
+                                     : steady_clock::duration{};
 }
 
 void StepNow() {}

@@ -1,5 +1,6 @@
 #include "engine/render/Window.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include <SDL.h>
@@ -174,6 +175,16 @@ void Window::Impl::TranslateGamepadEvent(const SDL_Event& event, std::vector<Dev
 }
 
 glm::ivec2 Window::SizePixels() const { return impl_->DrawableSize(); }
+
+WindowInsets Window::SafeInsets() const { return {}; }
+
+void Window::SetRenderScale(float) {}
+
+void Window::Vibrate(float seconds, float strength) {
+  const auto level = Uint16(std::clamp(strength, 0.0f, 1.0f) * 0xFFFF);
+  const auto ms = Uint32(std::max(seconds, 0.0f) * 1000);
+  for (auto& [id, pad] : impl_->gamepads) SDL_GameControllerRumble(pad, level, level, ms);
+}
 
 float Window::DisplayDpi() const {
   const int display = SDL_GetWindowDisplayIndex(impl_->window);

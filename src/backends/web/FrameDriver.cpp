@@ -4,6 +4,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace platform::app {
@@ -47,5 +48,14 @@ int RunSteps(std::function<bool()> step, std::function<int()> finish) {
 }
 
 void StepNow() { StepOnce(&TheLoop()); }
+
+// Animation frames come at the display's rate, taken as 60 a second.
+void PaceSteps(int framesPerSecond) {
+  static int interval = 1;
+  const int wanted = framesPerSecond > 0 ? std::max(1, (60 + framesPerSecond / 2) / framesPerSecond) : 1;
+  if (wanted == interval || !TheLoop().step) return;
+  interval = wanted;
+  emscripten_set_main_loop_timing(EM_TIMING_RAF, interval);
+}
 
 }  // namespace platform::app

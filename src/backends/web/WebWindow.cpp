@@ -35,7 +35,29 @@ EM_JS(void, ExitPageFullscreen, (), {
   if (exit && (document.fullscreenElement || document.webkitFullscreenElement)) exit.call(document);
 });
 
+EM_JS(void, VibratePage, (int ms), {
+  if (navigator.vibrate) navigator.vibrate(ms);  // phones without a motor, and desktops, have none
+});
+
 EM_JS(bool, PageIsFullscreen, (), { return !!(document.fullscreenElement || document.webkitFullscreenElement); });
+
+// The page's safe-area insets in CSS pixels, top, right, bottom, left, read from a hidden probe whose
+// padding is the env() values (a page that sets --velkaro-safe-area-* overrides them, for tests).
+EM_JS(void, ReadPageSafeInsets, (double* out), {
+  let probe = document.getElementById("velkaro-safe-area");
+  if (!probe) {
+    probe = document.createElement("div");
+    probe.id = "velkaro-safe-area";
+    probe.style.cssText = "position:fixed;visibility:hidden;pointer-events:none;" +
+        ["top", "right", "bottom", "left"].map(side =>
+            "padding-" + side + ":var(--velkaro-safe-area-" + side + ",env(safe-area-inset-" + side + ",0px))").join(";");
+    document.body.appendChild(probe);
+  }
+  const style = getComputedStyle(probe);
+  ["top", "right", "bottom", "left"].forEach((side, i) => {
+    HEAPF64[(out >> 3) + i] = parseFloat(style.getPropertyValue("padding-" + side)) || 0;
+  });
+});
 
 constexpr const char* kCanvas = "#canvas";
 // Mouse events this soon after a touch are the browser's copies of it (sent when the touch could not be
@@ -79,7 +101,13 @@ struct PadState {
 // more fill per frame and more; the browser scales the drawable up to the screen.
 constexpr double kMaxPixelRatio = 2;
 
-double PixelRatio() { return std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio); }
+// Of the pixels the ratio gives, the part drawn (the battery saver draws fewer); the page scales up.
+double& RenderScale() {
+  static double scale = 1;
+  return scale;
+}
+
+double PixelRatio() { return std::min(emscripten_get_device_pixel_ratio(), kMaxPixelRatio) * RenderScale(); }
 
 // Frames are drawn into a multisampled buffer of our own and resolved into the page's at each present,
 // where pixels are big enough to show jagged edges. The context's own multisampling is fixed when it
@@ -398,6 +426,27 @@ std::vector<DeviceEvent> Window::PollEvents() {
 glm::ivec2 Window::SizePixels() const { return impl_->DrawableSize(); }
 
 float Window::DisplayDpi() const { return float(96.0 * PixelRatio()); }
+
+// A phone's motor has no strength: a weak buzz is a shorter one.
+void Window::Vibrate(float seconds, float strength) {
+  const int ms = int(std::lround(std::max(seconds, 0.0f) * std::clamp(strength, 0.0f, 1.0f) * 1000));
+  if (ms > 0) VibratePage(ms);
+}
+
+void Window::SetRenderScale(float scale) {
+  const double wanted = std::clamp(double(scale), 0.25, 1.0);
+  if (wanted == RenderScale()) return;
+  RenderScale() = wanted;
+  impl_->FitCanvas();
+}
+
+WindowInsets Window::SafeInsets() const {
+  std::array<double, 4> css{};
+  ReadPageSafeInsets(css.data());
+  const glm::vec2 scale = impl_->ToPixels(1, 1);
+  const auto px = [](double v, float s) { return int(std::lround(std::max(v, 0.0) * s)); };
+  return {px(css[0], scale.y), px(css[1], scale.x), px(css[2], scale.y), px(css[3], scale.x)};
+}
 
 void Window::ToggleFullscreen() {
   if (Fullscreen()) {

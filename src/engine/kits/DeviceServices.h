@@ -1,6 +1,6 @@
 #pragma once
-// Device services: the URL opener, internet reachability, the app's identity, the screen and the
-// one plain web download.
+// Device services: the URL opener, internet reachability, the app's identity, the screen, the
+// one plain web download and the player's sense of touch (a phone's vibration, a gamepad's rumble).
 #include "engine/kits/ScreenMetrics.h"
 
 #include <functional>
@@ -38,6 +38,9 @@ public:
   /// Starts a POST of the JSON text `jsonBody` to `url`, with the download's limits and answer: off the
   /// main thread, `onDone` exactly once on it.
   virtual void Post(const std::string& url, std::string jsonBody, DownloadCallback onDone) = 0;
+  /// Buzzes the device in the player's hand for `seconds` at `strength` (0 to 1): the phone vibrates,
+  /// gamepads rumble; nothing where neither can. A later buzz replaces one under way.
+  virtual void Vibrate(float seconds, float strength) = 0;
 };
 
 }  // namespace platform::kits

@@ -1,5 +1,7 @@
 #include "engine/kits/SystemDeviceServices.h"
 
+#include <algorithm>
+
 namespace platform::kits {
 
 SystemDeviceServices::SystemDeviceServices(AppIdentity identity, DownloadLimits limits, ProcessStarter start)
@@ -10,6 +12,10 @@ bool SystemDeviceServices::OpenUrl(const std::string& url) { return OpenUrlWith(
 ScreenMetrics SystemDeviceServices::Screen() const {
   std::lock_guard lock(screenMutex_);
   return screen_;
+}
+
+void SystemDeviceServices::Vibrate(float seconds, float strength) {
+  if (vibrator_ && seconds > 0 && strength > 0) vibrator_(seconds, std::min(strength, 1.0f));
 }
 
 void SystemDeviceServices::SetScreen(const ScreenMetrics& screen) {

@@ -1,7 +1,7 @@
 #pragma once
 // Device services over the system's own opener and downloader (the backend's: xdg-open and libcurl on
 // the desktop, a new tab and fetch in the browser), a reachability flag (online unless told otherwise),
-// the identity the app was given, the screen the window layer reports.
+// the identity the app was given, the screen the window layer reports and its buzzer.
 #include "engine/kits/DeviceServices.h"
 #include "engine/kits/HttpDownloader.h"
 #include "engine/kits/UrlOpener.h"
@@ -30,11 +30,14 @@ public:
   ScreenMetrics Screen() const override;
   void Download(const std::string& url, DownloadCallback onDone) override;
   void Post(const std::string& url, std::string jsonBody, DownloadCallback onDone) override;
+  void Vibrate(float seconds, float strength) override;
 
   /// Sets what IsInternetReachable reports (the command line's offline switch).
   void SetInternetReachable(bool reachable) { reachable_ = reachable; }
   /// Sets the window's size and density; the window layer calls it on every resize. Any thread.
   void SetScreen(const ScreenMetrics& screen);
+  /// Sets what buzzes the player's device (the window layer's); none: Vibrate does nothing. Main thread.
+  void SetVibrator(std::function<void(float seconds, float strength)> vibrator) { vibrator_ = std::move(vibrator); }
 
 private:
   AppIdentity identity_;
@@ -43,6 +46,7 @@ private:
   mutable std::mutex screenMutex_;
   ScreenMetrics screen_;
   HttpDownloader downloader_;
+  std::function<void(float, float)> vibrator_;
 };
 
 }  // namespace platform::kits

@@ -20,6 +20,13 @@ struct WindowOptions {
   bool fullscreen = false;     ///< start in desktop full screen
 };
 
+/// The strips along the window's edges that the system covers (a notch, rounded corners, a gesture bar),
+/// pixels; the interface keeps inside them.
+struct WindowInsets {
+  int top = 0, right = 0, bottom = 0, left = 0;
+  friend bool operator==(const WindowInsets&, const WindowInsets&) = default;
+};
+
 class Window {
 public:
   /// Opens the window and makes its GL context current. Logs and returns null when there is no display
@@ -35,6 +42,14 @@ public:
   glm::ivec2 SizePixels() const;
   /// Dots per inch of the window's display, or 0 when the system does not say.
   float DisplayDpi() const;
+  /// What the system covers of the window now; none on a desktop.
+  WindowInsets SafeInsets() const;
+  /// Draws at `scale` (0.25 to 1) of the display's pixels and lets the page scale the picture up, to
+  /// save work (the drawable's size and density change with it). The browser only: a desktop window
+  /// draws at its full size.
+  void SetRenderScale(float scale);
+  /// Vibrates the phone, or rumbles every open gamepad, for `seconds` at `strength` (0 to 1).
+  void Vibrate(float seconds, float strength);
   /// Switches between windowed and desktop full screen.
   void ToggleFullscreen();
   bool Fullscreen() const;

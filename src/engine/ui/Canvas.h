@@ -1,7 +1,7 @@
 #pragma once
-// The root of a screen-space interface. Its children lay out in canvas units: the canvas scales a
-// reference resolution to the window, matching width and height by `matchWidthOrHeight` (0 width,
-// 1 height) or fitting it inside, so the same layout reads on a landscape desktop window and a phone;
+// The root of a screen-space interface. It fills the window's safe area (SafeArea.h), and its children
+// lay out in canvas units: the canvas scales a reference resolution to that area, matching width and
+// height by `matchWidthOrHeight` (0 width, 1 height) or fitting it inside, so the same layout reads on a landscape desktop window and a phone;
 // objects with a UiPortraitRect move to it on a portrait screen.
 #include "engine/core/Component.h"
 #include "engine/base/Math.h"
@@ -23,8 +23,10 @@ public:
   /// something else (the steering HUD of a run).
   bool keyboardNavigation = true;
 
-  /// Window pixels per canvas unit for a window of `pixels`.
+  /// Window pixels per canvas unit for a canvas area of `pixels`.
   float ScaleFor(Vec2 pixels) const;
+  /// Window pixels per canvas unit in a window of `window` pixels: the canvas fills its safe area.
+  float ScaleIn(Vec2 window) const;
 };
 
 }  // namespace platform::ui

@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/UiFullWindow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +33,8 @@ namespace {
 
 PixelRect RectBelow(const SceneObject& object, Vec2 window, float scale) {
   const SceneObject* parent = object.parent();
-  if (object.Get<Canvas>() || !parent) return {0, 0, window.x, window.y};
+  if (object.Get<Canvas>() || !parent) return SafeRect(window);
+  if (object.Get<UiFullWindow>()) return {0, 0, window.x, window.y};
   PixelRect outer = RectBelow(*parent, window, scale);
   const UiRect* rect = RectFor(object, IsPortrait(window));
   return rect ? LayOutChild(outer, *rect, scale) : outer;
@@ -41,7 +44,7 @@ PixelRect RectBelow(const SceneObject& object, Vec2 window, float scale) {
 
 PixelRect RectOfObject(const SceneObject& object, Vec2 window) {
   const Canvas* canvas = CanvasAbove(object);
-  return RectBelow(object, window, canvas ? canvas->ScaleFor(window) : 1);
+  return RectBelow(object, window, canvas ? canvas->ScaleIn(window) : 1);
 }
 
 Vec2 NormalisedIn(const PixelRect& rect, Vec2 pixel) {
@@ -78,6 +81,11 @@ float Canvas::ScaleFor(Vec2 pixels) const {
   if (fitInside) return std::exp2(std::min(byWidth, byHeight));
   float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(byWidth + (byHeight - byWidth) * match);
+}
+
+float Canvas::ScaleIn(Vec2 window) const {
+  const PixelRect safe = SafeRect(window);
+  return ScaleFor({safe.width, safe.height});
 }
 
 PixelRect UiRect::ComputeRect(Vec2 window) const { return RectOfObject(object(), window); }

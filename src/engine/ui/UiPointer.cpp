@@ -77,7 +77,7 @@ void MoveKnob(UiDragArea& area, Vec2 pixel, Vec2 window) {
       KeepKnobInside(pixel.x, bounds.x, bounds.width, pivot.x - now.x, now.x + now.width - pivot.x),
       KeepKnobInside(pixel.y, bounds.y, bounds.height, pivot.y - now.y, now.y + now.height - pivot.y)};
   const Canvas* canvas = CanvasAbove(knob->object());
-  const float scale = canvas ? canvas->ScaleFor(window) : 1;
+  const float scale = canvas ? canvas->ScaleIn(window) : 1;
   // Pixels run down, canvas units up.
   knob->anchoredPosition += Vec2(target.x - pivot.x, pivot.y - target.y) / scale;
 }

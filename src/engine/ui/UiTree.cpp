@@ -3,7 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiFade.h"
+#include "engine/ui/UiFullWindow.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/SafeArea.h"
 
 #include <algorithm>
 
@@ -20,21 +22,24 @@ UiNode NodeOf(SceneObject& object, const UiNode& parent, PixelRect rect) {
   return node;
 }
 
-void VisitChildren(const UiNode& node, const std::function<void(const UiNode&)>& visit) {
+void VisitChildren(const UiNode& node, Vec2 window, const std::function<void(const UiNode&)>& visit) {
   World& world = node.object->world();
   for (ObjectId id : node.object->children()) {
     SceneObject* child = world.Resolve(id);
     if (!child || !child->activeInHierarchy() || child->Get<Canvas>()) continue;
     const UiRect* rect = RectFor(*child, node.portrait);
-    UiNode childNode = NodeOf(*child, node, rect ? LayOutChild(node.rect, *rect, node.scale) : node.rect);
+    const PixelRect area = child->Get<UiFullWindow>() ? PixelRect{0, 0, window.x, window.y}
+                           : rect                      ? LayOutChild(node.rect, *rect, node.scale)
+                                                       : node.rect;
+    UiNode childNode = NodeOf(*child, node, area);
     visit(childNode);
-    VisitChildren(childNode, visit);
+    VisitChildren(childNode, window, visit);
   }
 }
 
 // Fades above a canvas still apply to it (a nested canvas inside a fading panel).
 UiNode CanvasNode(Canvas& canvas, Vec2 window) {
-  UiNode above{nullptr, {0, 0, window.x, window.y}, canvas.ScaleFor(window), 1, true, IsPortrait(window)};
+  UiNode above{nullptr, SafeRect(window), canvas.ScaleIn(window), 1, true, IsPortrait(window)};
   for (const SceneObject* o = canvas.object().parent(); o; o = o->parent()) {
     if (const UiFade* fade = o->Get<UiFade>()) {
       above.alpha *= fade->alpha;
@@ -72,7 +77,7 @@ void VisitInterface(Vec2 window, const std::function<void(const UiNode&)>& visit
   for (Canvas* canvas : CanvasesInOrder()) {
     UiNode root = CanvasNode(*canvas, window);
     visit(root);
-    VisitChildren(root, visit);
+    VisitChildren(root, window, visit);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/UiDragArea.h"
 #include "engine/ui/UiFade.h"
 #include "engine/ui/UiBackButton.h"
+#include "engine/ui/UiFullWindow.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiKeyboardHint.h"
@@ -88,6 +89,7 @@ void RegisterUiTypes() {
       .Field("highlightWidth", &UiFocus::highlightWidth);
   types().Add<UiKeyboardHint>("UiKeyboardHint");
   types().Add<UiBackButton>("UiBackButton");
+  types().Add<UiFullWindow>("UiFullWindow");
   types()
       .Add<UiPanelSwitch>("UiPanelSwitch")
       .Field("show", &UiPanelSwitch::show)

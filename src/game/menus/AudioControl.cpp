@@ -9,6 +9,7 @@
 #include "engine/ui/UiText.h"
 #include "game/menus/MenuPrefKeys.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <string>
@@ -51,37 +52,48 @@ void AudioControl::OnCreated() {
   if (music) music->SetVolume(currentMusicVolume);
   currentSoundVolume = StoredVolume(kSoundVolumeKey, currentSoundVolume);
   platform::audio::SetListenerVolume(currentSoundVolume);
+  ShowState();
+}
 
+void AudioControl::ToggleMusic() { SetMusicVolume(currentMusicVolume > 0 ? 0.0f : 1.0f); }
+
+void AudioControl::ToggleSound() { SetSoundVolume(currentSoundVolume > 0 ? 0.0f : 1.0f); }
+
+void AudioControl::SetMusicVolume(float volume) {
+  currentMusicVolume = std::clamp(volume, 0.0f, 1.0f);
+  if (platform::audio::SoundSource* music = MusicSource()) music->SetVolume(currentMusicVolume);
+  platform::Prefs().SetFloat(kMusicVolumeKey, currentMusicVolume);
+  ShowEverySwitch();
+}
+
+void AudioControl::SetSoundVolume(float volume) {
+  currentSoundVolume = std::clamp(volume, 0.0f, 1.0f);
+  platform::audio::SetListenerVolume(currentSoundVolume);
+  platform::Prefs().SetFloat(kSoundVolumeKey, currentSoundVolume);
+  ShowEverySwitch();
+}
+
+void AudioControl::ShowEverySwitch() {
+  for (AudioControl* control : platform::GetWorld().FindAll<AudioControl>()) control->ShowState();
+}
+
+void AudioControl::ShowState() {
   platform::SceneObject* label = object().FindChild("Text");
   auto* text = label ? label->Get<platform::ui::UiText>() : nullptr;
   if (!text) return;
+  float volume = 0;
   if (text->text.find("MUSIC") != std::string::npos) {
-    text->text = Label("MUSIC", currentMusicVolume);
+    volume = currentMusicVolume;
+    text->text = Label("MUSIC", volume);
   } else if (text->text.find("SOUND") != std::string::npos) {
-    text->text = Label("SOUND", currentSoundVolume);
+    volume = currentSoundVolume;
+    text->text = Label("SOUND", volume);
+  } else {
+    return;
   }
-}
-
-void AudioControl::ToggleMusic() {
-  Flip(currentMusicVolume, "MUSIC");
-  if (platform::audio::SoundSource* music = MusicSource()) music->SetVolume(currentMusicVolume);
-  platform::Prefs().SetFloat(kMusicVolumeKey, currentMusicVolume);
-}
-
-void AudioControl::ToggleSound() {
-  Flip(currentSoundVolume, "SOUND");
-  platform::audio::SetListenerVolume(currentSoundVolume);
-  platform::Prefs().SetFloat(kSoundVolumeKey, currentSoundVolume);
-}
-
-void AudioControl::Flip(float& volume, std::string_view word) {
-  volume = volume == 1 ? 0.0f : 1.0f;
   if (auto* image = object().Get<platform::ui::UiImage>()) {
     const platform::Color base = image->materialColor;
-    image->color = {base.r, base.g, base.b, volume == 1 ? 1.0f : 0.5f};
-  }
-  if (platform::SceneObject* label = object().FindChild("Text")) {
-    if (auto* text = label->Get<platform::ui::UiText>()) text->text = Label(word, volume);
+    image->color = {base.r, base.g, base.b, volume > 0 ? 1.0f : 0.5f};
   }
 }
 

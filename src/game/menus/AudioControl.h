@@ -1,7 +1,8 @@
 #pragma once
 // Music and sound switches. Music is the volume of the "Music" object's own source, which ignores
 // the listener; sound is the listener volume, which governs every other source. Both settings are
-// shared by every AudioControl, stored as 0 (off) or 1 (on), and applied when a scene starts.
+// shared by every AudioControl, stored from 0 (off) to 1 (full; the settings screen's sliders set the
+// steps between), and applied when a scene starts. A switch reads ON for any volume above 0.
 #include "engine/core/Component.h"
 
 #include <string_view>
@@ -22,11 +23,19 @@ public:
   /// Switches every other sound on or off, relabels this button and stores the choice.
   void ToggleSound();
 
+  /// Sets, applies and stores the music volume (kept in 0..1) and relabels every switch.
+  static void SetMusicVolume(float volume);
+  /// Sets, applies and stores the sound volume (kept in 0..1) and relabels every switch.
+  static void SetSoundVolume(float volume);
+
   static void Register();
 
 private:
-  // Flips `volume` between 1 and 0, dims the button image while off and writes the label.
-  void Flip(float& volume, std::string_view word);
+  // Flips `volume` between 1 and 0, then shows it.
+  void Flip(float& volume);
+  // Dims the button image while its volume is off and writes the label.
+  void ShowState();
+  static void ShowEverySwitch();
 };
 
 }  // namespace Velkaro

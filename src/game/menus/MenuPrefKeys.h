@@ -1,5 +1,5 @@
 #pragma once
-// The preference keys the shop, the main menu and the audio settings write, each spelled once. Stored
+// The preference keys the shop, the main menu, the audio switches and the settings screen write, each spelled once. Stored
 // files of earlier versions hold these exact names, so a key is never renamed.
 #include "engine/core/SceneObject.h"
 
@@ -16,6 +16,13 @@ inline constexpr std::string_view kCurrentCarKey = "CurrentCar";
 inline constexpr std::string_view kMusicVolumeKey = "MusicVolume";
 /// float, sound-effect (listener) volume, 0 or 1; default 1.
 inline constexpr std::string_view kSoundVolumeKey = "SoundVolume";
+
+/// int, 1 buzzes the phone or rumbles the gamepad when the player's car is hit, rams or dies; default 1.
+inline constexpr std::string_view kVibrationKey = "Vibration";
+/// int, 1 caps the frame rate at 30 and draws fewer pixels to save the battery; default 0.
+inline constexpr std::string_view kBatterySaverKey = "BatterySaver";
+/// int, 1 keeps the camera still: no shake on hits, no lean into turns; default 0.
+inline constexpr std::string_view kReducedMotionKey = "ReducedMotion";
 
 /// int, 1 shows the developer's buttons on the player's screens (the ad demo); default 0. Set with
 /// `velkaro prefs set DeveloperMenu 1`.

@@ -14,6 +14,7 @@
 #include "game/menus/destroyMe.h"
 #include "game/menus/instantiateEffectCaller.h"
 #include "game/menus/particleColorChanger.h"
+#include "game/menus/SettingsPanel.h"
 
 namespace Velkaro {
 
@@ -26,6 +27,8 @@ void RegisterMenuTypes() {
   MainMenuHandler::Register();
   VKGlobalMusic::Register();
   AudioControl::Register();
+  SettingsPanel::Register();
+  SettingsOpener::Register();
   VKPlaySound::Register();
   AnimateColors::Register();
   AnimateUI::Register();

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/scene/CameraComponent.h"
 #include "engine/ui/UiText.h"
+#include "game/menus/PlayerSettings.h"
 #include "game/vehicles/DecimalText.h"
 
 #include <algorithm>
@@ -41,7 +42,10 @@ void Car::ChangeHealth(float changeValue) {
     if (platform::ui::UiImage* fill = healthBarFill.get()) fill->SetFillAmount(HealthFraction());
   }
   bool isPlayer = IsPlayerCar();
-  if (changeValue < 0 && isPlayer) ShakeCamera();
+  if (changeValue < 0 && isPlayer) {
+    ShakeCamera();
+    FeelBlow(health <= 0 ? 1 : -changeValue / kLoudestRam);
+  }
   if (health <= 0) {
     GameController* controller = gameController.get();
     Car* player = controller ? controller->playerObject.get() : nullptr;
@@ -64,6 +68,7 @@ float Car::HealthFraction() const {
 }
 
 void Car::ShakeCamera() {
+  if (ReducedMotionOn()) return;
   platform::render::CameraComponent* camera = platform::render::CameraComponent::Main();
   SceneObject* rig = camera ? camera->object().parent() : nullptr;
   if (auto* animation = rig ? rig->Get<platform::anim::Animation>() : nullptr) animation->Play();
@@ -88,6 +93,7 @@ void Car::OnTriggerStayed(platform::Collider& other) {
   if (!victim) return;
   hurtDelayCount = hurtDelay;
   if (victim->IsPlayerCar()) RunStats::Current().NoteHitOnPlayer(object());
+  if (IsPlayerCar()) FeelBlow(RamLoudness(damage) * 0.5f);  // the player's own ram: a lighter buzz
   victim->ChangeHealth(-float(damage));
   if (health - float(damage) > 0) CopyEffect(hitEffect);
   PlayRunSound(hitSound, RamLoudness(damage), transform().position());

@@ -11,6 +11,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiScrollText.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTree.h"
@@ -84,6 +85,12 @@ json Ads(const kits::SimulatedAdsSdk& ads, Vec2 window) {
   return shown;
 }
 
+json SafeAreaOf(Vec2 window) {
+  const ui::SafeInsets in = ui::CurrentSafeInsets();
+  const ui::PixelRect rect = ui::SafeRect(window);
+  return {{"insets", {in.top, in.right, in.bottom, in.left}}, {"rect", {rect.x, rect.y, rect.width, rect.height}}};
+}
+
 }  // namespace
 
 json SceneView::RectOf(const SceneObject& body) const {
@@ -102,6 +109,8 @@ std::string DumpLine(Engine& engine, const DumpSources& sources) {
                {"gameTime", clock.time()},
                {"realTime", clock.realTime()},
                {"timeScale", clock.scale()},
+               {"window", {window.x, window.y}},
+               {"safeArea", SafeAreaOf(window)},
                {"canvases", Canvases(window)},
                {"ads", sources.ads ? Ads(*sources.ads, window) : json::array()}};
   if (sources.player) {

@@ -6,6 +6,9 @@
 //   scene       the active scene's name
 //   frame       the frame number (the first frame is 1)
 //   gameTime    seconds of scaled game time;  realTime: seconds of real time;  timeScale: the global scale
+//   window      the window's [width, height] in pixels
+//   safeArea    what the interface keeps clear of: {"insets" [top, right, bottom, left] in pixels,
+//               "rect" [x, y, width, height], the part of the window the canvases fill}
 //   canvases    every active canvas in drawing order: {"path", "widgets": [...]}; a widget is each
 //               active object below it with an enabled text, image or button, in drawing order:
 //               {"path", "rect" ([x, y, width, height] in window pixels from the top left),

@@ -1,16 +1,18 @@
 // The screens a player meets, laid out at six window shapes (desktop, phone landscape and portrait,
-// tablet landscape and portrait, a small phone at three pixels a point) in every language and in the
-// pseudo-language: every widget on screen, no two controls on top of each other, every control at least
-// 9 mm across at the shape's pixel density, and every text, as it is drawn, inside its rectangle and
-// its panel and clear of the other texts.
+// tablet landscape and portrait, a small phone at three pixels a point) and at notched ones, in every
+// language and in the pseudo-language: every widget inside the safe area, no two controls on top of each
+// other, every control at least 9 mm across at the shape's pixel density, and every text, as it is
+// drawn, inside its rectangle and its panel and clear of the other texts.
 #include "support/ShippedGameTest.h"
 
 #include "engine/data/Texts.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiDraw.h"
 #include "engine/ui/UiDragArea.h"
+#include "engine/ui/UiFullWindow.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiLayout.h"
+#include "engine/ui/SafeArea.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTree.h"
 #include "game/vehicles/Car.h"
@@ -24,14 +26,24 @@ using platform::ui::PixelRect;
 struct Shape {
   const char* name;
   float width, height, dpi;
+  platform::ui::SafeInsets insets{};
   bool touchSizes = true;  // whether its controls are held to 9 mm
 };
+// The notched phones have 47 CSS px strips along the long sides (a notch one side, rounded corners the
+// other), the notched pages a gesture bar too; three pixels per CSS pixel natively, two in the browser,
+// which caps the drawable there (a 390x844 page).
 constexpr Shape kShapes[] = {
-    {"desktop 1280x720", 1280, 720, 96},   {"phone 2340x1080", 2340, 1080, 403},
-    {"phone 1080x2340", 1080, 2340, 403},  {"tablet 2048x1536", 2048, 1536, 264},
+    {"desktop 1280x720", 1280, 720, 96},
+    {"phone 2340x1080", 2340, 1080, 403},
+    {"phone 1080x2340", 1080, 2340, 403},
+    {"tablet 2048x1536", 2048, 1536, 264},
     {"tablet 1536x2048", 1536, 2048, 264},
     // Its buttons come to 8.6 mm at its 460 pixels an inch: held to the other rules until the layout grows.
-    {"phone 390x844@3", 1170, 2532, 460, false},
+    {"phone 390x844@3", 1170, 2532, 460, {}, false},
+    {"notched phone 2340x1080", 2340, 1080, 403, {0, 141, 0, 141}},
+    {"notched phone 1080x2340", 1080, 2340, 403, {141, 0, 102, 0}},
+    {"notched page 1688x780", 1688, 780, 192, {0, 94, 42, 94}},
+    {"notched page 780x1688", 780, 1688, 192, {94, 0, 68, 0}},
 };
 constexpr float kMinTouchMillimetres = 9;
 
@@ -39,6 +51,7 @@ struct Widget {
   std::string path;
   PixelRect rect;
   bool control = false;
+  bool backdrop = false;  // fills the whole window, the notch's strips too
   const platform::ui::Canvas* canvas = nullptr;  // a higher canvas covers the ones below: controls meet only in theirs
 };
 
@@ -138,7 +151,8 @@ protected:
       const platform::SceneObject& o = *node.object;
       const bool control = node.interactable && (o.Get<platform::ui::UiButton>() || o.Get<platform::ui::UiDragArea>());
       if (control || o.Get<platform::ui::UiImage>() || o.Get<platform::ui::UiText>()) {
-        widgets.push_back({o.path(), node.rect, control, platform::ui::CanvasAbove(o)});
+        widgets.push_back({o.path(), node.rect, control, !control && o.Get<platform::ui::UiFullWindow>(),
+                           platform::ui::CanvasAbove(o)});
       }
     });
     return widgets;
@@ -148,16 +162,20 @@ protected:
   void ExpectLaidOut(const std::string& screen) {
     for (const Shape& shape : kShapes) {
       SCOPED_TRACE(screen + " at " + shape.name + " in " + GetParam());
+      platform::ui::SetSafeInsets(shape.insets);
       ExpectTextsFit(shape);
       const std::vector<Widget> widgets = Widgets(shape);
+      platform::ui::SetSafeInsets({});
+      const platform::ui::SafeInsets none{};
       const float minimum = kMinTouchMillimetres / 25.4f * shape.dpi;
       int controls = 0;
       for (size_t i = 0; i < widgets.size(); ++i) {
         const Widget& w = widgets[i];
         const PixelRect& r = w.rect;
-        EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= shape.width + 0.5f &&
-                    r.y + r.height <= shape.height + 0.5f)
-            << "cut by the screen's edge: " << Describe(w);
+        const platform::ui::SafeInsets& in = w.backdrop ? none : shape.insets;
+        EXPECT_TRUE(r.x >= in.left - 0.5f && r.y >= in.top - 0.5f && r.x + r.width <= shape.width - in.right + 0.5f &&
+                    r.y + r.height <= shape.height - in.bottom + 0.5f)
+            << "outside the safe area: " << Describe(w);
         if (!w.control) continue;
         ++controls;
         if (shape.touchSizes) {
@@ -174,13 +192,18 @@ protected:
   }
 };
 
-TEST_P(ScreenLayoutTest, MenuBoardsConsentAndPrivacyOptionsFitEveryShape) {
+TEST_P(ScreenLayoutTest, MenuBoardsSettingsConsentAndPrivacyOptionsFitEveryShape) {
   Launch("StartMenu");
   Seconds(2);  // the intro moves the groups into place
   ExpectLaidOut("main menu");
   ASSERT_TRUE(Tap("CanvasMenu/Center/Boards"));
   Seconds(1);
   ExpectLaidOut("boards");
+  Launch("StartMenu");
+  Seconds(2);
+  ASSERT_TRUE(Tap("CanvasMenu/Settings"));
+  Frames(2);
+  ExpectLaidOut("settings");
   Launch("Launch");
   Seconds(1);
   ExpectLaidOut("consent dialog");

@@ -147,8 +147,13 @@ TEST(CommandLineTest, OptionsAndTheirErrors) {
   ParseResult prefs = ParseCommandLine({"prefs", "--data-dir", "/tmp/x", "set", "Money", "5"});
   EXPECT_TRUE(prefs.options.isPrefsCommand);
   EXPECT_EQ(prefs.options.prefsCommand, (std::vector<std::string>{"set", "Money", "5"}));
+  ParseResult notch = ParseCommandLine({"--safe-area", "0,141,63,141"});
+  ASSERT_TRUE(notch.error.empty()) << notch.error;
+  EXPECT_EQ(notch.options.safeArea, (std::array<int, 4>{0, 141, 63, 141}));
   for (const auto& bad : std::vector<std::vector<std::string>>{
-           {"--frames", "-1"}, {"--seconds", "0"}, {"--car"}, {"--bogus"}, {"--seed", "x"}}) {
+           {"--frames", "-1"}, {"--seconds", "0"}, {"--car"}, {"--bogus"}, {"--seed", "x"},
+           {"--safe-area", "0,141,63"}, {"--safe-area", "0,141,63,141,5"}, {"--safe-area", "0,-1,0,0"},
+           {"--safe-area", "a,b,c,d"}}) {
     EXPECT_FALSE(ParseCommandLine(bad).error.empty()) << bad[0];
   }
 }

@@ -22,6 +22,7 @@ public:
   void Download(const std::string& url, DownloadCallback onDone) override;
   /// As Download, and keeps the body in `postedBodies`.
   void Post(const std::string& url, std::string jsonBody, DownloadCallback onDone) override;
+  void Vibrate(float seconds, float strength) override { buzzes.push_back({seconds, strength}); }
 
   /// Posts `result` to the callback of the waiting download `index` and removes it from the list.
   void Respond(size_t index, const DownloadResult& result);
@@ -40,6 +41,10 @@ public:
   std::vector<std::string> downloadedUrls;   // every Download and Post call
   std::vector<std::string> postedBodies;     // every Post call's body
   std::vector<PendingDownload> downloads;    // waiting for Respond
+  struct Buzz {
+    float seconds, strength;
+  };
+  std::vector<Buzz> buzzes;                  // every Vibrate call
 };
 
 }  // namespace platform::kits

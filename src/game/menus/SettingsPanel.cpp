@@ -1,0 +1,145 @@
+#include "game/menus/SettingsPanel.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/UiFocus.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiText.h"
+#include "game/menus/AudioControl.h"
+#include "game/menus/MenuPrefKeys.h"
+#include "game/vehicles/PadSide.h"
+#include "game/vehicles/VehiclePrefKeys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace Velkaro {
+namespace {
+
+void SetText(platform::SceneObject* row, const std::string& text) {
+  platform::SceneObject* label = row ? row->FindChild("Text") : nullptr;
+  if (auto* t = label ? label->Get<platform::ui::UiText>() : nullptr) t->SetText(text);
+}
+
+std::string OnOff(const char* word, bool on) { return std::string(word) + (on ? ": ON" : ": OFF"); }
+
+// A bar shows its volume as its fill and in words.
+void ShowVolume(platform::ui::UiDragArea* bar, const char* word, float volume) {
+  if (!bar) return;
+  platform::SceneObject* fill = bar->object().FindChild("Fill");
+  if (auto* image = fill ? fill->Get<platform::ui::UiImage>() : nullptr) image->SetFillAmount(volume);
+  SetText(&bar->object(), std::string(word) + " " + std::to_string(int(std::lround(volume * 100))) + "%");
+}
+
+// Steps land on whole steps, so ten presses from anywhere reach the end.
+float Stepped(float volume, float step, int direction) {
+  if (step <= 0) return volume;
+  return std::clamp(std::round(volume / step + float(direction)) * step, 0.0f, 1.0f);
+}
+
+// A drag lands on twentieths, so the bar's words read round numbers.
+float DraggedVolume(platform::Vec2 at) { return std::round(std::clamp(at.x, 0.0f, 1.0f) * 20) / 20; }
+
+}  // namespace
+
+// On enabling rather than at the first step: opened over the pause, the screen works while the game's
+// time stands still.
+void SettingsPanel::OnEnabled() {
+  if (platform::ui::UiDragArea* bar = musicBar.get()) {
+    musicDrag_ = bar->valueChanged.Add([this](platform::Vec2 at) { SetMusic(DraggedVolume(at)); });
+  }
+  if (platform::ui::UiDragArea* bar = soundBar.get()) {
+    soundDrag_ = bar->valueChanged.Add([this](platform::Vec2 at) { SetSound(DraggedVolume(at)); });
+  }
+  Show();
+}
+
+void SettingsPanel::OnDisabled() {
+  if (platform::ui::UiDragArea* bar = musicBar.get()) bar->valueChanged.Remove(musicDrag_);
+  if (platform::ui::UiDragArea* bar = soundBar.get()) bar->valueChanged.Remove(soundDrag_);
+}
+
+void SettingsPanel::MusicDown() { SetMusic(Stepped(AudioControl::currentMusicVolume, volumeStep, -1)); }
+void SettingsPanel::MusicUp() { SetMusic(Stepped(AudioControl::currentMusicVolume, volumeStep, 1)); }
+void SettingsPanel::SoundDown() { SetSound(Stepped(AudioControl::currentSoundVolume, volumeStep, -1)); }
+void SettingsPanel::SoundUp() { SetSound(Stepped(AudioControl::currentSoundVolume, volumeStep, 1)); }
+
+void SettingsPanel::SetMusic(float volume) {
+  AudioControl::SetMusicVolume(volume);
+  Show();
+}
+
+void SettingsPanel::SetSound(float volume) {
+  AudioControl::SetSoundVolume(volume);
+  Show();
+}
+
+void SettingsPanel::ToggleVibration() { FlipSwitch(kVibrationKey, 1); }
+void SettingsPanel::ToggleBatterySaver() { FlipSwitch(kBatterySaverKey, 0); }
+void SettingsPanel::ToggleReducedMotion() { FlipSwitch(kReducedMotionKey, 0); }
+
+void SettingsPanel::TogglePadSide() {
+  if (PadSide* run = platform::GetWorld().FindFirst<PadSide>()) {
+    run->Toggle();
+  } else {
+    platform::Prefs().SetInt(kPadOnLeftKey, platform::Prefs().GetInt(kPadOnLeftKey, 0) == 1 ? 0 : 1);
+  }
+  Show();
+}
+
+void SettingsPanel::Close() {
+  if (platform::ui::UiFocus* focus = platform::ui::UiFocus::Current()) focus->Select(returnFocus);
+  platform::GetWorld().Destroy(object());
+}
+
+void SettingsPanel::FlipSwitch(std::string_view key, int fallback) {
+  platform::Prefs().SetInt(key, platform::Prefs().GetInt(key, fallback) == 1 ? 0 : 1);
+  Show();
+}
+
+void SettingsPanel::Show() {
+  ShowVolume(musicBar.get(), "MUSIC", AudioControl::currentMusicVolume);
+  ShowVolume(soundBar.get(), "SOUND", AudioControl::currentSoundVolume);
+  platform::SceneObject* base = object().FindChild("Base");
+  if (!base) return;
+  const platform::PreferenceStore& prefs = platform::Prefs();
+  SetText(base->FindChild("Vibration"), OnOff("VIBRATION", prefs.GetInt(kVibrationKey, 1) == 1));
+  SetText(base->FindChild("BatterySaver"), OnOff("BATTERY SAVER", prefs.GetInt(kBatterySaverKey, 0) == 1));
+  SetText(base->FindChild("ReducedMotion"), OnOff("REDUCED MOTION", prefs.GetInt(kReducedMotionKey, 0) == 1));
+  SetText(base->FindChild("PadSide"), prefs.GetInt(kPadOnLeftKey, 0) == 1 ? "PAD: LEFT" : "PAD: RIGHT");
+}
+
+void SettingsPanel::Register() {
+  platform::types()
+      .Add<SettingsPanel>("SettingsPanel")
+      .Field("volumeStep", &SettingsPanel::volumeStep)
+      .Field("musicBar", &SettingsPanel::musicBar)
+      .Field("soundBar", &SettingsPanel::soundBar)
+      .Field("returnFocus", &SettingsPanel::returnFocus)
+      .Op("MusicDown", &SettingsPanel::MusicDown)
+      .Op("MusicUp", &SettingsPanel::MusicUp)
+      .Op("SoundDown", &SettingsPanel::SoundDown)
+      .Op("SoundUp", &SettingsPanel::SoundUp)
+      .Op("ToggleVibration", &SettingsPanel::ToggleVibration)
+      .Op("ToggleBatterySaver", &SettingsPanel::ToggleBatterySaver)
+      .Op("ToggleReducedMotion", &SettingsPanel::ToggleReducedMotion)
+      .Op("TogglePadSide", &SettingsPanel::TogglePadSide)
+      .Op("Close", &SettingsPanel::Close);
+}
+
+void SettingsOpener::Open() {
+  if (platform::GetWorld().FindFirst<SettingsPanel>()) return;
+  platform::SceneObject* source = panel.get();
+  if (!source) return;
+  platform::SceneObject& copy = platform::GetWorld().Copy(*source);
+  copy.SetName("SettingsScreen");  // one at a time, so scripts and tests reach it by a plain name
+  if (auto* settings = copy.Get<SettingsPanel>()) settings->returnFocus = platform::ObjectRef(&object());
+}
+
+void SettingsOpener::Register() {
+  platform::types().Add<SettingsOpener>("SettingsOpener").Field("panel", &SettingsOpener::panel).Op("Open", &SettingsOpener::Open);
+}
+
+}  // namespace Velkaro

@@ -1,0 +1,119 @@
+// The settings screen, as a player meets it: opened from the main menu and the pause menu, laid out
+// with the rest, its choices kept over a restart, and each choice doing what it says in a run.
+#include "support/ShippedGameTest.h"
+
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/UiSystem.h"
+#include "game/flow/CameraLean.h"
+#include "game/flow/GameController.h"
+#include "game/menus/AudioControl.h"
+#include "game/menus/PlayerSettings.h"
+#include "game/vehicles/Car.h"
+
+namespace {
+
+constexpr const char* kPanel = "SettingsScreen";
+
+class SettingsTest : public velkaro_test::ShippedGameTest {
+protected:
+  SettingsTest() { engine().AddSystem(&ui_); }  // Back reaches the screen through the interface's focus
+  ~SettingsTest() override { engine().RemoveSystem(&ui_); }
+
+  std::string Label(const std::string& row) { return Text(std::string(kPanel) + "/Base/" + row + "/Text"); }
+  bool TapRow(const std::string& row) { return Tap(std::string(kPanel) + "/Base/" + row); }
+  bool PanelOpen() { return world().FindPath(kPanel) != nullptr; }
+
+  platform::ui::UiSystem ui_{{nullptr, VELKARO_ASSETS_DIR}};
+
+  // Starts a run with the first car and waits out the start delay.
+  void StartRun() {
+    Launch("GamePlay");
+    ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
+    Seconds(1.5f);
+  }
+};
+
+TEST_F(SettingsTest, ChoicesMadeOnTheMainMenuHoldOverARestart) {
+  Launch("StartMenu");
+  Seconds(2);
+  ASSERT_TRUE(Tap("CanvasMenu/Settings"));
+  Frames(2);
+  ASSERT_TRUE(PanelOpen());
+  EXPECT_EQ(Label("MusicBar"), "MUSIC 100%");
+  EXPECT_EQ(Label("Vibration"), "VIBRATION: ON");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(TapRow("MusicDown"));
+  ASSERT_TRUE(TapRow("SoundDown"));
+  for (const char* row : {"Vibration", "BatterySaver", "ReducedMotion", "PadSide"}) ASSERT_TRUE(TapRow(row));
+  Frames(2);
+  EXPECT_EQ(Label("MusicBar"), "MUSIC 70%");
+  EXPECT_EQ(Label("SoundBar"), "SOUND 90%");
+
+  Restart();
+  Launch("StartMenu");
+  Seconds(2);
+  EXPECT_EQ(Text("CanvasMenu/Bottom/MusicButton/Text"), "MUSIC:ON") << "a lower volume is still on";
+  ASSERT_TRUE(Tap("CanvasMenu/Settings"));
+  Frames(2);
+  EXPECT_EQ(Label("MusicBar"), "MUSIC 70%");
+  EXPECT_EQ(Label("SoundBar"), "SOUND 90%");
+  EXPECT_EQ(Label("Vibration"), "VIBRATION: OFF");
+  EXPECT_EQ(Label("BatterySaver"), "BATTERY SAVER: ON");
+  EXPECT_EQ(Velkaro::FrameRateCap(), 30) << "the window loop is held to 30 frames a second";
+  EXPECT_EQ(Label("ReducedMotion"), "REDUCED MOTION: ON");
+  EXPECT_EQ(Label("PadSide"), "PAD: LEFT");
+  EXPECT_FLOAT_EQ(Velkaro::AudioControl::currentMusicVolume, 0.7f);
+
+  ASSERT_TRUE(TapRow("Close"));
+  Frames(2);
+  EXPECT_FALSE(PanelOpen());
+}
+
+TEST_F(SettingsTest, OpenedFromThePauseItMovesTheRunsPadAndBackReturnsToThePause) {
+  StartRun();
+  ASSERT_TRUE(Tap("CanvasGame/PauseButton"));
+  Frames(30);
+  ASSERT_TRUE(Tap("CanvasPause/Base/Settings"));
+  Frames(2);
+  ASSERT_TRUE(PanelOpen());
+  ASSERT_TRUE(TapRow("PadSide"));
+  EXPECT_EQ(Text("CanvasPause/Base/PadSide/Text"), "PAD: LEFT") << "the run's own pad moved with it";
+  PlayScript(std::string("1 drag ") + kPanel + "/Base/SoundBar 0.25 0.5\n+1 enddrag " + kPanel + "/Base/SoundBar\n");
+  Frames(3);
+  EXPECT_EQ(Label("SoundBar"), "SOUND 25%") << "dragging the bar sets the volume where it is let go";
+  EXPECT_FLOAT_EQ(platform::Prefs().GetFloat("SoundVolume", 1), 0.25f);
+  PlayScript("1 key Escape\n");
+  Frames(3);
+  EXPECT_FALSE(PanelOpen());
+  EXPECT_TRUE(world().FindPath("CanvasPause")->activeInHierarchy()) << "Back closes the settings, not the pause";
+}
+
+TEST_F(SettingsTest, VibrationBuzzesOnHitsUnlessSwitchedOff) {
+  StartRun();
+  Velkaro::Car* car = world().FindByTag("Player")->Get<Velkaro::Car>();
+  car->ChangeHealth(-1);
+  ASSERT_EQ(device_.buzzes.size(), 1u);
+  car->ChangeHealth(-car->health);
+  ASSERT_EQ(device_.buzzes.size(), 2u);
+  EXPECT_GT(device_.buzzes[1].seconds, device_.buzzes[0].seconds) << "a death buzzes longer than a hit";
+
+  Restart();
+  platform::Prefs().SetInt("Vibration", 0);
+  device_.buzzes.clear();
+  StartRun();
+  world().FindByTag("Player")->Get<Velkaro::Car>()->ChangeHealth(-1);
+  EXPECT_TRUE(device_.buzzes.empty());
+}
+
+TEST_F(SettingsTest, ReducedMotionKeepsTheCameraFromLeaning) {
+  platform::Prefs().SetInt("ReducedMotion", 1);
+  StartRun();
+  platform::SceneObject* camera = At("CameraHolder/Shake/Main Camera");
+  ASSERT_NE(camera, nullptr);
+  const float restRoll = camera->transform().right().y;
+  PlayScript("1 drag CanvasGame/LeftRight/TouchPad 1.0 0.5\n");
+  Seconds(1);
+  ASSERT_GT(Velkaro::GameController::_instance->playerDirection, 0.9f) << "steering right";
+  EXPECT_NEAR(camera->transform().right().y, restRoll, 0.001f);
+}
+
+}  // namespace
