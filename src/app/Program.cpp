@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/SoundSource.h"
 #include "engine/base/Log.h"
+#include "engine/base/Platform.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -91,7 +92,7 @@ std::unique_ptr<WindowLoop> OpenWindow(Engine& engine, const Options& options, c
                                                                  .ads = &kits.ads(),
                                                                  .device = &kits.device(),
                                                                  .onFocusChanged = hooks.onFocusChanged});
-  if (!window) log::Warn("no game window (see above): running headless");
+  if (!window && !ThisPlatform().windowRequired) log::Warn("no game window (see above): running headless");
   return window;
 }
 
@@ -208,7 +209,13 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   if (script) engine.AddSystem(&player.emplace(engine, std::move(script->commands)));
   // The scene is presented from its load on: in the window, or through a headless renderer.
   std::unique_ptr<WindowLoop>& window = session->window;
-  if (!options.headless && !options.autoplay) window = OpenWindow(engine, options, hooks, kits, assets);
+  if (!options.headless && !options.autoplay) {
+    window = OpenWindow(engine, options, hooks, kits, assets);
+    if (!window && ThisPlatform().windowRequired) {
+      log::Error("no game window (see above): the game cannot be shown here");
+      return 1;
+    }
+  }
   std::optional<ScenePresenter>& headless = session->headless;
   if (!window) headless.emplace(engine, render::MakeHeadlessRenderer(), assets);
   ui::UiSystem& screen = window ? window->presenter().ui() : headless->ui();

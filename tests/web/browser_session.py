@@ -17,8 +17,6 @@ and no console error anywhere.
 Usage: browser_session.py build/web [--shot FILE] [--size WxH] [--scale DEVICE_PIXELS_PER_CSS_PIXEL]."""
 import argparse
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
@@ -28,6 +26,9 @@ import tempfile
 import threading
 import time
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import web_server  # noqa: E402
 
 
 class DevTools:
@@ -72,12 +73,8 @@ def chromium_binary():
 
 
 def serve(folder):
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    handler = functools.partial(Quiet, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    """The build's own server (precompressed files) on a free port, in a thread of this process."""
+    server = web_server.serve(folder)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -194,7 +191,7 @@ class Session:
         flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--remote-debugging-pipe",
                  f"--user-data-dir={self.profile}", f"--window-size={width},{height}", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync", "--mute-audio",
-                 "--autoplay-policy=user-gesture-required"]
+                 "--autoplay-policy=document-user-activation-required"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.append("--no-sandbox")  # Chromium refuses to start as root otherwise
         # The browser's ends, moved above 4 first so that placing them at 3 and 4 in the child never clobbers one.

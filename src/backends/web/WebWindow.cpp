@@ -37,6 +37,11 @@ EM_JS(void, ExitPageFullscreen, (), {
 
 EM_JS(bool, PageIsFullscreen, (), { return !!(document.fullscreenElement || document.webkitFullscreenElement); });
 
+// The page replaces the blank canvas with its failure screen (web/index.html), when it has one.
+EM_JS(void, TellPageNoWebGl2, (), {
+  if (Module["velkaroFailed"]) Module["velkaroFailed"]("webgl", "the canvas gave no WebGL 2 context");
+});
+
 constexpr const char* kCanvas = "#canvas";
 // Mouse events this soon after a touch are the browser's copies of it (sent when the touch could not be
 // cancelled), not a mouse.
@@ -357,6 +362,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions&) {
   impl->context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (impl->context <= 0) {
     log::Error("window: no WebGL2 context on the page's canvas");
+    TellPageNoWebGl2();
     return nullptr;
   }
   emscripten_webgl_make_context_current(impl->context);
