@@ -8,7 +8,8 @@ on a phone would use it: every tap and drag is a real touch event at the place t
    start a run;
 2. the run: a finger drags the touch pad (bottom right) to the right and the car turns right, the knob
    follows; a gamepad's stick to the left turns it back; the screenshot shows sky and ground;
-3. the WebGL context is lost and restored: the run draws again;
+3. the WebGL context is lost and restored: the run pauses (without an ad) and draws again under its
+   pause menu;
 4. reload: the answer, the coins and the car are still there; with 5,000 coins stored, a car bought in the
    shop is still bought, paid and chosen after a reload;
 5. offline: with the network gone and the server stopped, a reload starts the game from the service
@@ -442,16 +443,25 @@ def shows_run(page, picture, what):
 
 
 def lose_and_restore_context(page):
-    """WEBGL_lose_context takes the context away and gives it back: the run draws again."""
+    """WEBGL_lose_context takes the context away and gives it back: the run paused at the loss, and draws
+    again with its pause menu."""
     lose = "document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context')"
     frame = page.screen()["frame"]
     page.evaluate(f"window.velkaroLose = {lose}; velkaroLose.loseContext(); 0")
     time.sleep(0.5)
+    lost = page.screen()
+    page.check(lost["timeScale"] == 0 and widget(lost, PAUSE_MENU) is not None,
+               f"the run went on without its picture (time scale {lost['timeScale']})")
+    time.sleep(0.5)
+    page.check(full_screen_ad(page.screen()) is None, "losing the picture brought up a full-screen ad")
     page.evaluate("velkaroLose.restoreContext(); 0")
     time.sleep(1.0)
     page.check(page.screen()["frame"] > frame + 20, "the game's frames stopped with the context")
     page.check(any("context was restored" in line for line in page.console_lines()), "no restore was reported")
-    shows_run(page, page.picture(), "the run after the context was restored")
+    picture = page.picture()
+    page.check(picture.distinct_colours() > 200 and share(picture.band(0.55, 0.95), is_grass) > 0.3,
+               f"the paused run is not drawn after the context was restored ({picture.distinct_colours()} colours)")
+    page.check(widget(page.screen(), PAUSE_MENU) is not None, "no pause menu after the context was restored")
 
 
 def full_screen_ad(screen):
@@ -470,7 +480,8 @@ def menu_with_coins_saved(page, kept):
     """The run may have picked up coins since the menu was last read, up to the moment its pause takes effect:
     paused, it picks up no more, and the menu it goes back to (past the ad the pause may show) shows the stored
     total. The page's copy of the data folder is then brought up to date."""
-    page.tap_path(PAUSE)
+    if page.screen().get("timeScale") != 0:
+        page.tap_path(PAUSE)
     paused = page.wait_for("the run paused", lambda s: s.get("timeScale") == 0)
     menu = None
     for _ in range(3):

@@ -279,6 +279,9 @@ struct Window::Impl {
     auto& impl = *static_cast<Impl*>(data);
     impl.contextLost = type == EMSCRIPTEN_EVENT_WEBGLCONTEXTLOST;
     if (!impl.contextLost) ++impl.contextRestores;
+    // Nobody can play a game they cannot see: the loss counts as the window losing the focus (a run
+    // pauses, held input lets go), and the pause menu is what the picture shows when it returns.
+    if (impl.contextLost) impl.queue.push_back(FocusEvent{false});
     log::Warn(impl.contextLost ? "window: the WebGL context was lost; drawing stops until it is restored"
                                : "window: the WebGL context was restored; the renderer builds its objects again");
     return EM_TRUE;  // lets the browser restore it
