@@ -5,7 +5,7 @@ on a phone would use it: every tap and drag is a real touch event at the place t
 
 1. first visit: the consent dialog shows; its privacy-policy link opens a new tab from inside the tap's
    event; a tap on YES answers it and starts the sound; the menu's PLAY, the shop's PLAY! (nothing bought)
-   start a run;
+   start a run; the page reported hidden suspends the sound and shown again resumes it;
 2. the run: a finger drags the touch pad (bottom right) to the right and the car turns right, the knob
    follows; a gamepad's stick to the left turns it back; the screenshot shows sky and ground;
 3. the WebGL context is lost and restored: the run pauses (without an ad) and draws again under its
@@ -396,6 +396,22 @@ def sound_is_playing(page):
     page.check(isinstance(level, (int, float)) and level > 1e-3, f"the run is silent (peak {level})")
 
 
+def hidden_page_is_silent(page):
+    """The page reported hidden (another tab or app in front) suspends the sound; visible again, it plays."""
+    states = page.evaluate("""(async () => {
+      const context = Module.velkaroAudio.context, states = [];
+      const report = () => new Promise((done) => setTimeout(() => { states.push(context.state); done(); }, 300));
+      Object.defineProperty(document, "visibilityState", {configurable: true, get: () => "hidden"});
+      document.dispatchEvent(new Event("visibilitychange"));
+      await report();
+      delete document.visibilityState;
+      document.dispatchEvent(new Event("visibilitychange"));
+      await report();
+      return states;
+    })()""", wait=True)
+    page.check(states == ["suspended", "running"], f"hidden and shown again, the sound was {states}")
+
+
 def steer(page, shot):
     """A finger drags the pad right: the knob follows, the car turns and moves to the screen's right."""
     start = page.screen()
@@ -604,6 +620,7 @@ def main():
         kept = first_visit(page)
         if kept:
             sound_is_playing(page)
+            hidden_page_is_silent(page)
             steer(page, args.shot)
             lose_and_restore_context(page)
             reload_keeps(page, menu_with_coins_saved(page, kept))
@@ -620,7 +637,7 @@ def main():
         print("FAIL " + failure)
     if not page.failures:
         print(f"ok the browser session ({args.size}, {time.time() - started:.0f} s): consent, link, menu, shop, "
-              "a run steered by finger and gamepad with sound, context restored, store kept over reloads, offline "
+              "a run steered by finger and gamepad with sound (silent while hidden), context paused and restored, store kept over reloads, offline "
               "start, no console errors")
     return 1 if page.failures else 0
 
