@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libspdlog-dev libfmt-dev
   libcpp-httplib-dev libpq-dev libssl-dev postgresql
   xvfb xauth libgl1-mesa-dri libglx-mesa0 fonts-dejavu-core python3
-  emscripten nodejs dpkg-dev tcl chromium
+  emscripten nodejs dpkg-dev tcl chromium brotli
 )
 
 missing=()

@@ -91,6 +91,10 @@ step_begin "test: browser"
 python3 tests/web/browser_session.py build/web | tee "$log"
 passed=$((passed + $(grep -c '^ok ' "$log")))
 step_end
+step_begin "test: page"
+python3 tests/web/phone_page.py build/web | tee "$log"
+passed=$((passed + $(grep -c '^ok ' "$log")))
+step_end
 
 # The parsers of outside input under the fuzzer for a short while; the sanitizer build holds the targets.
 step_begin "fuzz"

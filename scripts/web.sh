@@ -27,9 +27,15 @@ cmake --build --preset web -j "${WEB_JOBS:-$(nproc)}"
 # The page around the program: its shell, manifest, icon and service worker (stamped with this build).
 cp web/index.html web/manifest.webmanifest build/web/
 cp packaging/velkaro.png build/web/icon.png
-stamp=$(cat build/web/velkaro.js build/web/velkaro.wasm | sha256sum | cut -c1-12)
+sed -i "s/WASM_BYTES/$(stat -c %s build/web/velkaro.wasm)/" build/web/index.html
+stamp=$(cat build/web/index.html build/web/velkaro.js build/web/velkaro.wasm | sha256sum | cut -c1-12)
 sed "s/BUILD_STAMP/$stamp/" web/service-worker.js >build/web/service-worker.js
+# Precompressed copies for the server to send as they are: a fifth of the wasm's size with brotli.
+for file in velkaro.js velkaro.wasm index.html service-worker.js manifest.webmanifest; do
+  gzip -9 -k -f -n "build/web/$file"
+  if command -v brotli >/dev/null; then brotli -q 11 -k -f "build/web/$file"; fi
+done
 [ "$serve" -eq 1 ] || exit 0
 
 echo "Open http://$address:<port>/ (the port is on the next line); Ctrl+C stops the server."
-exec python3 -m http.server --bind "$address" --directory build/web "$port"
+exec python3 scripts/web_server.py build/web --bind "$address" --port "$port"

@@ -129,7 +129,7 @@ std::unique_ptr<WindowLoop> OpenWindow(Engine& engine, const Options& options, c
                                                                  .safeArea = SafeAreaOption(options),
                                                                  .frameRateCap = hooks.frameRateCap,
                                                                  .renderScale = hooks.renderScale});
-  if (!window) log::Warn("no game window (see above): running headless");
+  if (!window && !ThisPlatform().windowRequired) log::Warn("no game window (see above): running headless");
   return window;
 }
 
@@ -255,7 +255,13 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   if (script) engine.AddSystem(&player.emplace(engine, std::move(script->commands)));
   // The scene is presented from its load on: in the window, or through a headless renderer.
   std::unique_ptr<WindowLoop>& window = session->window;
-  if (!options.headless && !options.autoplay) window = OpenWindow(engine, options, hooks, kits, assets);
+  if (!options.headless && !options.autoplay) {
+    window = OpenWindow(engine, options, hooks, kits, assets);
+    if (!window && ThisPlatform().windowRequired) {
+      log::Error("no game window (see above): the game cannot be shown here");
+      return 1;
+    }
+  }
   std::optional<ScenePresenter>& headless = session->headless;
   if (!window) headless.emplace(engine, render::MakeHeadlessRenderer(HeadlessViewport(options)), assets);
   ui::UiSystem& screen = window ? window->presenter().ui() : headless->ui();

@@ -5,11 +5,12 @@ on a phone would use it: every tap and drag is a real touch event at the place t
 
 1. first visit: the consent dialog shows; its privacy-policy link opens a new tab from inside the tap's
    event; a tap on YES answers it and starts the sound; the menu's PLAY, the shop's PLAY! (nothing bought)
-   start a run;
+   start a run; the page reported hidden suspends the sound and shown again resumes it;
 2. the run: a finger drags the touch pad (bottom right) to the right and the car turns right, the knob
    follows; a gamepad's stick to the left turns it back; the screenshot shows the car's paint where the
    screen dump puts it, and ground;
-3. the WebGL context is lost and restored: the run draws again;
+3. the WebGL context is lost and restored: the run pauses (without an ad) and draws again under its
+   pause menu;
 4. reload: the answer, the coins and the car are still there; with 5,000 coins stored, a car bought in the
    shop is still bought, paid and chosen after a reload;
 5. a second tab of the site says the game is open in another tab and does not start it;
@@ -19,8 +20,6 @@ and no console error anywhere.
 Usage: browser_session.py build/web [--shot FILE] [--size WxH] [--scale DEVICE_PIXELS_PER_CSS_PIXEL]."""
 import argparse
 import base64
-import functools
-import http.server
 import json
 import os
 import shutil
@@ -30,6 +29,9 @@ import tempfile
 import threading
 import time
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+import web_server  # noqa: E402
 
 
 class DevTools:
@@ -74,12 +76,8 @@ def chromium_binary():
 
 
 def serve(folder):
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    handler = functools.partial(Quiet, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    """The build's own server (precompressed files) on a free port, in a thread of this process."""
+    server = web_server.serve(folder)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -196,7 +194,7 @@ class Session:
         flags = ["--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--remote-debugging-pipe",
                  f"--user-data-dir={self.profile}", f"--window-size={width},{height}", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update", "--disable-sync", "--mute-audio",
-                 "--autoplay-policy=user-gesture-required"]
+                 "--autoplay-policy=document-user-activation-required"]
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.append("--no-sandbox")  # Chromium refuses to start as root otherwise
         # The browser's ends, moved above 4 first so that placing them at 3 and 4 in the child never clobbers one.
@@ -402,6 +400,22 @@ def sound_is_playing(page):
     page.check(isinstance(level, (int, float)) and level > 1e-3, f"the run is silent (peak {level})")
 
 
+def hidden_page_is_silent(page):
+    """The page reported hidden (another tab or app in front) suspends the sound; visible again, it plays."""
+    states = page.evaluate("""(async () => {
+      const context = Module.velkaroAudio.context, states = [];
+      const report = () => new Promise((done) => setTimeout(() => { states.push(context.state); done(); }, 300));
+      Object.defineProperty(document, "visibilityState", {configurable: true, get: () => "hidden"});
+      document.dispatchEvent(new Event("visibilitychange"));
+      await report();
+      delete document.visibilityState;
+      document.dispatchEvent(new Event("visibilitychange"));
+      await report();
+      return states;
+    })()""", wait=True)
+    page.check(states == ["suspended", "running"], f"hidden and shown again, the sound was {states}")
+
+
 def steer(page, shot):
     """A finger drags the pad right: the knob follows, the car turns and moves to the screen's right."""
     start = page.screen()
@@ -453,16 +467,25 @@ def shows_run(page, picture, state, what):
 
 
 def lose_and_restore_context(page):
-    """WEBGL_lose_context takes the context away and gives it back: the run draws again."""
+    """WEBGL_lose_context takes the context away and gives it back: the run paused at the loss, and draws
+    again with its pause menu."""
     lose = "document.getElementById('canvas').getContext('webgl2').getExtension('WEBGL_lose_context')"
     frame = page.screen()["frame"]
     page.evaluate(f"window.velkaroLose = {lose}; velkaroLose.loseContext(); 0")
     time.sleep(0.5)
+    lost = page.screen()
+    page.check(lost["timeScale"] == 0 and widget(lost, PAUSE_MENU) is not None,
+               f"the run went on without its picture (time scale {lost['timeScale']})")
+    time.sleep(0.5)
+    page.check(full_screen_ad(page.screen()) is None, "losing the picture brought up a full-screen ad")
     page.evaluate("velkaroLose.restoreContext(); 0")
     time.sleep(1.0)
     page.check(page.screen()["frame"] > frame + 20, "the game's frames stopped with the context")
     page.check(any("context was restored" in line for line in page.console_lines()), "no restore was reported")
-    shows_run(page, page.picture(), page.screen(), "the run after the context was restored")
+    picture = page.picture()
+    page.check(picture.distinct_colours() > 200 and share(picture.band(0.55, 0.95), is_grass) > 0.3,
+               f"the paused run is not drawn after the context was restored ({picture.distinct_colours()} colours)")
+    page.check(widget(page.screen(), PAUSE_MENU) is not None, "no pause menu after the context was restored")
 
 
 def second_tab_waits(page):
@@ -504,7 +527,8 @@ def menu_with_coins_saved(page, kept):
     """The run may have picked up coins since the menu was last read, up to the moment its pause takes effect:
     paused, it picks up no more, and the menu it goes back to (past the ad the pause may show) shows the stored
     total. The page's copy of the data folder is then brought up to date."""
-    page.tap_path(PAUSE)
+    if page.screen().get("timeScale") != 0:
+        page.tap_path(PAUSE)
     paused = page.wait_for("the run paused", lambda s: s.get("timeScale") == 0)
     menu = None
     for _ in range(3):
@@ -683,6 +707,7 @@ def main():
         kept = first_visit(page)
         if kept:
             sound_is_playing(page)
+            hidden_page_is_silent(page)
             steer(page, args.shot)
             lose_and_restore_context(page)
             reload_keeps(page, menu_with_coins_saved(page, kept))
@@ -702,8 +727,8 @@ def main():
         print("FAIL " + failure)
     if not page.failures:
         print(f"ok the browser session ({args.size}, {time.time() - started:.0f} s): consent, link, menu, shop, "
-              "a run steered by finger and gamepad with sound, context restored, a second tab refused, store and settings "
-              "kept over reloads, notch insets kept clear, offline start, no console errors")
+              "a run steered by finger and gamepad with sound (silent while hidden), context paused and restored, a second "
+              "tab refused, store and settings kept over reloads, notch insets kept clear, offline start, no console errors")
     return 1 if page.failures else 0
 
 

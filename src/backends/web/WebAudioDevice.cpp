@@ -1,6 +1,6 @@
 // The sound output in the browser: a Web Audio context whose script node pulls the mixer on the main
 // thread. Browsers start a context suspended until the page is touched, so the first touch, click or
-// key resumes it.
+// key resumes it; a hidden page suspends it and coming back resumes it.
 #include "engine/audio/SpeakerDevice.h"
 
 #include <emscripten.h>
@@ -33,6 +33,14 @@ EM_JS(bool, StartWebAudio, (int rate, int frames, Mixer* mixer, float* buffer), 
   node.connect(context.destination);
   const resume = () => { if (context.state !== "running") context.resume(); };
   for (const type of ["touchend", "mouseup", "keydown"]) document.addEventListener(type, resume, true);
+  // A running context keeps playing behind another tab or app: a hidden page is silent until it is back.
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "hidden") {
+      context.suspend();
+    } else {
+      resume();  // stays suspended where the page has never been touched, as before
+    }
+  });
   Module["velkaroAudio"] = {context, node};
   return true;
 });

@@ -59,6 +59,11 @@ EM_JS(void, ReadPageSafeInsets, (double* out), {
   });
 });
 
+// The page replaces the blank canvas with its failure screen (web/index.html), when it has one.
+EM_JS(void, TellPageNoWebGl2, (), {
+  if (Module["velkaroFailed"]) Module["velkaroFailed"]("webgl", "the canvas gave no WebGL 2 context");
+});
+
 constexpr const char* kCanvas = "#canvas";
 // Mouse events this soon after a touch are the browser's copies of it (sent when the touch could not be
 // cancelled), not a mouse.
@@ -311,6 +316,9 @@ struct Window::Impl {
     auto& impl = *static_cast<Impl*>(data);
     impl.contextLost = type == EMSCRIPTEN_EVENT_WEBGLCONTEXTLOST;
     if (!impl.contextLost) ++impl.contextRestores;
+    // Nobody can play a game they cannot see: the loss counts as the window losing the focus (a run
+    // pauses, held input lets go), and the pause menu is what the picture shows when it returns.
+    if (impl.contextLost) impl.queue.push_back(FocusEvent{false});
     log::Warn(impl.contextLost ? "window: the WebGL context was lost; drawing stops until it is restored"
                                : "window: the WebGL context was restored; the renderer builds its objects again");
     return EM_TRUE;  // lets the browser restore it
@@ -395,6 +403,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions&) {
   impl->context = emscripten_webgl_create_context(kCanvas, &attributes);
   if (impl->context <= 0) {
     log::Error("window: no WebGL2 context on the page's canvas");
+    TellPageNoWebGl2();
     return nullptr;
   }
   emscripten_webgl_make_context_current(impl->context);

@@ -9,6 +9,9 @@ namespace platform {
 struct PlatformTraits {
   bool threads = true;         ///< the program may start threads of its own (the browser gives it none)
   bool keyboardLikely = true;  ///< a keyboard is there from the start (a desktop; a browser may be a phone)
+  /// Without its window the game stops rather than play on headless: nobody would see it (a page shows
+  /// its own failure screen instead).
+  bool windowRequired = false;
 };
 
 /// The traits of the platform this program was built for.

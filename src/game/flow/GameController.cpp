@@ -161,6 +161,15 @@ void GameController::ScorePerSecond() { ChangeScore(scorePerSecond); }
 void GameController::Pause(bool showMenu) {
   isPaused = true;
   AdsUtility::showAd();
+  Halt(showMenu);
+}
+
+void GameController::PauseWithoutAd() {
+  isPaused = true;
+  Halt(true);
+}
+
+void GameController::Halt(bool showMenu) {
   platform::GetClock().SetScale(0);
   if (!showMenu) return;
   SetShown(pauseCanvas, true);

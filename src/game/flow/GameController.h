@@ -106,6 +106,9 @@ public:
   void ScorePerSecond();
   /// Freezes time (scale 0) and requests an interstitial; shows the pause menu when `showMenu`.
   void Pause(bool showMenu);
+  /// The pause the game makes on its own (the window lost the focus, the page was hidden, the picture
+  /// was lost): the pause menu as the player's pause shows it, but no ad, which only the player's asks for.
+  void PauseWithoutAd();
   void Unpause();
   /// The game-over routine: counts the failure, waits `delay` seconds of scaled time, banks the
   /// score and shows the game-over screen.
@@ -139,6 +142,8 @@ private:
   void DropHurdle();
   void ShowGameOverScreen();
   void PlayGameOverSound();
+  // Freezes time (scale 0); shows the pause menu when `showMenu`.
+  void Halt(bool showMenu);
 };
 
 }  // namespace Velkaro

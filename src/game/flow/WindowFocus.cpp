@@ -14,7 +14,7 @@ void OnWindowFocusChanged(bool focused) {
   if (!controller || !controller->gameStarted || controller->isGameOver || controller->isPaused) return;
   // The pause button is ignored during the start delay; switching away then is ignored too.
   if (controller->startDelay > 0) return;
-  controller->Pause(true);
+  controller->PauseWithoutAd();
 }
 
 }  // namespace Velkaro

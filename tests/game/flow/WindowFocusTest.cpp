@@ -17,9 +17,11 @@ TEST_F(WindowFocusTest, LosingTheFocusPausesARunningRunOnly) {
   Velkaro::OnWindowFocusChanged(false);
   EXPECT_FALSE(c.isPaused);  // during the start delay, as the pause button
   Seconds(1.1f);
+  const int interstitials = InterstitialRequests();
   Velkaro::OnWindowFocusChanged(false);
   EXPECT_TRUE(c.isPaused);
   EXPECT_EQ(engine().clock().scale(), 0);
+  EXPECT_EQ(InterstitialRequests(), interstitials);  // a pause the player did not ask for brings no ad
   Velkaro::OnWindowFocusChanged(true);
   EXPECT_TRUE(c.isPaused);  // the player resumes from the pause menu
 }
