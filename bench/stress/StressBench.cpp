@@ -290,7 +290,7 @@ void TimeSpawns(velkaro_soak::HeadlessGame& game, VKSpawnAroundObject& spawner, 
   for (size_t i = roots.size() - kSpawnsPerRound; i < roots.size(); ++i) world.Destroy(*roots[i]);
 }
 
-// Live particles of running emitters: what the frame draws.
+// Live particles of running emitters and of bursts: what the frame draws.
 size_t LiveParticles(platform::World& world) {
   const platform::TypeInfo* type = platform::types().Of<platform::anim::ParticleEmitter>();
   if (!type) return 0;
@@ -299,6 +299,8 @@ size_t LiveParticles(platform::World& world) {
     const auto* emitter = static_cast<const platform::anim::ParticleEmitter*>(component);
     if (emitter->isRunning()) count += emitter->particles().size();
   }
+  if (std::shared_ptr<platform::anim::ParticleStore> store = platform::anim::ParticleStore::Find(world))
+    count += store->BurstParticles();
   return count;
 }
 
