@@ -83,6 +83,9 @@ constexpr int kLinearRounds = 8;
 constexpr int kLinearFullFrames = 60;
 constexpr int kLinearEighthFrames = 480;
 constexpr int kLinearWarmUpFrames = 240;     // after the light load is built, before its first round
+// Frames a fill may take: with the shipped health, cars that die of their hits may keep a load below its
+// targets, and the fill then stops where spawning and dying balance.
+constexpr int kMaxFillFrames = 600;
 constexpr float kIdleFieldOffset = 3000;      // units to the side of the player's car
 constexpr float kIdleFieldSpacing = 6;        // units between neighbours
 
@@ -182,8 +185,8 @@ bool IsEnemyGroup(const VKSpawnAroundObject::SpawnGroup& group) {
 }
 
 // Raises the scene's spawn groups: every group spawns each frame, many copies of each, farther out (their
-// distances scaled by `spread`, so that a load and its area grow together), until the targets live; then the
-// scene's own groups take over again. The raised groups stay in the
+// distances scaled by `spread`, so that a load and its area grow together), until the targets live or
+// kMaxFillFrames have passed; then the scene's own groups take over again. True when it spawned. The raised groups stay in the
 // spawner from frame to frame, so each goes through its templates in turn, and its copies start at
 // different templates, so every template of a group is placed in every frame.
 bool FillUp(platform::Engine& engine, VKSpawnAroundObject& spawner, int enemies, int itemsAndObstacles,
@@ -201,7 +204,7 @@ bool FillUp(platform::Engine& engine, VKSpawnAroundObject& spawner, int enemies,
   }
   platform::World& world = engine.world();
   bool spawned = false;
-  for (;; spawned = true) {
+  for (int frame = 0; frame < kMaxFillFrames; ++frame, spawned = true) {
     bool moreEnemies = Enemies(world) < enemies;
     bool moreItems = ItemsAndObstacles(world) < itemsAndObstacles;
     if (!moreEnemies && !moreItems) break;
