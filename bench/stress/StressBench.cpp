@@ -20,9 +20,10 @@
 //     phase whose cost grows faster than its work;
 //   - in a fresh run, with and without a field of 20,000 idle items and obstacles, interleaved round by round
 //     (A B, B A, ...): the frame cost ratio (goal <= 1.2) and the cost ratio of one spawn (goal <= 1.5).
-// The enemies keep the health their templates ship with, so they wear down, die and make their hit and death
-// effects as in a run; the fill tops the load up again before every measured round (untimed). Only the
-// player's car gets health nothing wears down, so that the run goes on.
+// The player's car and the enemies get health nothing wears down, so that the load stays (with the shipped
+// health the fill reaches about 600 enemies and 13,000 items in its 600 frames and the enemies fall to ~40
+// within ten seconds: at this density cars die about as fast as they are spawned). The fill tops the load up
+// again before every measured round (untimed).
 #include "bound/BoundLoad.h"
 #include "flat/FlatLoad.h"
 #include "soak/HeadlessGame.h"
@@ -83,8 +84,8 @@ constexpr int kLinearRounds = 8;
 constexpr int kLinearFullFrames = 60;
 constexpr int kLinearEighthFrames = 480;
 constexpr int kLinearWarmUpFrames = 240;     // after the light load is built, before its first round
-// Frames a fill may take: with the shipped health, cars that die of their hits may keep a load below its
-// targets, and the fill then stops where spawning and dying balance.
+// Frames a fill may take: a load whose objects leave as fast as they come (cars dying of their hits) stops
+// there instead of filling forever.
 constexpr int kMaxFillFrames = 600;
 constexpr float kIdleFieldOffset = 3000;      // units to the side of the player's car
 constexpr float kIdleFieldSpacing = 6;        // units between neighbours
@@ -136,7 +137,7 @@ private:
 };
 
 // Loads the gameplay scene and starts a run through the shop, as a player does; returns once the
-// car drives, with the player's car worn down by nothing.
+// car drives, with the car and the enemy templates worn down by nothing.
 GameController& StartRun(platform::Engine& engine) {
   engine.scenes().LoadNow("GamePlay");
   engine.RunFrame(kFrame);
@@ -145,6 +146,11 @@ GameController& StartRun(platform::Engine& engine) {
   while (!controller.gameStarted || controller.startDelay > 0) engine.RunFrame(kFrame);
   Car& player = *controller.playerObject;
   player.health = player.healthMax = kHuge;
+  for (const auto& group : controller.object().Get<VKSpawnAroundObject>()->spawnGroups) {
+    for (const platform::TransformRef& source : group.spawnObjects) {
+      if (Car* car = source ? source->object().Get<Car>() : nullptr) car->health = kHuge;
+    }
+  }
   return controller;
 }
 
