@@ -21,7 +21,7 @@
 //   - in a fresh run, with and without a field of 20,000 idle items and obstacles, interleaved round by round
 //     (A B, B A, ...): the frame cost ratio (goal <= 1.2) and the cost ratio of one spawn (goal <= 1.5).
 // The player's car and the enemies get health nothing wears down, so that the load stays (with the shipped
-// health the fill reaches about 600 enemies and 13,000 items in its 600 frames and the enemies fall to ~40
+// health the fill reached about 600 enemies and 13,000 items in 600 frames and the enemies fell to ~40
 // within ten seconds: at this density cars die about as fast as they are spawned). The fill tops the load up
 // again before every measured round (untimed).
 #include "bound/BoundLoad.h"
@@ -86,7 +86,7 @@ constexpr int kLinearEighthFrames = 480;
 constexpr int kLinearWarmUpFrames = 240;     // after the light load is built, before its first round
 // Frames a fill may take: a load whose objects leave as fast as they come (cars dying of their hits) stops
 // there instead of filling forever.
-constexpr int kMaxFillFrames = 600;
+constexpr int kMaxFillFrames = 6000;
 constexpr float kIdleFieldOffset = 3000;      // units to the side of the player's car
 constexpr float kIdleFieldSpacing = 6;        // units between neighbours
 

@@ -212,7 +212,7 @@ std::span<Particle> ParticleStore::AppendBurst(size_t count, const Gradient& gra
   SetGradient(burst.handle, gradient);
   SetRunning(burst.handle, true);
   // Most bursts of a run last alike, so they join at the end.
-  auto later = std::upper_bound(bursts_.begin(), bursts_.end(), endsAt,
+  auto later = std::upper_bound(bursts_.begin() + std::ptrdiff_t(firstBurst_), bursts_.end(), endsAt,
                                 [](double ends, const Burst& other) { return ends < other.endsAt; });
   bursts_.insert(later, burst);
   return room;
@@ -220,14 +220,14 @@ std::span<Particle> ParticleStore::AppendBurst(size_t count, const Gradient& gra
 
 size_t ParticleStore::BurstCount() {
   EndBursts(GetClock().time());
-  return bursts_.size();
+  return bursts_.size() - firstBurst_;
 }
 
 size_t ParticleStore::BurstParticles() {
   StepBursts();
   Settle();
   size_t count = 0;
-  for (const Burst& burst : bursts_) count += Peek(burst.handle).count;
+  for (size_t i = firstBurst_; i < bursts_.size(); ++i) count += Peek(bursts_[i].handle).count;
   return count;
 }
 
@@ -235,7 +235,8 @@ void ParticleStore::StepBursts() {
   if (bursts_.empty()) return;
   const double now = GetClock().time();
   EndBursts(now);
-  for (Burst& burst : bursts_) {
+  for (size_t i = firstBurst_; i < bursts_.size(); ++i) {
+    Burst& burst = bursts_[i];
     if (now <= burst.steppedAt) continue;
     NoteStep(burst.handle, float(now - burst.steppedAt), burst.startSize, burst.endSize);
     burst.steppedAt = now;
@@ -243,9 +244,11 @@ void ParticleStore::StepBursts() {
 }
 
 void ParticleStore::EndBursts(double now) {
-  while (!bursts_.empty() && bursts_.front().endsAt <= now) {
-    Close(bursts_.front().handle);
-    bursts_.pop_front();
+  while (firstBurst_ < bursts_.size() && bursts_[firstBurst_].endsAt <= now) Close(bursts_[firstBurst_++].handle);
+  // Keeps its room, so a steady stream of bursts allocates nothing.
+  if (firstBurst_ > bursts_.size() / 2) {
+    bursts_.erase(bursts_.begin(), bursts_.begin() + std::ptrdiff_t(firstBurst_));
+    firstBurst_ = 0;
   }
 }
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <span>
 #include <type_traits>
@@ -129,7 +128,8 @@ private:
   std::vector<uint32_t> loose_;
   std::vector<SharedGradient> gradients_{{Gradient{}, 1}};  // the first, white, for blocks given none
   std::vector<uint32_t> freeGradients_;
-  std::deque<Burst> bursts_;  // by end time
+  std::vector<Burst> bursts_;  // from `firstBurst_` on, by end time; the ended ones before it go in batches
+  size_t firstBurst_ = 0;
   bool pending_ = false;
 };
 
