@@ -1,5 +1,6 @@
 // The flat lower bound on its own (see FlatLoad.h): frame cost at full load and at an eighth of it, timed in
-// thread CPU time, the two loads interleaved round by round; the full load once more without its particles.
+// thread CPU time, the two loads interleaved round by round, the eighth at the same density (an eighth of the
+// area); the full load once more without its particles.
 // `bench_flat [particles]` sets the full load's live particles (the stress benchmark prints its own as
 // `live_particles`). Prints `name: value` lines; the stress benchmark
 // sets the game's frame against the same load in its own run.
@@ -7,6 +8,7 @@
 #include "soak/Measures.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -53,7 +55,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   FlatLoad full(kCars, kItems, particles, 1);
-  FlatLoad eighth(kCars / kEighth, kItems / kEighth, particles / kEighth, 1);
+  // At the same density: an eighth of the area.
+  FlatLoad eighth(kCars / kEighth, kItems / kEighth, particles / kEighth, 1, std::sqrt(1.0f / kEighth));
   FlatLoad noParticles(kCars, kItems, 0, 1);
   for (int i = 0; i < kWarmUpFrames; ++i) {
     full.Frame(kFrame);

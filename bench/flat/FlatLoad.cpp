@@ -1,5 +1,6 @@
 #include "flat/FlatLoad.h"
 #include "flat/FlatParticles.h"
+#include "flat/FlatScene.h"
 
 #include <algorithm>
 #include <array>
@@ -16,98 +17,21 @@
 namespace velkaro_flat {
 namespace {
 
-// The stress scene's numbers: its enemy cars, coins and rocks, its spawn distances and its physics rate.
-constexpr float kStep = 0.02f;                      // seconds
-constexpr float kPlayerSpeed = 12;                  // units per second
-constexpr float kCarSpeedLow = 10, kCarSpeedHigh = 12;
-constexpr float kTurnRate = 120;                    // degrees per second at full steering
-constexpr float kChaseAngleHigh = 30;               // degrees
-constexpr float kSensorHeight = 0.2f, kSensorSpread = 1.6f, kSensorLength = 4;  // units
-constexpr glm::vec3 kCarHalf{0.84f, 0.45f, 1.63f};  // the car's trigger box
-constexpr float kCarBoxHeight = 0.574f;             // its centre above the car's position
-constexpr float kItemRadius = 1.1f;
-constexpr glm::vec3 kObstacleHalf{1.1f, 0.8f, 0.9f};
-constexpr float kCarNearest = 40, kCarFarthest = 300, kItemNearest = 20, kItemFarthest = 450;
-constexpr int kParts = 16;
-constexpr int kFrontWheels = 2;
-constexpr float kWheelSteer = 30;                   // degrees
-constexpr float kWheelSpin = 720;                   // degrees per second
-constexpr int kStagesToSettle = 4;                  // broadphase steps until idle boxes sit in the static tree
+constexpr int kStagesToSettle = 4;  // broadphase steps until idle boxes sit in the static tree
 
 constexpr int kCarBit = 1 << 9;
 constexpr int kItemBit = 1 << 10;
 constexpr int kObstacleBit = 1 << 11;
 
-// A car's parts in tree order: root, base, chassis, body, cabin, two head lights, tail light, then four wheels
-// (on the base), each with the wheel object that spins.
-constexpr std::array<int, kParts> kParent{-1, 0, 1, 2, 2, 2, 2, 2, 1, 8, 1, 10, 1, 12, 1, 14};
-constexpr std::array<int, 4> kWheels{8, 10, 12, 14};
-
-// A trigger volume, yaw-only like every volume of the scene: a box (radius 0) or a sphere.
-struct Solid {
-  glm::vec3 centre{0};
-  glm::vec3 half{0};
-  float radius = 0;
-  float cosYaw = 1, sinYaw = 0;
-  int bit = 0;
-};
-
-struct Car {
-  glm::vec3 position{0};
-  float yaw = 0;  // degrees
-  float speed = 0;
-  float chaseAngle = 0;
-  float steer = 0;
-  float spin = 0;
-};
-
 btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
 
-glm::vec3 Forward(float yaw) { return {std::sin(glm::radians(yaw)), 0, std::cos(glm::radians(yaw))}; }
-
-// Point `p` in the frame of a yaw-only solid.
-glm::vec3 Local(const Solid& solid, glm::vec3 p) {
-  const glm::vec3 d = p - solid.centre;
-  return {solid.cosYaw * d.x - solid.sinYaw * d.z, d.y, solid.sinYaw * d.x + solid.cosYaw * d.z};
-}
-
-bool SphereTouchesBox(const Solid& sphere, const Solid& box) {
-  const glm::vec3 local = Local(box, sphere.centre);
-  const glm::vec3 nearest = glm::clamp(local, -box.half, box.half);
-  const glm::vec3 gap = local - nearest;
-  return glm::dot(gap, gap) <= sphere.radius * sphere.radius;
-}
-
-// Two yaw-only boxes: their heights overlap and no axis of either separates them on the ground plane.
-bool BoxesTouch(const Solid& a, const Solid& b) {
-  if (std::abs(a.centre.y - b.centre.y) > a.half.y + b.half.y) return false;
-  const glm::vec2 d{b.centre.x - a.centre.x, b.centre.z - a.centre.z};
-  const std::array<glm::vec2, 4> axes{glm::vec2{a.cosYaw, -a.sinYaw}, glm::vec2{a.sinYaw, a.cosYaw},
-                                      glm::vec2{b.cosYaw, -b.sinYaw}, glm::vec2{b.sinYaw, b.cosYaw}};
-  auto reach = [](const Solid& s, glm::vec2 axis) {
-    return s.half.x * std::abs(axis.x * s.cosYaw - axis.y * s.sinYaw) +
-           s.half.z * std::abs(axis.x * s.sinYaw + axis.y * s.cosYaw);
-  };
-  for (glm::vec2 axis : axes) {
-    if (std::abs(glm::dot(d, axis)) > reach(a, axis) + reach(b, axis)) return false;
-  }
-  return true;
-}
-
-bool Touch(const Solid& a, const Solid& b) {
-  if (a.radius > 0 && b.radius > 0) {
-    const glm::vec3 d = a.centre - b.centre;
-    return glm::dot(d, d) <= (a.radius + b.radius) * (a.radius + b.radius);
-  }
-  if (a.radius > 0) return SphereTouchesBox(a, b);
-  if (b.radius > 0) return SphereTouchesBox(b, a);
-  return BoxesTouch(a, b);
-}
-
-// The nearest hit of a sensor, skipping the car's own box.
+// The nearest hit of a sensor, skipping the car's own box. The ray casts as a car does, so that it passes the
+// items' and obstacles' masks (the car bit) as the game's sensors do.
 struct SensorRay final : btCollisionWorld::ClosestRayResultCallback {
   SensorRay(const btVector3& from, const btVector3& to, const btCollisionObject* self)
-      : ClosestRayResultCallback(from, to), self(self) {}
+      : ClosestRayResultCallback(from, to), self(self) {
+    m_collisionFilterGroup = kCarBit;
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return proxy->m_clientObject != self && ClosestRayResultCallback::needsCollision(proxy);
   }
@@ -117,15 +41,15 @@ struct SensorRay final : btCollisionWorld::ClosestRayResultCallback {
 }  // namespace
 
 struct FlatLoad::Impl {
-  Impl(int carCount, int itemCount, int particleCount, std::uint32_t seed)
-      : particles(particleCount, kItemFarthest, seed), cars(size_t(carCount)), bodies(size_t(carCount)),
+  Impl(int carCount, int itemCount, int particleCount, std::uint32_t seed, float spread)
+      : particles(particleCount, kItemFarthest * spread, seed), cars(size_t(carCount)), bodies(size_t(carCount)),
         items(size_t(itemCount)),
         solids(size_t(carCount + itemCount)), local(size_t(carCount) * kParts, glm::mat4(1)),
         instances(size_t(carCount) * kParts + size_t(itemCount), glm::mat4(1)) {
     std::mt19937 random(seed);
     auto around = [&](float nearest, float farthest) {
       const float angle = std::uniform_real_distribution<float>(0, 360)(random);
-      return Forward(angle) * std::uniform_real_distribution<float>(nearest, farthest)(random);
+      return Forward(angle) * std::uniform_real_distribution<float>(nearest * spread, farthest * spread)(random);
     };
     for (int i = 0; i < carCount; ++i) {
       Car& car = cars[size_t(i)];
@@ -284,8 +208,8 @@ struct FlatLoad::Impl {
   FlatTally tally;
 };
 
-FlatLoad::FlatLoad(int cars, int items, int particles, std::uint32_t seed)
-    : impl_(std::make_unique<Impl>(cars, items, particles, seed)) {}
+FlatLoad::FlatLoad(int cars, int items, int particles, std::uint32_t seed, float spread)
+    : impl_(std::make_unique<Impl>(cars, items, particles, seed, spread)) {}
 FlatLoad::~FlatLoad() = default;
 
 void FlatLoad::Frame(float seconds) { impl_->Frame(seconds); }
@@ -295,7 +219,7 @@ const FlatTally& FlatLoad::tally() const { return impl_->tally; }
 double FlatLoad::WorkPerFrame() const {
   const FlatTally& t = impl_->tally;
   if (t.frames == 0) return 0;
-  return double(t.matrices + t.casts + t.pairsTested) / double(t.frames);
+  return double(t.matrices + t.casts + t.pairsTested + t.quads) / double(t.frames);
 }
 
 }  // namespace velkaro_flat

@@ -24,8 +24,8 @@ struct FlatTally {
 class FlatLoad {
 public:
   /// `cars` chasing cars, `items` idle triggers and `particles` live particles around a player's car, placed
-  /// with `seed`.
-  FlatLoad(int cars, int items, int particles, std::uint32_t seed);
+  /// with `seed` within distances scaled by `spread` (the square root of the load's share of the area).
+  FlatLoad(int cars, int items, int particles, std::uint32_t seed, float spread = 1);
   ~FlatLoad();
   FlatLoad(const FlatLoad&) = delete;
   FlatLoad& operator=(const FlatLoad&) = delete;
@@ -33,7 +33,8 @@ public:
   /// One frame of `seconds`: steer, move and pose every car, the physics steps the time owes, then the particles.
   void Frame(float seconds);
   const FlatTally& tally() const;
-  /// Moving objects (car parts), casts and pairs of the frames so far, per frame: the frame's units of work.
+  /// Moving objects (car parts), casts, pairs and particle quads of the frames so far, per frame: the frame's
+  /// units of work.
   double WorkPerFrame() const;
 
 private:

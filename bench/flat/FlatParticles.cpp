@@ -1,4 +1,5 @@
 #include "flat/FlatParticles.h"
+#include "flat/FlatScene.h"
 
 #include <algorithm>
 #include <array>
@@ -8,26 +9,13 @@
 #include <glm/trigonometric.hpp>
 
 namespace velkaro_flat {
-namespace {
-
-// The game's two hit effects: a spark and a dust puff, each a two-key colour and alpha gradient.
-struct Kind {
-  float lifetime, speed, spread, startSize, endSize;
-  glm::vec4 startColor, endColor;
-};
-constexpr std::array<Kind, 2> kKinds{{
-    {0.4f, 6, 80, 0.25f, 0.05f, {1, 0.9f, 0.4f, 1}, {1, 0.3f, 0.1f, 0}},
-    {0.6f, 2, 80, 0.4f, 0.08f, {0.7f, 0.7f, 0.65f, 1}, {0.4f, 0.4f, 0.4f, 0}},
-}};
-
-}  // namespace
 
 FlatParticles::FlatParticles(int count, float radius, std::uint32_t seed)
     : particles_(size_t(std::max(count, 0))), radius_(radius), state_(seed | 1) {
   quads_.reserve(particles_.size());
   for (size_t i = 0; i < particles_.size(); ++i) {
     Particle& p = particles_[i];
-    p.kind = int(i % kKinds.size());
+    p.kind = int(i % kEffectKinds.size());
     Emit(p);
     // Spread over their lives, so that about as many die each frame as in a steady stream of hits.
     p.age = Next() * p.lifetime;
@@ -40,7 +28,7 @@ float FlatParticles::Next() {
 }
 
 void FlatParticles::Emit(Particle& p) {
-  const Kind& kind = kKinds[size_t(p.kind)];
+  const EffectKind& kind = kEffectKinds[size_t(p.kind)];
   const float angle = glm::radians(360 * Next());
   const float distance = radius_ * std::sqrt(Next());
   const float yaw = glm::radians(360 * Next()), tilt = glm::radians(kind.spread * Next());
@@ -60,7 +48,7 @@ void FlatParticles::Frame(float seconds) {
       ++reemitted_;
     }
     p.position += p.velocity * seconds;
-    const Kind& kind = kKinds[size_t(p.kind)];
+    const EffectKind& kind = kEffectKinds[size_t(p.kind)];
     const float t = std::min(p.age / p.lifetime, 1.0f);
     p.size = kind.startSize + (kind.endSize - kind.startSize) * t;
     quads_.push_back({p.position, p.size, kind.startColor + (kind.endColor - kind.startColor) * t});

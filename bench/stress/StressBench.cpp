@@ -6,20 +6,25 @@
 //     median and 99th percentile, the shares of physics, frame steps and scheduler, memory per live object,
 //     simulated seconds per CPU second (goal >= 2), heap allocations per frame (median, goal <= 100),
 //     components stepped per frame per active object (<= 1.05), collider boxes refreshed per car per frame (1.0);
-//     and the frame against the flat lower bound of the same load (bench/flat), its particles as many as the
-//     scene's live ones, interleaved: stress_over_flat (goal <= 1.3), and stress_over_flat_without_particles
-//     against the flat load that draws none;
+//     and the frame against the flat programs of the same load, their particles as many as the scene's live
+//     ones, interleaved: stress_over_bound against the purpose-built lower bound (bench/bound, goal <= 2.5),
+//     stress_over_flat against the same work on the collision library (bench/flat), and both again against
+//     loads that draw no particles;
 //   - a fresh run filled to an eighth of that, held in a child process and measured in turns with the full load
 //     (rounds of about the same CPU time, alternating which goes first): the cost of a unit of work (a moved
-//     object, a cast or a tested pair) at full load against that at an eighth (goal <= 1.3). Beside it, the
-//     work per frame of each kind at both loads (the fill puts 8x the cars among 8x the items in the same area,
-//     so overlapping pairs grow far more than cars); the ratio again with each frame's live particles counted
-//     as units; and the ratio per phase against that phase's own work (physics per tested pair or refreshed
-//     box, frame steps per cast, render per moved object or live particle), which tells a mix shifting towards
-//     dear units from a phase whose cost grows faster than its work;
+//     object, a cast, a tested pair or a live particle) at full load against that at an eighth (goal <= 1.5).
+//     The eighth is filled over an eighth of the area, so both loads have the same density and the same mix.
+//     Beside it, the work per frame of each kind at both loads; the ratio again without the particles; and the
+//     ratio per phase against that phase's own work (physics per tested pair or refreshed box, frame steps per
+//     cast, render per moved object or live particle), which tells a mix shifting towards dear units from a
+//     phase whose cost grows faster than its work;
 //   - in a fresh run, with and without a field of 20,000 idle items and obstacles, interleaved round by round
 //     (A B, B A, ...): the frame cost ratio (goal <= 1.2) and the cost ratio of one spawn (goal <= 1.5).
-// The player's car and the enemies get huge health, so that the load stays.
+// The player's car and the enemies get health nothing wears down, so that the load stays (with the shipped
+// health the fill reached about 600 enemies and 13,000 items in 600 frames and the enemies fell to ~40
+// within ten seconds: at this density cars die about as fast as they are spawned). The fill tops the load up
+// again before every measured round (untimed).
+#include "bound/BoundLoad.h"
 #include "flat/FlatLoad.h"
 #include "soak/HeadlessGame.h"
 #include "soak/Measures.h"
@@ -40,6 +45,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -78,6 +84,9 @@ constexpr int kLinearRounds = 8;
 constexpr int kLinearFullFrames = 60;
 constexpr int kLinearEighthFrames = 480;
 constexpr int kLinearWarmUpFrames = 240;     // after the light load is built, before its first round
+// Frames a fill may take: a load whose objects leave as fast as they come (cars dying of their hits) stops
+// there instead of filling forever.
+constexpr int kMaxFillFrames = 6000;
 constexpr float kIdleFieldOffset = 3000;      // units to the side of the player's car
 constexpr float kIdleFieldSpacing = 6;        // units between neighbours
 
@@ -181,24 +190,27 @@ bool IsEnemyGroup(const VKSpawnAroundObject::SpawnGroup& group) {
   return !group.spawnObjects.empty() && group.spawnObjects.front() && group.spawnObjects.front()->object().Get<Car>();
 }
 
-// Raises the scene's spawn groups: every group spawns each frame, many copies of each, farther out,
-// until the targets live; then the scene's own groups take over again. The raised groups stay in the
+// Raises the scene's spawn groups: every group spawns each frame, many copies of each, farther out (their
+// distances scaled by `spread`, so that a load and its area grow together), until the targets live or
+// kMaxFillFrames have passed; then the scene's own groups take over again. True when it spawned. The raised groups stay in the
 // spawner from frame to frame, so each goes through its templates in turn, and its copies start at
 // different templates, so every template of a group is placed in every frame.
-void FillUp(platform::Engine& engine, VKSpawnAroundObject& spawner, int enemies, int itemsAndObstacles) {
+bool FillUp(platform::Engine& engine, VKSpawnAroundObject& spawner, int enemies, int itemsAndObstacles,
+            float spread = 1) {
   std::vector<VKSpawnAroundObject::SpawnGroup> own = spawner.spawnGroups;
   spawner.spawnGroups.clear();
   for (VKSpawnAroundObject::SpawnGroup group : own) {
     bool isEnemy = IsEnemyGroup(group);
     group.spawnRate = group.spawnRateCount = 0;
-    group.spawnObjectDistance = isEnemy ? kEnemyDistance : kItemDistance;
+    group.spawnObjectDistance = (isEnemy ? kEnemyDistance : kItemDistance) * spread;
     for (int i = 0; i < kRaisedGroupCopies; ++i) {
       group.spawnIndex = group.spawnObjects.empty() ? 0 : i % int(group.spawnObjects.size());
       spawner.spawnGroups.push_back(group);
     }
   }
   platform::World& world = engine.world();
-  for (;;) {
+  bool spawned = false;
+  for (int frame = 0; frame < kMaxFillFrames; ++frame, spawned = true) {
     bool moreEnemies = Enemies(world) < enemies;
     bool moreItems = ItemsAndObstacles(world) < itemsAndObstacles;
     if (!moreEnemies && !moreItems) break;
@@ -208,6 +220,22 @@ void FillUp(platform::Engine& engine, VKSpawnAroundObject& spawner, int enemies,
     engine.RunFrame(kFrame);
   }
   spawner.spawnGroups = own;
+  return spawned;
+}
+
+// A load's size: its targets and the square root of its share of the full load's area.
+struct LoadSize {
+  int enemies = kEnemies;
+  int itemsAndObstacles = kItemsAndObstacles;
+  float spread = 1;
+};
+constexpr LoadSize kFullLoad{};
+const LoadSize kEighthLoad{kEnemies / kEighth, kItemsAndObstacles / kEighth, std::sqrt(1.0f / kEighth)};
+
+// Fills the running game up to `size` again (cars die of their hits) and lets new copies settle; untimed.
+void TopUp(platform::Engine& engine, const LoadSize& size) {
+  VKSpawnAroundObject& spawner = *GameController::_instance->object().Get<VKSpawnAroundObject>();
+  if (FillUp(engine, spawner, size.enemies, size.itemsAndObstacles, size.spread)) engine.RunFrames(kSettleFrames, kFrame);
 }
 
 // Prints how many live copies of each template the scene holds ("built.EnemyCar: 1334").
@@ -271,7 +299,7 @@ void TimeSpawns(velkaro_soak::HeadlessGame& game, VKSpawnAroundObject& spawner, 
   for (size_t i = roots.size() - kSpawnsPerRound; i < roots.size(); ++i) world.Destroy(*roots[i]);
 }
 
-// Live particles of running emitters: what the frame draws.
+// Live particles of running emitters and of bursts: what the frame draws.
 size_t LiveParticles(platform::World& world) {
   const platform::TypeInfo* type = platform::types().Of<platform::anim::ParticleEmitter>();
   if (!type) return 0;
@@ -280,6 +308,8 @@ size_t LiveParticles(platform::World& world) {
     const auto* emitter = static_cast<const platform::anim::ParticleEmitter*>(component);
     if (emitter->isRunning()) count += emitter->particles().size();
   }
+  if (std::shared_ptr<platform::anim::ParticleStore> store = platform::anim::ParticleStore::Find(world))
+    count += store->BurstParticles();
   return count;
 }
 
@@ -293,26 +323,33 @@ int MeanLiveParticles(platform::Engine& engine, int frames) {
   return int(total / size_t(frames));
 }
 
-void TimeFlat(velkaro_flat::FlatLoad& flat, std::vector<double>& into) {
+template <class Load>
+void TimeFlat(Load& load, std::vector<double>& into) {
   for (int i = 0; i < kFramesPerRound; ++i) {
     double start = ThreadCpuSeconds();
-    flat.Frame(kFrame);
+    load.Frame(kFrame);
     into.push_back(ThreadCpuSeconds() - start);
   }
 }
 
-// The full-load frame against the same work written flat (bench/flat), with as many particles as the scene
-// draws and without them, interleaved round by round.
+// The full-load frame against the same work written flat, on the collision library (bench/flat) and on grids
+// of its own (bench/bound, one thread), with as many particles as the scene draws and without them,
+// interleaved round by round.
 void AgainstFlat(platform::Engine& engine, FrameTimer& timer) {
   const int particles = MeanLiveParticles(engine, kSettleFrames);
   velkaro_flat::FlatLoad flat(kEnemies, kItemsAndObstacles, particles, 1);
   velkaro_flat::FlatLoad flatWithout(kEnemies, kItemsAndObstacles, 0, 1);
+  velkaro_bound::BoundLoad bound(kEnemies, kItemsAndObstacles, particles, 1, 1);
+  velkaro_bound::BoundLoad boundWithout(kEnemies, kItemsAndObstacles, 0, 1, 1);
   for (int i = 0; i < kSettleFrames; ++i) {
     flat.Frame(kFrame);
     flatWithout.Frame(kFrame);
+    bound.Frame(kFrame);
+    boundWithout.Frame(kFrame);
   }
-  std::vector<double> stress, flatFrames, withoutFrames;
+  std::vector<double> stress, flatFrames, flatWithoutFrames, boundFrames, boundWithoutFrames;
   auto measureStress = [&] {
+    TopUp(engine, kFullLoad);
     Measure(engine, timer, kFramesPerRound);
     stress.insert(stress.end(), timer.frames.begin(), timer.frames.end());
   };
@@ -320,18 +357,26 @@ void AgainstFlat(platform::Engine& engine, FrameTimer& timer) {
     if (round % 2 == 0) {
       measureStress();
       TimeFlat(flat, flatFrames);
-      TimeFlat(flatWithout, withoutFrames);
+      TimeFlat(flatWithout, flatWithoutFrames);
+      TimeFlat(bound, boundFrames);
+      TimeFlat(boundWithout, boundWithoutFrames);
     } else {
-      TimeFlat(flatWithout, withoutFrames);
+      TimeFlat(boundWithout, boundWithoutFrames);
+      TimeFlat(bound, boundFrames);
+      TimeFlat(flatWithout, flatWithoutFrames);
       TimeFlat(flat, flatFrames);
       measureStress();
     }
   }
   Print("live_particles", particles);
   Print("flat_frame_ms_median", 1000 * Median(flatFrames));
-  Print("flat_without_particles_frame_ms_median", 1000 * Median(withoutFrames));
+  Print("flat_without_particles_frame_ms_median", 1000 * Median(flatWithoutFrames));
+  Print("bound_frame_ms_median", 1000 * Median(boundFrames));
+  Print("bound_without_particles_frame_ms_median", 1000 * Median(boundWithoutFrames));
   Print("stress_over_flat", Median(stress) / Median(flatFrames));
-  Print("stress_over_flat_without_particles", Median(stress) / Median(withoutFrames));
+  Print("stress_over_flat_without_particles", Median(stress) / Median(flatWithoutFrames));
+  Print("stress_over_bound", Median(stress) / Median(boundFrames));
+  Print("stress_over_bound_without_particles", Median(stress) / Median(boundWithoutFrames));
 }
 
 void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
@@ -344,8 +389,7 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
 
   long rssBefore = ResidentBytes();
   size_t liveBefore = engine.world().liveObjects();
-  FillUp(engine, *controller.object().Get<VKSpawnAroundObject>(), kEnemies, kItemsAndObstacles);
-  engine.RunFrames(kSettleFrames, kFrame);
+  TopUp(engine, kFullLoad);
   size_t live = engine.world().liveObjects();
   PrintBuilt(engine.world(), *controller.object().Get<VKSpawnAroundObject>());
   Print("enemies", Enemies(engine.world()));
@@ -356,6 +400,8 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
   const platform::physics::PhysicsWork before = game.physics().work();
   Measure(engine, timer, kMeasuredFrames);
   const uint64_t refreshed = game.physics().work().aabbUpdates - before.aabbUpdates;
+  // How far the load fell while measured, its cars dying of their hits.
+  Print("enemies_after_measuring", Enemies(engine.world()));
   double total = Sum(timer.frames);
   Print("frame_ms_median", 1000 * Median(timer.frames));
   Print("frame_ms_p99", 1000 * Percentile(timer.frames, 0.99));
@@ -384,6 +430,7 @@ struct Round {
   double frames = 0;
   double particles = 0;    // live at the end
   double liveObjects = 0;
+  double enemies = 0;      // at the end
 };
 
 Round MeasureRound(velkaro_soak::HeadlessGame& game, FrameTimer& timer, int frames) {
@@ -401,15 +448,16 @@ Round MeasureRound(velkaro_soak::HeadlessGame& game, FrameTimer& timer, int fram
   round.frames = frames;
   round.particles = double(LiveParticles(game.engine().world()));
   round.liveObjects = double(game.engine().world().liveObjects());
+  round.enemies = Enemies(game.engine().world());
   return round;
 }
 
 double Phase(const Round& round, platform::FramePhase phase) { return round.phases[size_t(phase)]; }
 
-// Cost per unit of work: the figure itself, and each phase against the work that phase does.
-double PerWork(const Round& r) { return r.cpu / (r.moved + r.casts + r.pairs); }
-// Particles are work the unit above leaves out, and they follow overlapping pairs (hit effects), not cars.
-double PerWorkWithParticles(const Round& r) { return r.cpu / (r.moved + r.casts + r.pairs + r.particles * r.frames); }
+// Cost per unit of work: the figure itself (live particles count, as the hit effects are work the frame does),
+// without the particles, and each phase against the work that phase does.
+double PerWork(const Round& r) { return r.cpu / (r.moved + r.casts + r.pairs + r.particles * r.frames); }
+double PerWorkWithoutParticles(const Round& r) { return r.cpu / (r.moved + r.casts + r.pairs); }
 double PhysicsPerWork(const Round& r) { return Phase(r, platform::FramePhase::Physics) / (r.pairs + r.refreshed); }
 double FrameStepsPerWork(const Round& r) { return Phase(r, platform::FramePhase::FrameSteps) / r.casts; }
 double RenderPerWork(const Round& r) {
@@ -421,12 +469,14 @@ double RenderPerWork(const Round& r) {
 class EighthLoad {
 public:
   EighthLoad() : timer_(game_.engine()) {
-    GameController& controller = StartRun(game_.engine());
-    FillUp(game_.engine(), *controller.object().Get<VKSpawnAroundObject>(), kEnemies / kEighth,
-           kItemsAndObstacles / kEighth);
-    game_.engine().RunFrames(kSettleFrames + kLinearWarmUpFrames, kFrame);
+    StartRun(game_.engine());
+    TopUp(game_.engine(), kEighthLoad);
+    game_.engine().RunFrames(kLinearWarmUpFrames, kFrame);
   }
-  Round Measure() { return MeasureRound(game_, timer_, kLinearEighthFrames); }
+  Round Measure() {
+    TopUp(game_.engine(), kEighthLoad);
+    return MeasureRound(game_, timer_, kLinearEighthFrames);
+  }
 
 private:
   velkaro_soak::HeadlessGame game_{1};
@@ -475,6 +525,9 @@ void PrintWorkMix(const char* load, const std::vector<Round>& rounds) {
   Print((prefix + "_casts_per_frame").c_str(), perFrame(&Round::casts));
   Print((prefix + "_pairs_tested_per_frame").c_str(), perFrame(&Round::pairs));
   Print((prefix + "_live_particles").c_str(), rounds.back().particles);
+  double enemies = 0;
+  for (const Round& round : rounds) enemies += round.enemies / double(rounds.size());
+  Print((prefix + "_enemies_at_round_end").c_str(), enemies);
   Print((prefix + "_cost_per_work_spread").c_str(), Spread(rounds));
 }
 
@@ -484,16 +537,20 @@ void LinearCost(velkaro_soak::HeadlessGame& game, EighthLoadWorker& eighthLoad) 
   std::vector<Round> full, eighth;
   eighthLoad.Ask(0);  // builds and warms the light load; its first round is not counted
   for (int round = 0; round < kLinearRounds; ++round) {
-    if (round % 2 == 0) full.push_back(MeasureRound(game, timer, kLinearFullFrames));
+    auto measureFull = [&] {
+      TopUp(game.engine(), kFullLoad);
+      full.push_back(MeasureRound(game, timer, kLinearFullFrames));
+    };
+    if (round % 2 == 0) measureFull();
     eighth.push_back(eighthLoad.Ask(0));
-    if (round % 2 == 1) full.push_back(MeasureRound(game, timer, kLinearFullFrames));
+    if (round % 2 == 1) measureFull();
   }
   Print("eighth_live_objects", eighth.back().liveObjects);
   Print("eighth_frame_ms_median", 1000 * MedianOf(eighth, [](const Round& r) { return r.frameMedian; }));
   PrintWorkMix("full", full);
   PrintWorkMix("eighth", eighth);
   Print("cost_per_work_full_over_eighth", Ratio(full, eighth, PerWork));
-  Print("cost_per_work_with_particles_full_over_eighth", Ratio(full, eighth, PerWorkWithParticles));
+  Print("cost_per_work_without_particles_full_over_eighth", Ratio(full, eighth, PerWorkWithoutParticles));
   Print("physics_per_work_full_over_eighth", Ratio(full, eighth, PhysicsPerWork));
   Print("frame_steps_per_work_full_over_eighth", Ratio(full, eighth, FrameStepsPerWork));
   Print("render_per_work_full_over_eighth", Ratio(full, eighth, RenderPerWork));

@@ -1,5 +1,6 @@
 #include "engine/anim/Animation.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/EffectBursts.h"
 #include "engine/anim/ParticleEmitter.h"
 #include "engine/core/TypeRegistry.h"
 
@@ -29,6 +30,7 @@ void RegisterAnimTypes() {
       .Field("colorOverLifetime", &ParticleEmitter::colorOverLifetime_)
       .Field("duration", &ParticleEmitter::duration, InRange<float>{0, ParticleEmitter::kMaxSeconds})
       .Field("maxParticles", &ParticleEmitter::maxParticles, InRange<int>{0, ParticleEmitter::kMaxParticles});
+  World::SetEffectPlayer({&PlaysAsBurst, &PlayAsBurst});
 }
 
 }  // namespace platform::anim

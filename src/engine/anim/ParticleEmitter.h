@@ -50,6 +50,8 @@ public:
   /// The colour a particle shows now.
   Color ColorOf(const Particle& p) const { return colorOverLifetime_.Evaluate(p.lifetime > 0 ? p.age / p.lifetime : 1); }
   void Emit(int count);
+  /// Fills `room` with particles as this emitter emits them from `origin` turned by `rotation`.
+  void EmitInto(std::span<Particle> room, Vec3 origin, Quat rotation) const;
   /// A reused copy keeps its block in the store.
   void ClearForReuse();
 

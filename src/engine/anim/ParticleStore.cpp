@@ -1,4 +1,5 @@
 #include "engine/anim/ParticleStore.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <mutex>
@@ -19,6 +20,10 @@ Stores& stores() {
   static Stores all;
   return all;
 }
+
+// Particles past the live ones before a burst compacts the store: without a drawing pass (headless runs),
+// ended bursts leave gaps that only a pass closes.
+constexpr size_t kGapBeforePass = 4096;
 
 // A given-back entry of `entries`, else a new one.
 template <class Entry>
@@ -195,6 +200,55 @@ void ParticleStore::MakeLoose(Block& block, uint32_t spare, bool loose) {
     loose_.push_back(spare);
   } else {
     std::erase(loose_, spare);
+  }
+}
+
+std::span<Particle> ParticleStore::AppendBurst(size_t count, const Gradient& gradient, float startSize, float endSize,
+                                               double steppedAt, double endsAt) {
+  EndBursts(GetClock().time());
+  if (end_ > 2 * live_ + kGapBeforePass) Step(NoDraw{});
+  Burst burst{{}, steppedAt, endsAt, startSize, endSize};
+  std::span<Particle> room = Append(burst.handle, count);
+  SetGradient(burst.handle, gradient);
+  SetRunning(burst.handle, true);
+  // Most bursts of a run last alike, so they join at the end.
+  auto later = std::upper_bound(bursts_.begin() + std::ptrdiff_t(firstBurst_), bursts_.end(), endsAt,
+                                [](double ends, const Burst& other) { return ends < other.endsAt; });
+  bursts_.insert(later, burst);
+  return room;
+}
+
+size_t ParticleStore::BurstCount() {
+  EndBursts(GetClock().time());
+  return bursts_.size() - firstBurst_;
+}
+
+size_t ParticleStore::BurstParticles() {
+  StepBursts();
+  Settle();
+  size_t count = 0;
+  for (size_t i = firstBurst_; i < bursts_.size(); ++i) count += Peek(bursts_[i].handle).count;
+  return count;
+}
+
+void ParticleStore::StepBursts() {
+  if (bursts_.empty()) return;
+  const double now = GetClock().time();
+  EndBursts(now);
+  for (size_t i = firstBurst_; i < bursts_.size(); ++i) {
+    Burst& burst = bursts_[i];
+    if (now <= burst.steppedAt) continue;
+    NoteStep(burst.handle, float(now - burst.steppedAt), burst.startSize, burst.endSize);
+    burst.steppedAt = now;
+  }
+}
+
+void ParticleStore::EndBursts(double now) {
+  while (firstBurst_ < bursts_.size() && bursts_[firstBurst_].endsAt <= now) Close(bursts_[firstBurst_++].handle);
+  // Keeps its room, so a steady stream of bursts allocates nothing.
+  if (firstBurst_ > bursts_.size() / 2) {
+    bursts_.erase(bursts_.begin(), bursts_.begin() + std::ptrdiff_t(firstBurst_));
+    firstBurst_ = 0;
   }
 }
 

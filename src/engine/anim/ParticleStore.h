@@ -3,7 +3,8 @@
 // blocks in the order the world lists its emitters (the order they are drawn in). Emitters only add
 // particles and note their frame step; one pass over the array then ages, moves, sizes and drops them and
 // hands each drawn one to the caller, so a frame reads the particles front to back instead of hopping
-// between emitters scattered over the heap.
+// between emitters scattered over the heap. Bursts that no emitter owns (hit effects played without a scene
+// object) keep blocks of their own, aged by the scaled clock and ended at a set time.
 #include "engine/anim/Gradient.h"
 
 #include <algorithm>
@@ -62,6 +63,15 @@ public:
   std::span<const Particle> Live(Handle& handle);
   size_t Count(const Handle& handle) const { return Peek(handle).count; }
 
+  /// A burst no emitter owns: room for `count` particles to fill in, drawn sized between the two sizes by age
+  /// and coloured by `gradient`, aged by the scaled clock from `steppedAt` (seconds of scaled time) on. The
+  /// burst and what is left of its particles go at `endsAt`.
+  std::span<Particle> AppendBurst(size_t count, const Gradient& gradient, float startSize, float endSize,
+                                  double steppedAt, double endsAt);
+  /// Bursts playing now, and their live particles.
+  size_t BurstCount();
+  size_t BurstParticles();
+
   /// The one pass: takes every noted step and calls `draw(const Particle&, const Color&)` for each live
   /// particle of a running emitter, in draw order.
   template <class Draw>
@@ -86,6 +96,13 @@ private:
     Gradient gradient;
     uint32_t users = 0;
   };
+  struct Burst {
+    Handle handle;
+    double steppedAt = 0;
+    double endsAt = 0;
+    float startSize = 0;
+    float endSize = 0;
+  };
   struct NoDraw {
     void operator()(const Particle&, const Color&) const {}
   };
@@ -95,6 +112,9 @@ private:
   void Drop(Block& block);
   void ReleaseGradient(uint32_t index);
   void MakeLoose(Block& block, uint32_t spare, bool loose);
+  /// Notes each burst's step up to the scaled clock's time, after ending those whose time is up.
+  void StepBursts();
+  void EndBursts(double now);
   template <class Draw>
   void Carry(Block& block, Particle*& out, Draw& draw);
 
@@ -108,6 +128,8 @@ private:
   std::vector<uint32_t> loose_;
   std::vector<SharedGradient> gradients_{{Gradient{}, 1}};  // the first, white, for blocks given none
   std::vector<uint32_t> freeGradients_;
+  std::vector<Burst> bursts_;  // from `firstBurst_` on, by end time; the ended ones before it go in batches
+  size_t firstBurst_ = 0;
   bool pending_ = false;
 };
 
@@ -140,6 +162,7 @@ void ParticleStore::Carry(Block& block, Particle*& out, Draw& draw) {
 
 template <class Draw>
 void ParticleStore::Step(Draw&& draw) {
+  StepBursts();
   if (next_.size() < live_) next_.resize(std::max(live_, 2 * next_.size()));
   Particle* out = next_.data();
   for (Block& block : placed_) Carry(block, out, draw);

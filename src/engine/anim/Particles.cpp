@@ -48,10 +48,12 @@ void ParticleEmitter::Emit(int count) {
   int room = maxParticles - int(store.Count(handle_));
   int emitted = std::min(count, room);
   if (emitted <= 0) return;
+  EmitInto(store.Append(handle_, size_t(emitted)), transform().position(), transform().rotation());
+}
+
+void ParticleEmitter::EmitInto(std::span<Particle> room, Vec3 origin, Quat rotation) const {
   Random& random = GetRandom();
-  Vec3 origin = transform().position();
-  Quat rotation = transform().rotation();
-  for (Particle& p : store.Append(handle_, size_t(emitted))) {
+  for (Particle& p : room) {
     float yaw = random.Range(0.0f, 360.0f);
     float tilt = random.Range(0.0f, spread);
     Vec3 direction = rotation * (QuatFromEuler({tilt - 90, yaw, 0}) * kWorldForward);

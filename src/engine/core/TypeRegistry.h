@@ -46,6 +46,9 @@ struct TypeInfo {
   /// Told when a component of this type takes a new place in World::ComponentsOf (-1: it left the list), for
   /// types that keep data of their own in that order; set when the type defines `void OnListPlaceChanged(int32_t)`.
   void (*listPlaceChanged)(Component&, int32_t place) = nullptr;
+  /// For a type whose only work is to remove its object some seconds of scaled time after it starts: reads
+  /// those seconds. An effect template of particles and such a removal plays without a scene object.
+  std::function<float(const Component&)> removalDelay;
 
   const OpInfo* FindOp(std::string_view op) const;
   const FieldDef<Component>* FindField(std::string_view field) const;
@@ -114,6 +117,12 @@ public:
       if (!ctx.failed()) (static_cast<T&>(owner).*loaded)(ctx, node.line);
     };
     info_->fields.push_back(std::move(def));
+    return *this;
+  }
+  /// Declares that a component of this type does nothing but remove its object `seconds` (a float member) of
+  /// scaled time after it starts.
+  TypeBuilder& RemovesObjectAfter(float T::*seconds) {
+    if (info_) info_->removalDelay = [seconds](const Component& c) { return static_cast<const T&>(c).*seconds; };
     return *this;
   }
   /// Registers an operation reachable by name.

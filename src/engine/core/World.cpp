@@ -302,6 +302,20 @@ SceneObject& World::Copy(const SceneObject& source, std::optional<Vec3> position
   return root;
 }
 
+void World::PlayEffect(const SceneObject& source, std::optional<Vec3> position, std::optional<Quat> rotation) {
+  Vec3 worldPosition = position.value_or(source.transform().position());
+  Quat worldRotation = rotation.value_or(source.transform().rotation());
+  if (effectPlayer_.takes && effectPlayer_.takes(source)) {
+    pendingEffects_.push_back({pendingStarts_.size(), source.id(), worldPosition, worldRotation});
+    return;
+  }
+  Copy(source, worldPosition, worldRotation);
+}
+
+void World::PlayPendingEffect(const PendingEffect& effect) {
+  if (const SceneObject* source = Resolve(effect.source)) effectPlayer_.play(*this, *source, effect.position, effect.rotation);
+}
+
 void World::Destroy(SceneObject& object) {
   if (object.destroyed_) return;
   ForSubtree(object, [](SceneObject& o) { o.destroyed_ = true; });
@@ -657,8 +671,12 @@ void World::SetParent(SceneObject& object, SceneObject* parent, bool keepWorldPo
 // Steps ---------------------------------------------------------------------------------------
 
 void World::RunPendingStarts() {
-  // Starts may create objects whose starts queue up behind; run them in the same pass.
+  // Starts may create objects whose starts queue up behind; run them in the same pass. Effects played
+  // meanwhile take their turns among the starts.
+  size_t effect = 0;
   for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    for (; effect < pendingEffects_.size() && pendingEffects_[effect].beforeStart <= i; ++effect)
+      PlayPendingEffect(pendingEffects_[effect]);
     Component* c = pendingStarts_[i];
     c->startQueued_ = false;
     if (!c->running_ || c->started_ || c->object_->destroyed_) continue;
@@ -666,7 +684,9 @@ void World::RunPendingStarts() {
     c->OnStarted();
     if (c->running_) JoinSteps(*c);
   }
+  for (; effect < pendingEffects_.size(); ++effect) PlayPendingEffect(pendingEffects_[effect]);
   pendingStarts_.clear();
+  pendingEffects_.clear();
 }
 
 void World::RunSteps(StepList& list, void (Component::*step)()) {

@@ -24,6 +24,13 @@
 namespace platform {
 
 class Scheduler;
+class World;
+
+/// What plays effect templates without scene objects: `takes` tells the templates it plays, `play` plays one.
+struct EffectPlayer {
+  bool (*takes)(const SceneObject& source) = nullptr;
+  void (*play)(World& world, const SceneObject& source, Vec3 position, Quat rotation) = nullptr;
+};
 
 class World {
 public:
@@ -66,6 +73,14 @@ public:
   /// template and a later copy reuses its storage, reset exactly as a fresh copy starts (same ids too).
   SceneObject& Copy(const SceneObject& source, std::optional<Vec3> position = {}, std::optional<Quat> rotation = {},
                     SceneObject* parent = nullptr);
+  /// Plays an effect template at a place: one that the effect player takes (say, only particles and a timed
+  /// removal) plays without a scene object, at the point of the frame where a copy would have started, so it
+  /// draws its random numbers in the same order; any other is copied into the active scene as Copy does.
+  void PlayEffect(const SceneObject& source, std::optional<Vec3> position = {}, std::optional<Quat> rotation = {});
+  /// Plays effect templates for every world.
+  static void SetEffectPlayer(EffectPlayer player) { effectPlayer_ = player; }
+  /// What the effect player keeps for this world; released with the world.
+  std::shared_ptr<void>& effectState() { return effectState_; }
   /// Copies into `scene` without making the copy live (template store, staged loads).
   SceneObject& CopyStaged(const SceneObject& source, int scene);
   /// Marks the object and its subtree for removal at the end of the frame.
@@ -197,6 +212,16 @@ private:
   bool IsLoaded(int scene) const { return scene == activeScene_ || scene == kKept; }
   static void Compact(StepList& list, int32_t Component::*slot);
 
+  inline static EffectPlayer effectPlayer_;
+  // An effect waiting to play before the start at `beforeStart` in the pending starts.
+  struct PendingEffect {
+    size_t beforeStart = 0;
+    ObjectId source;
+    Vec3 position;
+    Quat rotation;
+  };
+  void PlayPendingEffect(const PendingEffect& effect);
+  std::shared_ptr<void> effectState_;  // outlives every object, whose components may still use it
   Scheduler* scheduler_ = nullptr;
   uint32_t firstGeneration_;
   std::vector<Slot> slots_;
@@ -209,6 +234,7 @@ private:
   std::vector<std::vector<Component*>> byType_;  // live components by type, in registration order
   StepList frameSteps_, afterFrameSteps_, physicsSteps_;
   std::vector<Component*> pendingStarts_;
+  std::vector<PendingEffect> pendingEffects_;
   std::vector<ObjectId> pendingRemoval_;
   struct MovedChannel {
     std::vector<ObjectId> objects;

@@ -29,7 +29,7 @@ void VKItem::OnTriggerEntered(platform::Collider& other) {
   ++RunStats::Current().items;
   if (!touchFunction.empty()) Deliver();
   if (pickupEffect) {
-    platform::GetWorld().Copy(pickupEffect->object(), transform().position(), transform().rotation());
+    platform::GetWorld().PlayEffect(pickupEffect->object(), transform().position(), transform().rotation());
   }
   if (functionParameter != 0) ShowValuePop(valuePop, transform().position(), functionParameter);
   PlayRunSound(pickupSound, 1, transform().position());

@@ -28,8 +28,8 @@ void VKObstacle::OnTriggerStayed(platform::Collider& other) {
   platform::World& world = platform::GetWorld();
   platform::Vec3 position = transform().position();
   platform::Quat rotation = transform().rotation();
-  if (car->health - damage > 0 && car->hitEffect) world.Copy(car->hitEffect->object(), position, rotation);
-  if (hitEffect) world.Copy(hitEffect->object(), position, rotation);
+  if (car->health - damage > 0 && car->hitEffect) world.PlayEffect(car->hitEffect->object(), position, rotation);
+  if (hitEffect) world.PlayEffect(hitEffect->object(), position, rotation);
   if (onPlayer) ShowValuePop(valuePop, position, -damage);
   PlayRunSound(hitSound, 1, position);
   if (removeOnHit) world.Destroy(object());

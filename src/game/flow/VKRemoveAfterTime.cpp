@@ -7,7 +7,10 @@ namespace Velkaro {
 void VKRemoveAfterTime::OnStarted() { RemoveAfter(removeAfterTime); }
 
 void VKRemoveAfterTime::Register() {
-  platform::types().Add<VKRemoveAfterTime>("VKRemoveAfterTime").Field("removeAfterTime", &VKRemoveAfterTime::removeAfterTime);
+  platform::types()
+      .Add<VKRemoveAfterTime>("VKRemoveAfterTime")
+      .Field("removeAfterTime", &VKRemoveAfterTime::removeAfterTime)
+      .RemovesObjectAfter(&VKRemoveAfterTime::removeAfterTime);
 }
 
 }  // namespace Velkaro

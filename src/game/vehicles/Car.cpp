@@ -249,7 +249,7 @@ platform::ui::UiImage* Car::ImageOnFirstChild(const SceneObject& owner) {
 
 void Car::CopyEffect(const platform::TransformRef& effect) const {
   if (Transform* source = effect.get()) {
-    platform::GetWorld().Copy(source->object(), transform().position(), transform().rotation());
+    platform::GetWorld().PlayEffect(source->object(), transform().position(), transform().rotation());
   }
 }
 
