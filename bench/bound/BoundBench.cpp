@@ -23,7 +23,9 @@ namespace {
 
 using velkaro_bound::BoundLoad;
 using velkaro_soak::Median;
+using velkaro_soak::ProcessCpuSeconds;
 using velkaro_soak::ThreadCpuSeconds;
+using velkaro_soak::WallSeconds;
 
 constexpr float kFrame = 1.0f / 60.0f;  // the headless game's frame
 constexpr int kCars = 2000;
@@ -35,16 +37,6 @@ constexpr int kRounds = 10;
 constexpr int kFramesPerRound = 30;
 
 void Print(const char* name, double value) { std::printf("%s: %.4g\n", name, value); }
-
-double ProcessCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
-}
-
-double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 struct Timed {
   BoundLoad& load;

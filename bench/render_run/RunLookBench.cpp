@@ -31,6 +31,8 @@ namespace {
 using platform::render::CameraComponent;
 using platform::render::MeshRenderer;
 using velkaro_soak::Median;
+using velkaro_soak::ProcessCpuSeconds;
+using velkaro_soak::WallSeconds;
 
 constexpr glm::ivec2 kViewport{1280, 720};
 constexpr float kFrame = platform::kHeadlessFrameSeconds;
@@ -38,16 +40,6 @@ constexpr int kWarmUpFrames = 90;
 constexpr int kRounds = 8;
 constexpr int kSettleFrames = 10;
 constexpr int kFramesPerRound = 60;
-
-double ProcessCpuSeconds() {
-  timespec now{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-  return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
-}
-
-double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 struct Samples {
   std::vector<double> wall;  // seconds, per frame

@@ -1,6 +1,8 @@
 #pragma once
-// What the game benchmarks measure with: main-thread CPU time, resident memory, and order statistics.
+// What the game benchmarks measure with: main-thread and whole-process CPU time, wall time, resident
+// memory, and order statistics.
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <fstream>
 #include <unistd.h>
@@ -13,6 +15,18 @@ inline double ThreadCpuSeconds() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+/// CPU seconds every thread of this process has run.
+inline double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
+/// Seconds of a steady clock, for differences.
+inline double WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 /// Resident memory of this process, bytes.
