@@ -5,6 +5,7 @@
 // real assets: a run started from the shop, then the input's events, their frames packed close
 // together, for at most kMaxFrames frames. Rules: the sanitizers' and that every car keeps a finite
 // pose.
+#include "app/Program.h"
 #include "app/ReplayRun.h"
 #include "app/ScenePresenter.h"
 #include "engine/anim/ClipFiles.h"
@@ -53,11 +54,7 @@ constexpr uint64_t kMaxFrames = 400;
 
 void SetUpProcess() {
   log::SetConsole(false);
-  ui::RegisterUiTypes();
-  anim::RegisterAnimTypes();
-  render::RegisterRenderTypes();
-  audio::RegisterAudioTypes();
-  physics::RegisterPhysicsTypes();
+  app::RegisterEngineTypes();
   Velkaro::RegisterGameTypes();
   anim::InstallClipLoader(VELKARO_ASSETS_DIR);
   render::InstallMaterialLoader(VELKARO_ASSETS_DIR);

@@ -3,6 +3,7 @@
 // every kind. A file whose root holds "object" is loaded as a template and copied into the scene;
 // anything else is loaded as a scene. A few frames follow. A failed load must leave the running
 // scene as it was.
+#include "app/Program.h"
 #include "game/GameTypes.h"
 #include "engine/anim/ClipFiles.h"
 #include "engine/anim/ParticleEmitter.h"
@@ -126,11 +127,7 @@ fs::path MakeAssetsFolder() {
 const fs::path& Assets() {
   static const fs::path folder = [] {
     log::SetConsole(false);
-    ui::RegisterUiTypes();
-    anim::RegisterAnimTypes();
-    render::RegisterRenderTypes();
-    audio::RegisterAudioTypes();
-    physics::RegisterPhysicsTypes();
+    app::RegisterEngineTypes();
     Velkaro::RegisterGameTypes();
     RegisterFuzzTypes();
     anim::InstallClipLoader(VELKARO_ASSETS_DIR);

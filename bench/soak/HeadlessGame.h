@@ -4,6 +4,7 @@
 // the physics system, the end-of-frame preference commit and a headless renderer drawing the scene and
 // interface. The preference store is in memory and the outside kits are recording fakes, so nothing
 // touches the disk.
+#include "app/Program.h"
 #include "game/GameTypes.h"
 #include "engine/anim/ClipFiles.h"
 #include "engine/anim/ParticleEmitter.h"
@@ -29,11 +30,7 @@ namespace velkaro_soak {
 /// Registers every engine and game component type, once per process.
 inline void RegisterAllTypes() {
   static const bool registered = [] {
-    platform::ui::RegisterUiTypes();
-    platform::anim::RegisterAnimTypes();
-    platform::render::RegisterRenderTypes();
-    platform::audio::RegisterAudioTypes();
-    platform::physics::RegisterPhysicsTypes();
+    platform::app::RegisterEngineTypes();
     Velkaro::RegisterGameTypes();
     return true;
   }();

@@ -75,14 +75,6 @@ std::unique_ptr<GameLock> OpenDataFolder(const std::filesystem::path& folder) {
   return lock;
 }
 
-void RegisterEngineTypes() {
-  ui::RegisterUiTypes();
-  anim::RegisterAnimTypes();
-  render::RegisterRenderTypes();
-  audio::RegisterAudioTypes();
-  physics::RegisterPhysicsTypes();
-}
-
 int RunHeadless(Engine& engine, const Options& options, const std::string& scene, ReplayPlayer* replayer) {
   if (options.screenshot) {
     log::Error("screenshot " + options.screenshot->string() +
@@ -182,6 +174,14 @@ struct Session {
 };
 
 }  // namespace
+
+void RegisterEngineTypes() {
+  ui::RegisterUiTypes();
+  anim::RegisterAnimTypes();
+  render::RegisterRenderTypes();
+  audio::RegisterAudioTypes();
+  physics::RegisterPhysicsTypes();
+}
 
 int RunProgram(int argc, char** argv, const GameHooks& hooks) {
   std::vector<std::string> args(argv + 1, argv + argc);

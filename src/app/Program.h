@@ -54,6 +54,10 @@ struct GameHooks {
   std::function<std::optional<nlohmann::json>(const script::SceneView& view)> describePlayer;
 };
 
+/// Registers the component types of every engine module, as a run does before the game's own (tests,
+/// benchmarks and fuzz targets that build scenes do the same).
+void RegisterEngineTypes();
+
 /// Runs the program; returns its exit code.
 int RunProgram(int argc, char** argv, const GameHooks& hooks);
 

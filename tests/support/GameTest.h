@@ -2,6 +2,7 @@
 // An engine test with the engine's own systems a game scene needs headless: physics (colliders,
 // ray casts, trigger reports), every engine component type registered, an in-memory preference
 // store and fake outside kits.
+#include "app/Program.h"
 #include "support/EngineTest.h"
 
 #include "engine/anim/ParticleEmitter.h"
@@ -15,13 +16,7 @@
 
 namespace velkaro_test {
 
-inline void RegisterEngineTypes() {
-  platform::ui::RegisterUiTypes();
-  platform::anim::RegisterAnimTypes();
-  platform::render::RegisterRenderTypes();
-  platform::audio::RegisterAudioTypes();
-  platform::physics::RegisterPhysicsTypes();
-}
+using platform::app::RegisterEngineTypes;
 
 class GameTest : public EngineTest {
 protected:
