@@ -70,6 +70,34 @@ std::string LanguagePart(std::string_view tag) {
 
 }  // namespace
 
+LocalText LocalText::Key(std::string key) { return {.key = std::move(key), .pattern = {}, .values = {}}; }
+LocalText LocalText::Pattern(std::string pattern) { return {.key = {}, .pattern = std::move(pattern), .values = {}}; }
+LocalText LocalText::OfInteger(int64_t value) { return Pattern("{n}").WithInteger("n", value); }
+LocalText LocalText::OfNumber(std::string plain) { return Pattern("{n}").WithNumber("n", std::move(plain)); }
+
+LocalText& LocalText::With(std::string name, std::string plain) {
+  values.push_back({.name = std::move(name), .kind = Value::Kind::Plain, .value = std::move(plain), .integer = 0, .inner = {}});
+  return *this;
+}
+
+LocalText& LocalText::WithInteger(std::string name, int64_t value) {
+  values.push_back({.name = std::move(name), .kind = Value::Kind::Integer, .value = {}, .integer = value, .inner = {}});
+  return *this;
+}
+
+LocalText& LocalText::WithNumber(std::string name, std::string plain) {
+  values.push_back({.name = std::move(name), .kind = Value::Kind::Number, .value = std::move(plain), .integer = 0, .inner = {}});
+  return *this;
+}
+
+LocalText& LocalText::WithText(std::string name, std::string key) { return WithText(std::move(name), Key(std::move(key))); }
+
+LocalText& LocalText::WithText(std::string name, LocalText text) {
+  values.push_back({.name = std::move(name), .kind = Value::Kind::Text, .value = std::move(text.key), .integer = 0,
+                    .inner = std::move(text.values)});
+  return *this;
+}
+
 Texts::Texts() : revision_(NextRevision()) {}
 
 std::unique_ptr<Texts> Texts::Load(const std::filesystem::path& folder) {
@@ -190,6 +218,42 @@ std::string Texts::Format(std::string_view key, std::initializer_list<std::pair<
     }
   }
   return text;
+}
+
+std::string Texts::Render(const LocalText& text) const {
+  return Fill(text.key.empty() ? text.pattern : Get(text.key), text.values);
+}
+
+// One pass over `pattern`, so a filled-in value (a player's name) is never read for marks.
+std::string Texts::Fill(std::string_view pattern, const std::vector<LocalText::Value>& values) const {
+  std::string out;
+  size_t at = 0;
+  while (at < pattern.size()) {
+    const size_t open = pattern.find('{', at);
+    const size_t close = open == std::string_view::npos ? open : pattern.find('}', open);
+    if (close == std::string_view::npos) break;
+    out += pattern.substr(at, open - at);
+    const std::string_view name = pattern.substr(open + 1, close - open - 1);
+    auto value = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.name == name; });
+    if (value == values.end()) {
+      out += pattern.substr(open, close + 1 - open);
+    } else {
+      out += Shown(*value);
+    }
+    at = close + 1;
+  }
+  if (at < pattern.size()) out += pattern.substr(at);
+  return out;
+}
+
+std::string Texts::Shown(const LocalText::Value& value) const {
+  switch (value.kind) {
+    case LocalText::Value::Kind::Integer: return Integer(value.integer);
+    case LocalText::Value::Kind::Number: return Number(value.value);
+    case LocalText::Value::Kind::Text: return Fill(Get(value.value), value.inner);
+    case LocalText::Value::Kind::Plain: break;
+  }
+  return value.value;
 }
 
 std::string Texts::Integer(int64_t value) const {

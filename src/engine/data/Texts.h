@@ -21,6 +21,41 @@
 
 namespace platform {
 
+/// A text to show in whichever language is current, kept by what shows it so that a change of language
+/// writes it again from the same values: the text of `key`, or with no key the code's own `pattern`
+/// (not translated), with each "{name}" filled by a value written the current language's way.
+struct LocalText {
+  struct Value {
+    enum class Kind : uint8_t { Plain, Integer, Number, Text };
+    std::string name;
+    Kind kind = Kind::Plain;
+    std::string value;  ///< Plain: as it is; Number: plainly written ("7.5"); Text: a key
+    int64_t integer = 0;
+    std::vector<Value> inner;  ///< Text: the values of the key's own marks
+  };
+
+  std::string key;
+  std::string pattern;
+  std::vector<Value> values;
+
+  static LocalText Key(std::string key);
+  static LocalText Pattern(std::string pattern);
+  /// An integer alone, grouped as the language groups digits.
+  static LocalText OfInteger(int64_t value);
+  /// A plainly written number alone ("7.5"), in the language's decimal mark.
+  static LocalText OfNumber(std::string plain);
+
+  LocalText& With(std::string name, std::string plain);
+  LocalText& WithInteger(std::string name, int64_t value);
+  LocalText& WithNumber(std::string name, std::string plain);
+  /// Fills "{name}" with the current language's text of `key` ("ON" inside "VIBRATION: {state}").
+  LocalText& WithText(std::string name, std::string key);
+  /// Fills "{name}" with `text` (a key and its own values: "CAR {number}").
+  LocalText& WithText(std::string name, LocalText text);
+
+  bool empty() const { return key.empty() && pattern.empty(); }
+};
+
 class Texts {
 public:
   /// The reference language, shown where a table lacks a text.
@@ -55,6 +90,8 @@ public:
   const std::string& Get(std::string_view key) const;
   /// Get(key) with each "{name}" replaced by its value.
   std::string Format(std::string_view key, std::initializer_list<std::pair<std::string_view, std::string>> values) const;
+  /// `text` in the current language, its values filled in.
+  std::string Render(const LocalText& text) const;
   /// An integer as the current language writes it ("12.345" in German; English stays "12345").
   std::string Integer(int64_t value) const;
   /// A plainly written number ("7.5") in the current language's marks ("7,5"); see LocalNumber.
@@ -70,6 +107,8 @@ public:
 
 private:
   const StringTable* Table(std::string_view code) const;
+  std::string Fill(std::string_view pattern, const std::vector<LocalText::Value>& values) const;
+  std::string Shown(const LocalText::Value& value) const;
   StringTable MakePseudo(const StringTable& english) const;
 
   std::vector<std::pair<std::string, StringTable>> tables_;  // English first when it was added first

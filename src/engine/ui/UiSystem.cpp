@@ -33,7 +33,7 @@ void UiSystem::Render() {
 void UiSystem::FollowLanguage() {
   if (textsRevision_ == GetTexts().revision()) return;
   textsRevision_ = GetTexts().revision();
-  for (Component* text : GetWorld().ComponentsOf(types().Ensure<UiText>())) static_cast<UiText*>(text)->ShowKeyedText();
+  for (Component* text : GetWorld().ComponentsOf(types().Ensure<UiText>())) static_cast<UiText*>(text)->ShowInLanguage();
 }
 
 void UiSystem::HandlePointer() {

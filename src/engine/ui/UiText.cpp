@@ -5,13 +5,17 @@
 
 namespace platform::ui {
 
-void UiText::SetTextKey(std::string key) {
-  textKey = std::move(key);
-  ShowKeyedText();
+void UiText::SetTextKey(std::string key) { SetLocalText(LocalText::Key(std::move(key))); }
+
+void UiText::SetLocalText(LocalText value) {
+  local_ = std::move(value);
+  textKey = local_.key;
+  text = GetTexts().Render(local_);
 }
 
-void UiText::ShowKeyedText() {
-  if (!textKey.empty()) text = GetTexts().Get(textKey);
+void UiText::ShowInLanguage() {
+  local_.key = textKey;
+  if (!local_.empty()) text = GetTexts().Render(local_);
 }
 
 void UiText::OnTextKeyLoaded(LoadContext& context, int line) {
@@ -20,7 +24,7 @@ void UiText::OnTextKeyLoaded(LoadContext& context, int line) {
     text = textKey;
     return;
   }
-  ShowKeyedText();
+  ShowInLanguage();
 }
 
 }  // namespace platform::ui

@@ -1,10 +1,12 @@
 #pragma once
-// A line or block of text inside its object's UiRect. The text is the code's own (SetText) or the current
-// language's text for a key of the string tables (textKey), which follows a change of language. Either
+// A line or block of text inside its object's UiRect. The text is the code's own (SetText), the current
+// language's text for a key of the string tables (textKey), or a kept LocalText (numbers, filled-in
+// values); the last two are written again after every change of language. Either
 // way it never leaves its rectangle: it wraps between words when `wrap` is on, and a text that still
 // does not fit is drawn smaller, as far as minFontScale allows.
 #include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/data/Texts.h"
 
 #include <cstdint>
 #include <string>
@@ -34,15 +36,18 @@ public:
   /// The smallest share of fontSize a text is shrunk to so that it fits its rectangle; 1 never shrinks.
   float minFontScale = 0.5f;
 
-  /// Shows `value` as it is; the text no longer follows a key.
+  /// Shows `value` as it is; the text no longer follows the language.
   void SetText(std::string value) {
     text = std::move(value);
     textKey.clear();
+    local_ = {};
   }
   /// Shows the current language's text for `key`, now and after every change of language.
   void SetTextKey(std::string key);
-  /// Takes the current language's text for textKey (nothing without a key).
-  void ShowKeyedText();
+  /// Shows `value` in the current language, now and after every change of language.
+  void SetLocalText(LocalText value);
+  /// Writes the text again in the current language (nothing for a text of the code's own).
+  void ShowInLanguage();
   /// After textKey is read from scene data: a key no string table has is reported at its line.
   void OnTextKeyLoaded(LoadContext& context, int line);
 
@@ -58,6 +63,9 @@ public:
     float fittedSize = 0;  ///< the size the lines are drawn at
   };
   mutable Wrapped wrapped;
+
+private:
+  LocalText local_;  // its key is textKey's, which scene data may set alone
 };
 
 }  // namespace platform::ui

@@ -8,14 +8,20 @@
 namespace Velkaro {
 namespace {
 
-void Say(const platform::Ref<platform::ui::UiText>& text, std::string value) {
-  if (auto* shown = text.get()) shown->SetText(std::move(value));
+void Say(const platform::Ref<platform::ui::UiText>& text, platform::LocalText value) {
+  if (auto* shown = text.get()) shown->SetLocalText(std::move(value));
 }
 
-std::string PeriodName(const std::string& period) {
-  if (period == "daily") return "TODAY";
-  if (period == "weekly") return "THIS WEEK";
-  return "ALL TIME";
+void Say(const platform::Ref<platform::ui::UiText>& text, const char* key) { Say(text, platform::LocalText::Key(key)); }
+
+void Clear(const platform::Ref<platform::ui::UiText>& text) {
+  if (auto* shown = text.get()) shown->SetText("");
+}
+
+const char* PeriodKey(const std::string& period) {
+  if (period == "daily") return "boards.today";
+  if (period == "weekly") return "boards.week";
+  return "boards.allTime";
 }
 
 }  // namespace
@@ -23,6 +29,10 @@ std::string PeriodName(const std::string& period) {
 void BoardsScreen::OnEnabled() {
   if (auto* focus = platform::ui::UiFocus::Current(); focus && firstSelected) focus->Select(firstSelected);
   Read();
+}
+
+void BoardsScreen::OnDisabled() {
+  if (auto* focus = platform::ui::UiFocus::Current(); focus && returnFocus) focus->Select(returnFocus);
 }
 
 void BoardsScreen::ShowToday() {
@@ -45,24 +55,34 @@ void BoardsScreen::NextCar() {
   Read();
 }
 
-std::string BoardsScreen::CarName(int car) const {
-  if (car >= 0 && car < int(carNames.size())) return carNames[size_t(car)];
-  return car < 0 ? "ALL CARS" : "CAR " + std::to_string(car + 1);
+// The shop's names are the cars' own and stay as they are; the rest are texts by key.
+void BoardsScreen::AddCarName(platform::LocalText& text, const std::string& name, int car) const {
+  if (car >= 0 && car < int(carNames.size())) {
+    text.With(name, carNames[size_t(car)]);
+  } else if (car < 0) {
+    text.WithText(name, "boards.allCars");
+  } else {
+    text.WithText(name, platform::LocalText::Key("boards.car").WithInteger("number", car + 1));
+  }
 }
 
 void BoardsScreen::Read() {
   query_.limit = lines;
-  Say(titleText, PeriodName(query_.period) + " - " + CarName(query_.car));
-  Say(carText, CarName(query_.car));
-  Say(namesText, "");
-  Say(scoresText, "");
-  Say(playerText, "");
+  platform::LocalText title = platform::LocalText::Key("boards.title").WithText("period", PeriodKey(query_.period));
+  AddCarName(title, "car", query_.car);
+  Say(titleText, std::move(title));
+  platform::LocalText car = platform::LocalText::Pattern("{car}");
+  AddCarName(car, "car", query_.car);
+  Say(carText, std::move(car));
+  Clear(namesText);
+  Clear(scoresText);
+  Clear(playerText);
   BoardsClient client(BoardsClient::ConfiguredServer(), *platform::kits::Kits().device, BoardsDataFolder());
   if (!client.online()) {
-    Say(statusText, "Boards are off: no server address is set.");
+    Say(statusText, "boards.off");
     return;
   }
-  Say(statusText, "Loading...");
+  Say(statusText, "boards.loading");
   const int asked = ++asked_;
   platform::Ref<BoardsScreen> self(this);
   client.ReadBoard(query_, [self, asked](std::optional<BoardPage> page) {
@@ -72,22 +92,39 @@ void BoardsScreen::Read() {
 
 void BoardsScreen::Show(const std::optional<BoardPage>& page) {
   if (!page) {
-    Say(statusText, "The boards cannot be reached. Try again later.");
+    Say(statusText, "boards.unreachable");
     return;
   }
-  std::string names, scores;
-  for (const BoardEntry& entry : page->entries) {
-    names += std::to_string(entry.rank) + ".  " + entry.name;
-    if (query_.car < 0) names += "  (" + CarName(entry.car) + ")";
-    names += "\n";
-    scores += std::to_string(entry.score) + "\n";
+  // One line a run; each value has a name of its own line, so a change of language writes them again.
+  platform::LocalText names = platform::LocalText::Pattern("");
+  platform::LocalText scores = platform::LocalText::Pattern("");
+  for (size_t i = 0; i < page->entries.size(); ++i) {
+    const BoardEntry& entry = page->entries[i];
+    const std::string line = std::to_string(i);
+    names.pattern += "{rank" + line + "}.  {name" + line + "}";
+    names.WithInteger("rank" + line, entry.rank).With("name" + line, entry.name);
+    if (query_.car < 0) {
+      names.pattern += "  ({car" + line + "})";
+      AddCarName(names, "car" + line, entry.car);
+    }
+    names.pattern += "\n";
+    scores.pattern += "{score" + line + "}\n";
+    scores.WithInteger("score" + line, entry.score);
   }
-  Say(namesText, names);
-  Say(scoresText, scores);
-  Say(statusText, page->entries.empty() ? "No runs on this board yet. Be the first!" : "");
-  Say(playerText, page->player ? "YOUR BEST: #" + std::to_string(page->player->rank) + "  with " +
-                                     std::to_string(page->player->score)
-                               : "YOUR BEST: no run on this board yet");
+  Say(namesText, std::move(names));
+  Say(scoresText, std::move(scores));
+  if (page->entries.empty()) {
+    Say(statusText, "boards.empty");
+  } else {
+    Clear(statusText);
+  }
+  if (page->player) {
+    Say(playerText, platform::LocalText::Key("boards.playerBest")
+                        .WithInteger("rank", page->player->rank)
+                        .WithInteger("score", page->player->score));
+  } else {
+    Say(playerText, "boards.playerNone");
+  }
 }
 
 void BoardsScreen::Register() {
@@ -101,6 +138,7 @@ void BoardsScreen::Register() {
       .Field("carText", &BoardsScreen::carText)
       .Field("carNames", &BoardsScreen::carNames)
       .Field("firstSelected", &BoardsScreen::firstSelected)
+      .Field("returnFocus", &BoardsScreen::returnFocus)
       .Field("lines", &BoardsScreen::lines)
       .Op("ShowToday", &BoardsScreen::ShowToday)
       .Op("ShowWeek", &BoardsScreen::ShowWeek)

@@ -30,10 +30,13 @@ public:
   std::vector<std::string> carNames;
   /// Focused when the screen opens, for keys and gamepads.
   platform::ObjectRef firstSelected;
+  /// Focused again when the screen is left (the menu's button that opened it).
+  platform::ObjectRef returnFocus;
   /// Lines shown.
   int lines = 20;
 
   void OnEnabled() override;
+  void OnDisabled() override;
 
   void ShowToday();
   void ShowWeek();
@@ -46,7 +49,8 @@ public:
 private:
   void Read();
   void Show(const std::optional<BoardPage>& page);
-  std::string CarName(int car) const;
+  /// Fills "{name}" of `text` with the name of car `car` (-1: all cars).
+  void AddCarName(platform::LocalText& text, const std::string& name, int car) const;
 
   BoardQuery query_;
   int asked_ = 0;  // the number of the latest request: only its answer is shown

@@ -22,7 +22,7 @@ namespace {
 void SetChildText(const platform::Component& owner, platform::Transform& parent, const std::string& path, int value) {
   platform::SceneObject* child = parent.object().FindChild(path);
   auto* text = child ? child->Get<platform::ui::UiText>() : nullptr;
-  if (Required(owner, text != nullptr, "gameOverCanvas (a text at " + path + ")")) text->SetText(platform::GetTexts().Integer(value));
+  if (Required(owner, text != nullptr, "gameOverCanvas (a text at " + path + ")")) text->SetLocalText(platform::LocalText::OfInteger(value));
 }
 }  // namespace
 
@@ -56,7 +56,7 @@ void GameController::ShowGameOverScreen() {
   SetChildText(*this, screen, "Base/TextHighScore", highScore);
   // The line is optional: a game-over screen without it still ends the run.
   if (platform::SceneObject* line = screen.object().FindChild("Base/Banked")) {
-    if (auto* text = line->Get<platform::ui::UiText>()) text->SetText(platform::GetTexts().Format("gameover.banked", {{"coins", platform::GetTexts().Integer(score)}}));
+    if (auto* text = line->Get<platform::ui::UiText>()) text->SetLocalText(platform::LocalText::Key("gameover.banked").WithInteger("coins", score));
   }
   PlayGameOverSound();
   StartRoutine(showads());

@@ -24,7 +24,7 @@ void SetShown(const platform::TransformRef& target, bool shown) {
 void ShowNumber(const platform::TransformRef& target, int value) {
   platform::Transform* t = target.get();
   if (!t) return;
-  if (auto* text = t->object().Get<platform::ui::UiText>()) text->SetText(platform::GetTexts().Integer(value));
+  if (auto* text = t->object().Get<platform::ui::UiText>()) text->SetLocalText(platform::LocalText::OfInteger(value));
 }
 
 void PlayAnimation(const platform::TransformRef& target) {

@@ -16,15 +16,8 @@ using Velkaro::kBestScoreKey;
 using Velkaro::kMoneyKey;
 
 void MainMenuHandler::OnEnabled() {
-  ShowTotals();
-  languageListener_ = platform::GetTexts().OnChanged([this] { ShowTotals(); });
-}
-
-void MainMenuHandler::OnDisabled() { platform::GetTexts().RemoveOnChanged(languageListener_); }
-
-void MainMenuHandler::ShowTotals() {
-  if (auto* score = scoreText.get()) score->SetText(platform::GetTexts().Integer(platform::Prefs().GetInt(kBestScoreKey, 0)));
-  if (auto* coins = coinText.get()) coins->SetText(platform::GetTexts().Integer(platform::Prefs().GetInt(kMoneyKey, 0)));
+  if (auto* score = scoreText.get()) score->SetLocalText(platform::LocalText::OfInteger(platform::Prefs().GetInt(kBestScoreKey, 0)));
+  if (auto* coins = coinText.get()) coins->SetLocalText(platform::LocalText::OfInteger(platform::Prefs().GetInt(kMoneyKey, 0)));
 }
 
 void MainMenuHandler::OnFrame() {
@@ -51,7 +44,7 @@ platform::Routine MainMenuHandler::UpdateTextField(platform::Ref<platform::ui::U
     if (auto* source = particles->Get<platform::audio::SoundSource>()) source->PlayOnce(unlockEffect.shared());
   }
   co_await platform::WaitSeconds(1);
-  if (auto* text = field.get()) text->SetText(platform::GetTexts().Integer(tempMoney));
+  if (auto* text = field.get()) text->SetLocalText(platform::LocalText::OfInteger(tempMoney));
   co_await platform::WaitSeconds(1);
   if (platform::SceneObject* particles = _particles.get()) particles->SetActive(false);
 }

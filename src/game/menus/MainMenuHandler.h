@@ -30,9 +30,8 @@ public:
   /// The app's store page, opened by RateusClicked.
   std::string rateUsUrl;
 
-  /// Shows the best score and the balance, and again in the new language's numbers after a change.
+  /// Shows the best score and the balance (in the language's numbers, after a change too).
   void OnEnabled() override;
-  void OnDisabled() override;
   void OnFrame() override;
 
   /// Asks for a rewarded video with this menu as the one rewarded.
@@ -45,9 +44,4 @@ public:
   platform::Routine UpdateTextField(platform::Ref<platform::ui::UiText> field);
 
   static void Register();
-
-private:
-  void ShowTotals();
-
-  int languageListener_ = 0;
 };

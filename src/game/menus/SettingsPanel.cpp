@@ -1,5 +1,6 @@
 #include "game/menus/SettingsPanel.h"
 
+#include "app/Language.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -14,23 +15,38 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace Velkaro {
 namespace {
 
-void SetText(platform::SceneObject* row, const std::string& text) {
+void SetText(platform::SceneObject* row, platform::LocalText text) {
   platform::SceneObject* label = row ? row->FindChild("Text") : nullptr;
-  if (auto* t = label ? label->Get<platform::ui::UiText>() : nullptr) t->SetText(text);
+  if (auto* t = label ? label->Get<platform::ui::UiText>() : nullptr) t->SetLocalText(std::move(text));
 }
 
-std::string OnOff(const char* word, bool on) { return std::string(word) + (on ? ": ON" : ": OFF"); }
+platform::LocalText OnOff(const char* key, bool on) {
+  return platform::LocalText::Key(key).WithText("state", on ? "settings.on" : "settings.off");
+}
 
 // A bar shows its volume as its fill and in words.
-void ShowVolume(platform::ui::UiDragArea* bar, const char* word, float volume) {
+void ShowVolume(platform::ui::UiDragArea* bar, const char* key, float volume) {
   if (!bar) return;
   platform::SceneObject* fill = bar->object().FindChild("Fill");
   if (auto* image = fill ? fill->Get<platform::ui::UiImage>() : nullptr) image->SetFillAmount(volume);
-  SetText(&bar->object(), std::string(word) + " " + std::to_string(int(std::lround(volume * 100))) + "%");
+  SetText(&bar->object(), platform::LocalText::Key(key).WithInteger("percent", std::lround(volume * 100)));
+}
+
+// The language `step` places from the current one among those offered, round the end.
+std::string LanguageAfter(int step) {
+  const platform::Texts& texts = platform::GetTexts();
+  const std::vector<std::string> codes = texts.Languages();
+  if (codes.empty()) return texts.language();
+  const auto current = std::find(codes.begin(), codes.end(), texts.language());
+  // From a language not offered in the list (the pseudo-language) the first step lands on an end.
+  const int at = current == codes.end() ? (step > 0 ? -1 : 0) : int(current - codes.begin());
+  const int count = int(codes.size());
+  return codes[size_t(((at + step) % count + count) % count)];
 }
 
 // Steps land on whole steps, so ten presses from anywhere reach the end.
@@ -89,6 +105,15 @@ void SettingsPanel::TogglePadSide() {
   Show();
 }
 
+void SettingsPanel::NextLanguage() { ChooseLanguage(LanguageAfter(1)); }
+void SettingsPanel::PreviousLanguage() { ChooseLanguage(LanguageAfter(-1)); }
+
+// Every text on show follows at once, this screen's too; its own name is not a text by key.
+void SettingsPanel::ChooseLanguage(const std::string& code) {
+  platform::app::ChangeLanguage(code);
+  Show();
+}
+
 void SettingsPanel::Close() {
   if (platform::ui::UiFocus* focus = platform::ui::UiFocus::Current()) focus->Select(returnFocus);
   platform::GetWorld().Destroy(object());
@@ -100,15 +125,18 @@ void SettingsPanel::FlipSwitch(std::string_view key, int fallback) {
 }
 
 void SettingsPanel::Show() {
-  ShowVolume(musicBar.get(), "MUSIC", AudioControl::currentMusicVolume);
-  ShowVolume(soundBar.get(), "SOUND", AudioControl::currentSoundVolume);
+  ShowVolume(musicBar.get(), "settings.music", AudioControl::currentMusicVolume);
+  ShowVolume(soundBar.get(), "settings.sound", AudioControl::currentSoundVolume);
   platform::SceneObject* base = object().FindChild("Base");
   if (!base) return;
   const platform::PreferenceStore& prefs = platform::Prefs();
-  SetText(base->FindChild("Vibration"), OnOff("VIBRATION", prefs.GetInt(kVibrationKey, 1) == 1));
-  SetText(base->FindChild("BatterySaver"), OnOff("BATTERY SAVER", prefs.GetInt(kBatterySaverKey, 0) == 1));
-  SetText(base->FindChild("ReducedMotion"), OnOff("REDUCED MOTION", prefs.GetInt(kReducedMotionKey, 0) == 1));
-  SetText(base->FindChild("PadSide"), prefs.GetInt(kPadOnLeftKey, 0) == 1 ? "PAD: LEFT" : "PAD: RIGHT");
+  SetText(base->FindChild("Vibration"), OnOff("settings.vibration", prefs.GetInt(kVibrationKey, 1) == 1));
+  SetText(base->FindChild("BatterySaver"), OnOff("settings.batterySaver", prefs.GetInt(kBatterySaverKey, 0) == 1));
+  SetText(base->FindChild("ReducedMotion"), OnOff("settings.reducedMotion", prefs.GetInt(kReducedMotionKey, 0) == 1));
+  SetText(base->FindChild("PadSide"), platform::LocalText::Key(prefs.GetInt(kPadOnLeftKey, 0) == 1 ? "pause.padLeft" : "pause.padRight"));
+  const platform::Texts& texts = platform::GetTexts();
+  SetText(base->FindChild("Language"),
+          platform::LocalText::Key("settings.language").With("name", texts.LanguageName(texts.language())));
 }
 
 void SettingsPanel::Register() {
@@ -126,6 +154,8 @@ void SettingsPanel::Register() {
       .Op("ToggleBatterySaver", &SettingsPanel::ToggleBatterySaver)
       .Op("ToggleReducedMotion", &SettingsPanel::ToggleReducedMotion)
       .Op("TogglePadSide", &SettingsPanel::TogglePadSide)
+      .Op("NextLanguage", &SettingsPanel::NextLanguage)
+      .Op("PreviousLanguage", &SettingsPanel::PreviousLanguage)
       .Op("Close", &SettingsPanel::Close);
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// The settings screen: music and sound volumes (a bar to drag or tap and a step down and up), and
-// switches for vibration, the battery saver, reduced motion and the pad's side. It is a template copied
+// The settings screen: music and sound volumes (a bar to drag or tap and a step down and up), the
+// language (each by its own name, stepped through), and switches for vibration, the battery saver,
+// reduced motion and the pad's side. It is a template copied
 // over the screen that opens it (SettingsOpener) and gone when closed; every change is stored at once,
 // so it holds over a restart, and applies where the setting is read (PlayerSettings).
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/UiDragArea.h"
 
+#include <string>
 #include <string_view>
 
 namespace Velkaro {
@@ -30,6 +32,9 @@ public:
   void ToggleReducedMotion();
   /// Moves the pad to the other side: the run's pad at once when a run is on, else for the next one.
   void TogglePadSide();
+  /// The next or the previous of the languages offered, round the end: every text changes at once.
+  void NextLanguage();
+  void PreviousLanguage();
   /// Closes the screen; what it opened over takes the focus again.
   void Close();
 
@@ -39,6 +44,7 @@ private:
   void SetMusic(float volume);
   void SetSound(float volume);
   void FlipSwitch(std::string_view key, int fallback);
+  void ChooseLanguage(const std::string& code);
   void Show();
 
   int musicDrag_ = -1;

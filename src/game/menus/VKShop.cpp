@@ -60,7 +60,7 @@ void VKShop::OnStarted() {
   if (auto* prev = buttonPrevItem.get()) prev->clicked.Add([self] { if (self) self->ChangeItem(-1); });
   if (auto* select = buttonSelectItem.get()) select->clicked.Add([self] { if (self) self->StartRoutine("SelectItem"); });
   if (auto* best = highSoreText.get()) {
-    best->SetText(platform::GetTexts().Integer(platform::Prefs().GetInt(kBestScoreKey, 0)));
+    best->SetLocalText(platform::LocalText::OfInteger(platform::Prefs().GetInt(kBestScoreKey, 0)));
   }
 }
 
@@ -115,11 +115,11 @@ void VKShop::ChangeItem(int changeValue) {
     item.lockState = platform::Prefs().GetInt(CarLockKey(copy), item.lockState);
   }
   if (item.lockState == 1) {
-    ShowPrice("PLAY!", priceColor);
+    ShowPrice(platform::LocalText::Pattern("PLAY!"), priceColor);
     platform::Prefs().SetInt(currentPlayerprefs, currentItem);
   } else {
     // A car out of reach says so by its look alone; pressing buy stays silent.
-    ShowPrice(platform::GetTexts().Integer(item.price) + moneySign, moneyLeft >= item.price ? priceColor : unaffordablePriceColor);
+    ShowPrice(Coins(item.price), moneyLeft >= item.price ? priceColor : unaffordablePriceColor);
   }
 }
 
@@ -148,17 +148,21 @@ platform::Routine VKShop::SelectItem() {
   }
 }
 
-void VKShop::ShowPrice(const std::string& text, const platform::Color& colour) {
+void VKShop::ShowPrice(platform::LocalText text, const platform::Color& colour) {
   platform::ui::UiText* price = priceText.get();
   if (!price) return;
-  price->SetText(text);
+  price->SetLocalText(std::move(text));
   price->color = colour;
+}
+
+platform::LocalText VKShop::Coins(int amount) const {
+  return platform::LocalText::Pattern("{coins}" + moneySign).WithInteger("coins", amount);
 }
 
 void VKShop::ShowMoney() {
   platform::Transform* holder = moneyText.get();
   if (!holder) return;
-  if (auto* text = holder->object().Get<platform::ui::UiText>()) text->SetText(platform::GetTexts().Integer(moneyLeft) + moneySign);
+  if (auto* text = holder->object().Get<platform::ui::UiText>()) text->SetLocalText(Coins(moneyLeft));
 }
 
 void VKShop::ComputeScales() {
@@ -177,11 +181,10 @@ void VKShop::ShowStats(const Car& car) {
   SetBar("RotateSpeed", car.rotateSpeed / rotateSpeedMax);
   SetBar("Health", car.health / healthMax);
   SetBar("Damage", float(car.damage) / damageMax);
-  const platform::Texts& texts = platform::GetTexts();
-  SetNumber("Speed", texts.Number(StatText(car.speed)));
-  SetNumber("RotateSpeed", texts.Number(StatText(car.rotateSpeed)));
-  SetNumber("Health", texts.Number(StatText(car.health)));
-  SetNumber("Damage", texts.Integer(car.damage));
+  SetNumber("Speed", platform::LocalText::OfNumber(StatText(car.speed)));
+  SetNumber("RotateSpeed", platform::LocalText::OfNumber(StatText(car.rotateSpeed)));
+  SetNumber("Health", platform::LocalText::OfNumber(StatText(car.health)));
+  SetNumber("Damage", platform::LocalText::OfInteger(car.damage));
 }
 
 // The "Full" marker only says the bar is shown; the filled image sits on the stat's own object.
@@ -191,10 +194,10 @@ void VKShop::SetBar(const std::string& stat, float fill) {
   if (auto* bar = marker->parent()->Get<platform::ui::UiImage>()) bar->SetFillAmount(fill);
 }
 
-void VKShop::SetNumber(const std::string& stat, const std::string& text) {
+void VKShop::SetNumber(const std::string& stat, platform::LocalText text) {
   SceneObject* holder = object().FindChild("Base/Stats/" + stat + "/Text");
   if (!holder) return;
-  if (auto* number = holder->Get<platform::ui::UiText>()) number->SetText(text);
+  if (auto* number = holder->Get<platform::ui::UiText>()) number->SetLocalText(std::move(text));
 }
 
 void VKShop::Register() {

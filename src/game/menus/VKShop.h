@@ -90,11 +90,13 @@ public:
 
 private:
   void ShowMoney();
-  void ShowPrice(const std::string& text, const platform::Color& colour);
+  /// An amount with the shop's money sign, grouped the language's way.
+  platform::LocalText Coins(int amount) const;
+  void ShowPrice(platform::LocalText text, const platform::Color& colour);
   void ComputeScales();
   void ShowStats(const Car& car);
   void SetBar(const std::string& stat, float fill);
-  void SetNumber(const std::string& stat, const std::string& text);
+  void SetNumber(const std::string& stat, platform::LocalText text);
 };
 
 }  // namespace Velkaro

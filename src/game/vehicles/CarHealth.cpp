@@ -82,7 +82,7 @@ void Car::ShowPlayerHealth() {
     if (auto* image = full->Get<platform::ui::UiImage>()) image->SetFillAmount(HealthFraction());
   }
   if (SceneObject* text = panel.FindChild("Text")) {
-    if (auto* label = text->Get<platform::ui::UiText>()) label->SetText(platform::GetTexts().Number(DecimalText(health)));
+    if (auto* label = text->Get<platform::ui::UiText>()) label->SetLocalText(platform::LocalText::OfNumber(DecimalText(health)));
   }
   if (auto* animation = panel.Get<platform::anim::Animation>()) animation->Play();
 }

@@ -1,6 +1,7 @@
 // String tables and the texts drawn from them: bad tables refused with file and line, numbers in each
-// language's marks, a missing text shown in English or as its key and said once, the system's language
-// matched, and the pseudo-language made longer without breaking what code fills in.
+// language's marks, a missing text shown in English or as its key and said once, kept texts written again
+// from their values, the system's language matched, and the pseudo-language made longer without breaking
+// what code fills in.
 #include "engine/data/Texts.h"
 
 #include "support/EngineTest.h"
@@ -121,6 +122,31 @@ TEST_F(TextsTest, FormattedTextsFillEveryMarkAndWriteNumbersInTheLanguage) {
   EXPECT_EQ(texts->Number("2.5"), "2,5");
   // A value holding its own mark is not filled again.
   EXPECT_EQ(texts->Format("run.banked", {{"coins", "{coins}"}}), "{coins} Münzen");
+}
+
+TEST_F(TextsTest, AKeptTextIsWrittenAgainInEachLanguageFromTheSameValues) {
+  std::unique_ptr<Texts> texts = TwoLanguages();
+  const LocalText banked = LocalText::Key("run.banked").WithInteger("coins", 12345);
+  const LocalText price = LocalText::Pattern("{n}$").WithInteger("n", 2500);
+  // A player's name holding a mark, and a mark nothing fills, stay as they are.
+  const LocalText line = LocalText::Pattern("{who} {rank} {nothing}").With("who", "{rank}").WithInteger("rank", 1000);
+  const LocalText nested = LocalText::Pattern("{a}: {b}").WithText("a", "menu.play").WithText("b", banked);
+  const struct {
+    const char* language;
+    std::string banked, price, line, nested;
+  } cases[] = {
+      {"en", "+12345 coins banked, 12345 in all", "2500$", "{rank} 1000 {nothing}", "PLAY: +12345 coins banked, 12345 in all"},
+      {"de", "12.345 Münzen", "2.500$", "{rank} 1.000 {nothing}", "SPIELEN: 12.345 Münzen"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(texts->SetLanguage(c.language));
+    EXPECT_EQ(texts->Render(banked), c.banked);
+    EXPECT_EQ(texts->Render(price), c.price);
+    EXPECT_EQ(texts->Render(line), c.line);
+    EXPECT_EQ(texts->Render(nested), c.nested);
+    EXPECT_EQ(texts->Render(LocalText::OfNumber("-1234.5")), c.language == std::string("de") ? "-1.234,5" : "-1234.5");
+  }
+  EXPECT_EQ(texts->Render(LocalText::Pattern("{open")), "{open");
 }
 
 TEST_F(TextsTest, TheSystemsFirstOfferedLanguageIsChosen) {

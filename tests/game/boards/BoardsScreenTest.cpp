@@ -1,8 +1,10 @@
 // The BOARDS screen of the shipped main menu, over a recording device: what it asks the server for as
-// the player picks boards, and what the player reads from the answers.
+// the player picks boards, and what the player reads from the answers, in the player's language.
 #include "support/ShippedGameTest.h"
 
+#include "app/Language.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -71,6 +73,42 @@ TEST_F(BoardsScreenTest, AnUnreachableServerIsSaid) {
   Frames(1);
   EXPECT_EQ(Text("CanvasBoards/Board/Status"), "The boards cannot be reached. Try again later.");
   EXPECT_EQ(Text("CanvasBoards/Board/Names"), "");
+}
+
+// With the interface system, which brings shown texts into a new language.
+class BoardsLanguageTest : public BoardsScreenTest {
+protected:
+  BoardsLanguageTest() { engine().AddSystem(&ui_); }
+  ~BoardsLanguageTest() override { engine().RemoveSystem(&ui_); }
+
+  platform::ui::UiSystem ui_{{nullptr, VELKARO_ASSETS_DIR}};
+};
+
+TEST_F(BoardsLanguageTest, AnAnswerReadsInTheLanguageAndFollowsAChangeWithItsNumbers) {
+  platform::Prefs().SetString("BoardsServer", kServer);
+  platform::GetTexts().SetLanguage("de");
+  OpenBoards();
+  EXPECT_EQ(Text("CanvasBoards/Title"), "GESAMT - ALLE AUTOS");
+  EXPECT_EQ(Text("CanvasBoards/Board/Status"), "Lädt...");
+  EXPECT_EQ(Text("CanvasBoards/Back/Text"), "ZURÜCK");
+  // A name that looks like a mark is shown as the player typed it.
+  device_.Respond(0, Answer(R"({"entries": [
+      {"rank": 1, "name": "{score0}", "score": 12500, "car": 1, "date": ""},
+      {"rank": 2, "name": "Bo_2", "score": 1080, "car": 9, "date": ""}],
+    "player": {"rank": 2, "name": "Bo_2", "score": 1080, "car": 9, "date": ""}})"));
+  Frames(1);
+  EXPECT_EQ(Text("CanvasBoards/Board/Names"), "1.  {score0}  (Roadrunner)\n2.  Bo_2  (AUTO 10)\n");
+  EXPECT_EQ(Text("CanvasBoards/Board/Scores"), "12.500\n1.080\n");
+  EXPECT_EQ(Text("CanvasBoards/Player"), "DEIN REKORD: Platz 2 mit 1.080");
+
+  ASSERT_TRUE(platform::app::ChangeLanguage("ru"));
+  Frames(1);
+  EXPECT_EQ(Text("CanvasBoards/Title"), "ЗА ВСЁ ВРЕМЯ - ВСЕ МАШИНЫ");
+  EXPECT_EQ(Text("CanvasBoards/Board/Names"), "1.  {score0}  (Roadrunner)\n2.  Bo_2  (МАШИНА 10)\n");
+  EXPECT_EQ(Text("CanvasBoards/Board/Scores"), "12\u00a0500\n1080\n");
+  EXPECT_EQ(Text("CanvasBoards/Player"), "ТВОЙ РЕКОРД: №2 — 1080");
+  EXPECT_EQ(Text("CanvasBoards/Car/Text"), "ВСЕ МАШИНЫ");
+  EXPECT_EQ(Text("CanvasMenu/Center/Boards/Text"), "РЕЙТИНГИ");
 }
 
 }  // namespace

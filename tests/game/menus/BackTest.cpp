@@ -3,6 +3,7 @@
 #include "support/ShippedGameTest.h"
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -50,6 +51,10 @@ TEST_F(BackTest, TheBoardsGoBackToTheMainMenu) {
     Back(back);
     EXPECT_FALSE(Shown("CanvasBoards")) << back;
     EXPECT_TRUE(Shown("CanvasMenu/Center/Play")) << back;
+    platform::ui::UiFocus* focus = platform::ui::UiFocus::Current();
+    platform::ui::UiButton* focused = focus ? focus->Focused(ui_.windowSize()) : nullptr;
+    ASSERT_NE(focused, nullptr) << back << ": the arrows go on from the button that opened the boards";
+    EXPECT_EQ(focused->object().path(), "CanvasMenu/Center/Boards") << back;
   }
 }
 

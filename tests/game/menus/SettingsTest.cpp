@@ -3,6 +3,7 @@
 #include "support/ShippedGameTest.h"
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/UiFocus.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/CameraLean.h"
 #include "game/flow/GameController.h"
@@ -22,6 +23,11 @@ protected:
   std::string Label(const std::string& row) { return Text(std::string(kPanel) + "/Base/" + row + "/Text"); }
   bool TapRow(const std::string& row) { return Tap(std::string(kPanel) + "/Base/" + row); }
   bool PanelOpen() { return world().FindPath(kPanel) != nullptr; }
+  std::string Focused() {
+    platform::ui::UiFocus* focus = platform::ui::UiFocus::Current();
+    platform::ui::UiButton* button = focus ? focus->Focused(ui_.windowSize()) : nullptr;
+    return button ? button->object().path() : "nothing";
+  }
 
   platform::ui::UiSystem ui_{{nullptr, VELKARO_ASSETS_DIR}};
 
@@ -85,6 +91,58 @@ TEST_F(SettingsTest, OpenedFromThePauseItMovesTheRunsPadAndBackReturnsToThePause
   Frames(3);
   EXPECT_FALSE(PanelOpen());
   EXPECT_TRUE(world().FindPath("CanvasPause")->activeInHierarchy()) << "Back closes the settings, not the pause";
+}
+
+TEST_F(SettingsTest, TheLanguageRowStepsThroughEveryLanguageByItsOwnNameAndTheMenuFollowsAtOnce) {
+  Launch("StartMenu");
+  Seconds(2);
+  ASSERT_TRUE(Tap("CanvasMenu/Settings"));
+  Frames(2);
+  EXPECT_EQ(Label("Language"), "LANGUAGE: English");
+  const struct {
+    const char* code;
+    const char* row;
+    const char* title;
+    const char* play;  // the menu under the screen
+  } steps[] = {
+      {"de", "SPRACHE: Deutsch", "EINSTELLUNGEN", "SPIELEN"},
+      {"es", "IDIOMA: Español", "AJUSTES", "JUGAR"},
+      {"fr", "LANGUE\u00a0: Français", "RÉGLAGES", "JOUER"},
+      {"pl", "JĘZYK: Polski", "USTAWIENIA", "GRAJ"},
+      {"ru", "ЯЗЫК: Русский", "НАСТРОЙКИ", "ИГРАТЬ"},
+      {"en", "LANGUAGE: English", "SETTINGS", "PLAY"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.code);
+    ASSERT_TRUE(TapRow("LanguageNext"));
+    EXPECT_EQ(Label("Language"), step.row);
+    EXPECT_EQ(Text(std::string(kPanel) + "/Base/Title"), step.title);
+    EXPECT_EQ(Text("CanvasMenu/Center/Play/Text"), step.play);
+    EXPECT_EQ(platform::Prefs().GetString("VelkaroLanguage"), step.code);
+  }
+  ASSERT_TRUE(TapRow("LanguagePrev"));
+  EXPECT_EQ(Label("Language"), "ЯЗЫК: Русский") << "back round the start";
+  ASSERT_TRUE(TapRow("Language"));
+  EXPECT_EQ(Label("Language"), "LANGUAGE: English") << "the name itself steps on";
+  EXPECT_EQ(Label("Vibration"), "VIBRATION: ON");
+  EXPECT_EQ(StoredPreferences()->GetString("VelkaroLanguage"), "en");
+  EXPECT_TRUE(Problems().empty()) << Problems().front();
+}
+
+TEST_F(SettingsTest, KeysAndAGamepadReachTheLanguageRow) {
+  Launch("StartMenu");
+  Seconds(2);
+  ASSERT_TRUE(Tap("CanvasMenu/Settings"));
+  Frames(2);
+  PlayScript("1 key Left\n+2 key Down\n+2 key Down\n");
+  ASSERT_EQ(Focused(), std::string(kPanel) + "/Base/LanguageNext");
+  PlayScript("1 key Space\n");
+  Frames(1);
+  EXPECT_EQ(Label("Language"), "SPRACHE: Deutsch");
+  PlayScript("1 key Left\n+2 tap Submit\n");  // a gamepad's A
+  Frames(1);
+  EXPECT_EQ(Focused(), std::string(kPanel) + "/Base/Language");
+  EXPECT_EQ(Label("Language"), "IDIOMA: Español");
 }
 
 TEST_F(SettingsTest, VibrationBuzzesOnHitsUnlessSwitchedOff) {
