@@ -6,6 +6,7 @@
 #include "support/ShippedGameTest.h"
 
 #include "engine/data/Texts.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/UiButton.h"
 #include "engine/ui/UiDraw.h"
 #include "engine/ui/UiDragArea.h"
@@ -199,6 +200,20 @@ TEST_P(ScreenLayoutTest, MenuBoardsSettingsConsentAndPrivacyOptionsFitEveryShape
   ASSERT_TRUE(Tap("CanvasMenu/Center/Boards"));
   Seconds(1);
   ExpectLaidOut("boards");
+  // A full board of all cars, with the longest names a board takes, and the player's own line.
+  platform::Prefs().SetString("BoardsServer", "http://127.0.0.1:5/");
+  ASSERT_TRUE(Tap("CanvasBoards/Week"));
+  std::string entries;
+  for (int rank = 1; rank <= 20; ++rank) {
+    entries += std::string(rank > 1 ? "," : "") + R"({"rank": )" + std::to_string(rank) +
+               R"(, "name": "WWWWWWWWWWWWWWWW", "score": )" + std::to_string(1000000 - rank) + R"(, "car": 5, "date": ""})";
+  }
+  device_.Respond(device_.downloads.size() - 1,
+                  {.ok = true, .httpStatus = 200, .body = R"({"entries": [)" + entries +
+                   R"(], "player": {"rank": 20, "name": "WWWWWWWWWWWWWWWW", "score": 999980, "car": 5, "date": ""}})", .error = ""});
+  Frames(2);
+  ASSERT_FALSE(Text("CanvasBoards/Player").empty());
+  ExpectLaidOut("a full board");
   Launch("StartMenu");
   Seconds(2);
   ASSERT_TRUE(Tap("CanvasMenu/Settings"));
@@ -222,6 +237,11 @@ TEST_P(ScreenLayoutTest, ShopRunPauseAndGameOverFitEveryShape) {
   ASSERT_TRUE(Tap("CanvasGame/PauseButton"));
   Frames(30);
   ExpectLaidOut("pause");
+  ASSERT_TRUE(Tap("CanvasPause/Base/Settings"));
+  Frames(2);
+  ExpectLaidOut("settings over the pause");
+  ASSERT_TRUE(Tap("SettingsScreen/Base/Close"));
+  Frames(2);
   ASSERT_TRUE(Tap("CanvasPause/Base/Resume"));
   Seconds(1);
   Velkaro::Car* car = world().FindByTag("Player")->Get<Velkaro::Car>();
