@@ -48,6 +48,8 @@ public:
   void SetLocalText(LocalText value);
   /// Writes the text again in the current language (nothing for a text of the code's own).
   void ShowInLanguage();
+  /// A copy of a template made after a change of language takes the new one.
+  void OnCreated() override { ShowInLanguage(); }
   /// After textKey is read from scene data: a key no string table has is reported at its line.
   void OnTextKeyLoaded(LoadContext& context, int line);
 

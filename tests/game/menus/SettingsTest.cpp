@@ -127,6 +127,15 @@ TEST_F(SettingsTest, TheLanguageRowStepsThroughEveryLanguageByItsOwnNameAndTheMe
   EXPECT_EQ(Label("Vibration"), "VIBRATION: ON");
   EXPECT_EQ(StoredPreferences()->GetString("VelkaroLanguage"), "en");
   EXPECT_TRUE(Problems().empty()) << Problems().front();
+
+  // Opened again after a change, the screen is a fresh copy: in the language chosen, not the one it was made in.
+  ASSERT_TRUE(TapRow("LanguageNext"));
+  ASSERT_TRUE(TapRow("Close"));
+  Frames(2);
+  ASSERT_TRUE(Tap("CanvasMenu/Settings"));
+  Frames(2);
+  EXPECT_EQ(Text(std::string(kPanel) + "/Base/Title"), "EINSTELLUNGEN");
+  EXPECT_EQ(Text(std::string(kPanel) + "/Base/Close/Text"), "FERTIG");
 }
 
 TEST_F(SettingsTest, KeysAndAGamepadReachTheLanguageRow) {
