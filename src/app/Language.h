@@ -1,8 +1,8 @@
 #pragma once
 // Which language the texts are in. At launch: the command line's, else the one the player chose before
 // (stored), else the first the system asks for that the game offers, else English. A settings screen
-// changes it with ChangeLanguage while the game runs: texts shown by key follow at the next frame, and
-// code that builds texts hears of it through Texts::OnChanged.
+// changes it with ChangeLanguage while the game runs: every UiText by key or kept LocalText is written
+// again before that frame is drawn, and anything else hears of it through Texts::OnChanged.
 #include <filesystem>
 #include <optional>
 #include <string>

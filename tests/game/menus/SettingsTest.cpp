@@ -138,6 +138,20 @@ TEST_F(SettingsTest, TheLanguageRowStepsThroughEveryLanguageByItsOwnNameAndTheMe
   EXPECT_EQ(Text(std::string(kPanel) + "/Base/Close/Text"), "FERTIG");
 }
 
+TEST_F(SettingsTest, FromThePseudoLanguageTheRowStepsOntoAnEndOfTheList) {
+  platform::GetTexts().SetLanguage("pseudo");
+  Launch("StartMenu");
+  Seconds(2);
+  ASSERT_TRUE(Tap("CanvasMenu/Settings"));
+  Frames(2);
+  EXPECT_NE(Label("Language").find("Pséüdö"), std::string::npos) << Label("Language");
+  ASSERT_TRUE(TapRow("LanguageNext"));
+  EXPECT_EQ(Label("Language"), "LANGUAGE: English");
+  platform::GetTexts().SetLanguage("pseudo");
+  ASSERT_TRUE(TapRow("LanguagePrev"));
+  EXPECT_EQ(Label("Language"), "ЯЗЫК: Русский");
+}
+
 TEST_F(SettingsTest, KeysAndAGamepadReachTheLanguageRow) {
   Launch("StartMenu");
   Seconds(2);
