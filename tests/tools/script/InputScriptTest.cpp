@@ -40,6 +40,10 @@ TEST(InputScriptParse, BadLinesNameFileLineAndProblem) {
       {"9 quit\n+18446744073709551615 quit", "s.txt:2: frame +18446744073709551615 lies past frame 20736000"},
       {"20736000 quit\n+1 quit", "s.txt:2: frame +1 lies past frame 20736000"},
       {"7", "s.txt:1: a frame number needs a command after it"},
+      {"5 touch 0 Pad 0.5 0.5", "s.txt:1: a finger is a number from 1 to 10, not `0`"},
+      {"5 lift 11", "s.txt:1: a finger is a number from 1 to 10, not `11`"},
+      {"5 touch 1 Pad 0.5", "s.txt:1: `touch` takes 4 argument(s)"},
+      {"5 touch 1 Pad nan 0.5", "s.txt:1: touch takes a finger, a path and two numbers in [-1000, 1000]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
