@@ -450,6 +450,70 @@ def steer(page, shot):
     page.check(turn(before, after) < -10, f"the gamepad's stick to the left turned the car from {before:.1f} to {after:.1f}")
 
 
+def fingers_and_back(page):
+    """A finger resting on the road leaves the pad to another, which steers right; a third finger's tap on II
+    pauses while the pad is held; the browser's back resumes and then pauses again, as Escape does."""
+    ratio = page.pixel_ratio()
+
+    def fingers(kind, *points):
+        page.call("Input.dispatchTouchEvent", type=kind,
+                  touchPoints=[{"x": x / ratio, "y": y / ratio, "id": i} for i, (x, y) in points])
+
+    start = page.screen()
+    pad, player = widget(start, PAD)["rect"], start["player"]
+    x, y = centre(pad)
+    rest = (start["window"][0] * 0.5, start["window"][1] * 0.3)
+    fingers("touchStart", (1, rest))
+    fingers("touchStart", (1, rest), (2, (x, y)))
+    for step in range(1, 6):
+        fingers("touchMove", (1, rest), (2, (x + step * pad[2] * 0.09, y)))
+        time.sleep(0.03)
+    time.sleep(0.5)
+    held = page.screen()
+    moved = held["player"]["position"][0] - player["position"][0]
+    page.check(turn(player["yaw"], held["player"]["yaw"]) > 10 and moved > 0.3,
+               f"with a finger resting, dragging the pad right moved the car {moved:.2f}")
+    pause = centre(widget(held, PAUSE)["rect"])
+    thumb = (x + 5 * pad[2] * 0.09, y)
+    fingers("touchStart", (1, rest), (2, thumb), (3, pause))
+    time.sleep(0.05)
+    fingers("touchEnd", (1, rest), (2, thumb))
+    paused = page.wait_for("the run paused by a second finger", lambda s: s.get("timeScale") == 0, 3)
+    page.check(paused is not None and widget(paused, PAUSE_MENU) is not None, "a tap on II while the pad was held did not pause")
+    fingers("touchEnd")
+    time.sleep(1)
+    close_full_screen_ad(page)
+
+    page.evaluate("history.back(); 0")
+    page.check(page.wait_for("the run resumed by back", lambda s: s.get("timeScale", 0) > 0, 3) is not None,
+               "the browser's back did not resume the paused run")
+    page.evaluate("history.back(); 0")
+    again = page.wait_for("the run paused by back", lambda s: s.get("timeScale") == 0, 3)
+    page.check(again is not None and widget(again, PAUSE_MENU) is not None, "the browser's back did not pause the run")
+    page.check(page.evaluate("!!(history.state && history.state.velkaroGame)"), "after a back in a run the page may leave")
+    time.sleep(1)
+    close_full_screen_ad(page)
+
+
+def back_in_menus(page):
+    """Back on the settings screen goes back to the menu; back in the menu keeps the page, but the next one leaves."""
+    if not page.tap_path(SETTINGS):
+        return
+    music = SETTINGS_SCREEN + "MusicBar/Text"
+    page.wait_for("the settings screen", lambda s: text_of(s, music) is not None)
+    page.evaluate("history.back(); 0")
+    menu = page.wait_for("the menu after back", lambda s: text_of(s, music) is None and widget(s, MENU_PLAY))
+    page.check(menu is not None, "the browser's back did not close the settings screen")
+    page.check(page.evaluate("!!(history.state && history.state.velkaroGame)"), "a back in a screen let the page leave")
+    frame = page.screen()["frame"]
+    page.evaluate("history.back(); 0")
+    time.sleep(1)
+    page.check(page.screen() is not None and page.screen()["frame"] > frame, "a back in the menu left the game")
+    page.check(page.evaluate("!(history.state && history.state.velkaroGame)"),
+               "after a back in the menu, the next back would not leave the page")
+    close_full_screen_ad(page)
+
+
 def turn(before, after):
     """Degrees from one yaw to the next the short way round (positive: to the right)."""
     return (after - before + 180) % 360 - 180
@@ -709,9 +773,11 @@ def main():
             sound_is_playing(page)
             hidden_page_is_silent(page)
             steer(page, args.shot)
+            fingers_and_back(page)
             lose_and_restore_context(page)
             reload_keeps(page, menu_with_coins_saved(page, kept))
             settings_survive_reload(page)
+            back_in_menus(page)
             notch_keeps_widgets_clear(page)
             purchase_survives_reload(page, fixture)
             second_tab_waits(page)

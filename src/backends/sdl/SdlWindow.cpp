@@ -193,6 +193,8 @@ float Window::DisplayDpi() const {
   return dpi;
 }
 
+void Window::LetNextBackLeave() {}
+
 void Window::ToggleFullscreen() {
   SDL_SetWindowFullscreen(impl_->window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }

@@ -41,6 +41,10 @@ public:
   /// Buzzes the device in the player's hand for `seconds` at `strength` (0 to 1): the phone vibrates,
   /// gamepads rumble; nothing where neither can. A later buzz replaces one under way.
   virtual void Vibrate(float seconds, float strength) = 0;
+  /// The screen has nowhere further back to go: the platform's next back may leave the program (a
+  /// browser's leaves the page). Taps and the game's own screens take it back. Nothing where the
+  /// platform has no back.
+  virtual void LetNextBackLeave() {}
 };
 
 }  // namespace platform::kits

@@ -50,6 +50,9 @@ public:
   void SetRenderScale(float scale);
   /// Vibrates the phone, or rumbles every open gamepad, for `seconds` at `strength` (0 to 1).
   void Vibrate(float seconds, float strength);
+  /// The platform's next back leaves the program (the browser's leaves the page) unless a tap comes
+  /// first; a desktop window has no such back.
+  void LetNextBackLeave();
   /// Switches between windowed and desktop full screen.
   void ToggleFullscreen();
   bool Fullscreen() const;

@@ -23,6 +23,7 @@ public:
   /// As Download, and keeps the body in `postedBodies`.
   void Post(const std::string& url, std::string jsonBody, DownloadCallback onDone) override;
   void Vibrate(float seconds, float strength) override { buzzes.push_back({seconds, strength}); }
+  void LetNextBackLeave() override { ++backsLetLeave; }
 
   /// Posts `result` to the callback of the waiting download `index` and removes it from the list.
   void Respond(size_t index, const DownloadResult& result);
@@ -45,6 +46,7 @@ public:
     float seconds, strength;
   };
   std::vector<Buzz> buzzes;                  // every Vibrate call
+  int backsLetLeave = 0;                     // LetNextBackLeave calls
 };
 
 }  // namespace platform::kits
