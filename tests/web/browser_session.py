@@ -8,7 +8,10 @@ on a phone would use it: every tap and drag is a real touch event at the place t
    start a run; the page reported hidden suspends the sound and shown again resumes it;
 2. the run: a finger drags the touch pad (bottom right) to the right and the car turns right, the knob
    follows; a gamepad's stick to the left turns it back; the screenshot shows the car's paint where the
-   screen dump puts it, and ground;
+   screen dump puts it, and ground; with a finger resting on the road the pad still steers right, a
+   third finger's tap on II pauses while the pad is held, and the browser's back resumes the run and then
+   pauses it again; (later, in the menu) back closes the settings screen, and back in the menu keeps the
+   page but lets the next back leave;
 3. the WebGL context is lost and restored: the run pauses (without an ad) and draws again under its
    pause menu;
 4. reload: the answer, the coins and the car are still there; with 5,000 coins stored, a car bought in the
@@ -456,6 +459,8 @@ def fingers_and_back(page):
     ratio = page.pixel_ratio()
 
     def fingers(kind, *points):
+        """The fingers on the screen after this event: DevTools presses those it has not seen and moves the
+        others; touchEnd lifts them all, one touchend each in the order of their ids."""
         page.call("Input.dispatchTouchEvent", type=kind,
                   touchPoints=[{"x": x / ratio, "y": y / ratio, "id": i} for i, (x, y) in points])
 
@@ -470,17 +475,18 @@ def fingers_and_back(page):
         time.sleep(0.03)
     time.sleep(0.5)
     held = page.screen()
-    moved = held["player"]["position"][0] - player["position"][0]
-    page.check(turn(player["yaw"], held["player"]["yaw"]) > 10 and moved > 0.3,
-               f"with a finger resting, dragging the pad right moved the car {moved:.2f}")
+    turned, knob_x = turn(player["yaw"], held["player"]["yaw"]), centre(widget(held, KNOB)["rect"])[0]
+    page.check(turned > 10 and knob_x > x + pad[2] * 0.3,
+               f"with a finger resting, dragging the pad right turned the car {turned:.1f} degrees, knob at {knob_x:.0f}")
     pause = centre(widget(held, PAUSE)["rect"])
     thumb = (x + 5 * pad[2] * 0.09, y)
-    fingers("touchStart", (1, rest), (2, thumb), (3, pause))
+    # The finger on II has the lowest id, so it lifts first; the game runs a frame inside each release, so
+    # that one sees the other two still down.
+    fingers("touchStart", (0, pause), (1, rest), (2, thumb))
     time.sleep(0.05)
-    fingers("touchEnd", (1, rest), (2, thumb))
+    fingers("touchEnd")
     paused = page.wait_for("the run paused by a second finger", lambda s: s.get("timeScale") == 0, 3)
     page.check(paused is not None and widget(paused, PAUSE_MENU) is not None, "a tap on II while the pad was held did not pause")
-    fingers("touchEnd")
     time.sleep(1)
     close_full_screen_ad(page)
 
@@ -793,7 +799,8 @@ def main():
         print("FAIL " + failure)
     if not page.failures:
         print(f"ok the browser session ({args.size}, {time.time() - started:.0f} s): consent, link, menu, shop, "
-              "a run steered by finger and gamepad with sound (silent while hidden), context paused and restored, a second "
+              "a run steered by finger and gamepad with sound (silent while hidden), a resting finger, two fingers "
+              "pausing, back resuming and pausing, back in the menus, context paused and restored, a second "
               "tab refused, store and settings kept over reloads, notch insets kept clear, offline start, no console errors")
     return 1 if page.failures else 0
 

@@ -156,7 +156,8 @@ class TwoFingersTest : public WindowControlsTest {};
 
 INSTANTIATE_TEST_SUITE_P(Pad, TwoFingersTest, ::testing::Values(kDevices[0]), velkaro_test::CaseName<Device>);
 
-// A thumb steering on the pad and the other tapping II: the run pauses, and the pause menu shows.
+// A thumb steering on the pad and the other tapping II: the run pauses, and the pause menu shows; its
+// way back is RESUME.
 TEST_P(TwoFingersTest, ASecondFingersTapOnPausePausesWhileThePadIsHeld) {
   Finger(SDL_FINGERDOWN, PointIn(kPad, {0.5f, 0.5f}));
   Finger(SDL_FINGERMOTION, PointIn(kPad, {0.8f, 0.5f}));
@@ -169,7 +170,10 @@ TEST_P(TwoFingersTest, ASecondFingersTapOnPausePausesWhileThePadIsHeld) {
   EXPECT_EQ(engine().clock().scale(), 0) << "paused";
   EXPECT_TRUE(At("CanvasPause") && At("CanvasPause")->activeInHierarchy()) << "the pause menu is up";
   Finger(SDL_FINGERUP, PointIn(kPad, {0.8f, 0.5f}));
+  Key(SDL_KEYDOWN, SDLK_ESCAPE);
+  Key(SDL_KEYUP, SDLK_ESCAPE);
   window_->Run();
+  EXPECT_NE(engine().clock().scale(), 0) << "back in the pause menu resumes the run";
 }
 
 }  // namespace
