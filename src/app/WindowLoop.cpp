@@ -46,6 +46,8 @@ WindowLoop::WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_
   if (settings_.device) {
     settings_.device->SetVibrator([this](float seconds, float strength) { window_->Vibrate(seconds, strength); });
     settings_.device->SetBackLeaver([this] { window_->LetNextBackLeave(); });
+    settings_.device->SetFullscreenHooks({.offered = [this] { return window_->FullscreenOffered(); },
+                                          .enter = [this] { window_->EnterFullscreen(); }});
   }
 }
 
@@ -53,6 +55,7 @@ WindowLoop::~WindowLoop() {
   if (settings_.device) {  // the window goes with the loop
     settings_.device->SetVibrator({});
     settings_.device->SetBackLeaver({});
+    settings_.device->SetFullscreenHooks({});
   }
 }
 

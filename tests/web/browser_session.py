@@ -10,7 +10,8 @@ on a phone would use it: every tap and drag is a real touch event at the place t
    follows; a gamepad's stick to the left turns it back; the screenshot shows the car's paint where the
    screen dump puts it, and ground; with a finger resting on the road the pad still steers right, a
    third finger's tap on II pauses while the pad is held, and the browser's back resumes the run and then
-   pauses it again; (later, in the menu) back closes the settings screen, and back in the menu keeps the
+   pauses it again; out of full screen, the pause menu's FULL SCREEN brings it back, and so does the next
+   tap after leaving it again; (later, in the menu) back closes the settings screen, and back in the menu keeps the
    page but lets the next back leave;
 3. the WebGL context is lost and restored: the run pauses (without an ad) and draws again under its
    pause menu;
@@ -354,6 +355,8 @@ SETTINGS = "CanvasMenu/Settings"
 SETTINGS_SCREEN = "SettingsScreen/Base/"
 PAUSE = "CanvasGame/PauseButton"
 PAUSE_MENU = "CanvasPause/Base/Menu"
+PAUSE_RESUME = "CanvasPause/Base/Resume"
+FULL_SCREEN = "CanvasPause/Base/FullScreen/Button"
 KNOB = "CanvasGame/LeftRight/TouchPad/Knob"
 
 
@@ -499,6 +502,28 @@ def fingers_and_back(page):
     page.check(page.evaluate("!!(history.state && history.state.velkaroGame)"), "after a back in a run the page may leave")
     time.sleep(1)
     close_full_screen_ad(page)
+    full_screen_again(page)
+
+
+def full_screen_again(page):
+    """Out of full screen in the paused run, the pause menu offers it back and its button brings it back; left
+    again, the next tap (RESUME) asks for it too."""
+    in_full_screen = "!!document.fullscreenElement"
+    page.evaluate("document.exitFullscreen && document.fullscreenElement && document.exitFullscreen(); 0")
+    offered = page.wait_for("the pause menu's FULL SCREEN", lambda s: widget(s, FULL_SCREEN) is not None, 3)
+    if not page.check(offered is not None, "out of full screen, the pause menu offered no way back to it"):
+        return
+    page.tap(widget(offered, FULL_SCREEN))
+    time.sleep(0.5)
+    page.check(page.evaluate(in_full_screen), "the pause menu's FULL SCREEN did not bring full screen back")
+    page.check(widget(page.screen(), FULL_SCREEN) is None, "the pause menu still offers full screen while in it")
+    page.evaluate("document.exitFullscreen(); 0")
+    time.sleep(0.5)
+    page.tap_path(PAUSE_RESUME)
+    time.sleep(0.5)
+    page.check(page.evaluate(in_full_screen), "after leaving full screen, the next tap did not ask for it again")
+    page.check(page.wait_for("the run resumed", lambda s: s.get("timeScale", 0) > 0, 3) is not None,
+               "RESUME did not resume the run")
 
 
 def back_in_menus(page):
@@ -800,7 +825,7 @@ def main():
     if not page.failures:
         print(f"ok the browser session ({args.size}, {time.time() - started:.0f} s): consent, link, menu, shop, "
               "a run steered by finger and gamepad with sound (silent while hidden), a resting finger, two fingers "
-              "pausing, back resuming and pausing, back in the menus, context paused and restored, a second "
+              "pausing, back resuming and pausing, back in the menus, full screen again, context paused and restored, a second "
               "tab refused, store and settings kept over reloads, notch insets kept clear, offline start, no console errors")
     return 1 if page.failures else 0
 

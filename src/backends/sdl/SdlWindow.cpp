@@ -195,6 +195,10 @@ float Window::DisplayDpi() const {
 
 void Window::LetNextBackLeave() {}
 
+bool Window::FullscreenOffered() const { return false; }
+
+void Window::EnterFullscreen() {}
+
 void Window::ToggleFullscreen() {
   SDL_SetWindowFullscreen(impl_->window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }

@@ -61,6 +61,12 @@ EM_JS(void, LetPageBackLeave, (), {
   if (window.velkaroLetBackLeave) window.velkaroLetBackLeave();
 });
 
+EM_JS(bool, PageOffersFullscreen, (), {
+  const page = document.documentElement;
+  return !!((document.fullscreenEnabled || document.webkitFullscreenEnabled) &&
+            (page.requestFullscreen || page.webkitRequestFullscreen));
+});
+
 EM_JS(bool, PageIsFullscreen, (), { return !!(document.fullscreenElement || document.webkitFullscreenElement); });
 
 // The page's safe-area insets in CSS pixels, top, right, bottom, left, read from a hidden probe whose
@@ -483,6 +489,14 @@ WindowInsets Window::SafeInsets() const {
 }
 
 void Window::LetNextBackLeave() { LetPageBackLeave(); }
+
+bool Window::FullscreenOffered() const { return PageOffersFullscreen() && !PageIsFullscreen(); }
+
+void Window::EnterFullscreen() {
+  if (!FullscreenOffered()) return;
+  impl_->askedFullscreen = true;
+  RequestPageFullscreen();
+}
 
 void Window::ToggleFullscreen() {
   if (Fullscreen()) {
