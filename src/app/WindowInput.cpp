@@ -45,6 +45,11 @@ void WindowInput::Handle(const DeviceEvent& event, glm::ivec2 viewport) {
                  [&](const CloseEvent&) {
                    if (hooks_.onClose) hooks_.onClose();
                  },
+                 [&](const BackEvent&) {
+                   // As Escape would, without counting as a keyboard.
+                   input_.PressButton(kCancelButton);
+                   input_.ReleaseButton(kCancelButton);
+                 },
              },
              event);
 }
@@ -56,10 +61,7 @@ void WindowInput::OnKey(const KeyEvent& e) {
   if (!e.down && keysHeld_.erase(key)) input_.ReleaseKey(key);
 }
 
-// A finger that holds the pointer owns it: a mouse on the same machine neither moves nor lets go of it.
-void WindowInput::OnMouseMove(const MouseMoveEvent& e) {
-  if (!finger_) input_.MovePointer(e.position);
-}
+void WindowInput::OnMouseMove(const MouseMoveEvent& e) { input_.MovePointer(e.position, kMousePointer); }
 
 void WindowInput::OnWheel(const MouseWheelEvent& e) {
   if (e.delta.y == 0) return;
@@ -69,51 +71,65 @@ void WindowInput::OnWheel(const MouseWheelEvent& e) {
 }
 
 void WindowInput::OnMouseButton(const MouseButtonEvent& e, glm::ivec2 viewport) {
-  if (e.button != MouseButton::Left || finger_) return;
-  e.down ? PointerDown(e.position, viewport) : PointerUp(e.position);
+  if (e.button != MouseButton::Left) return;
+  e.down ? PointerDown(kMousePointer, e.position, viewport) : PointerUp(kMousePointer, e.position);
 }
 
-void WindowInput::PointerDown(glm::vec2 pixel, glm::ivec2 viewport) {
-  if (pointerHeld_ || pressOnAd_) return;
+void WindowInput::PointerDown(int pointer, glm::vec2 pixel, glm::ivec2 viewport) {
+  PointerHold& hold = pointers_[size_t(pointer)];
+  if (hold.held || hold.onAd) return;
   if (hooks_.ads) {
     const AdTap tap = HitAdOverlays(hooks_.ads->Overlays(), pixel, viewport);
     if (tap == AdTap::Close) hooks_.ads->TapClose();
     if (tap == AdTap::Through) hooks_.ads->TapThrough(int(pixel.x), int(pixel.y));
     if (tap != AdTap::Missed) {
-      pressOnAd_ = true;
+      hold.onAd = true;
       return;
     }
   }
-  input_.MovePointer(pixel);
-  input_.PressPointer();
-  pointerHeld_ = true;
+  input_.MovePointer(pixel, pointer);
+  input_.PressPointer(pointer);
+  hold.held = true;
 }
 
-void WindowInput::PointerUp(glm::vec2 pixel) {
-  if (pressOnAd_) {
-    pressOnAd_ = false;
+void WindowInput::PointerUp(int pointer, glm::vec2 pixel) {
+  PointerHold& hold = pointers_[size_t(pointer)];
+  if (hold.onAd) {
+    hold.onAd = false;
     return;
   }
-  if (!pointerHeld_) return;
-  input_.MovePointer(pixel);
-  input_.ReleasePointer();
-  pointerHeld_ = false;
+  if (!hold.held) return;
+  input_.MovePointer(pixel, pointer);
+  input_.ReleasePointer(pointer);
+  hold.held = false;
+}
+
+std::optional<int> WindowInput::FreeFingerPointer() const {
+  for (int pointer = kMousePointer + 1; pointer < kPointerCount; ++pointer) {
+    const bool taken = std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == pointer; });
+    if (!taken) return pointer;
+  }
+  return std::nullopt;
 }
 
 void WindowInput::OnTouch(const TouchEvent& e, glm::ivec2 viewport) {
+  auto found = fingers_.find(e.finger);
   switch (e.phase) {
-    case TouchPhase::Down:
-      if (finger_ || pointerHeld_ || pressOnAd_) return;  // the first finger, or the mouse, holds it
-      finger_ = e.finger;
-      PointerDown(e.position, viewport);
+    case TouchPhase::Down: {
+      if (found != fingers_.end()) return;
+      const std::optional<int> pointer = FreeFingerPointer();
+      if (!pointer) return;
+      fingers_.emplace(e.finger, *pointer);
+      PointerDown(*pointer, e.position, viewport);
       break;
+    }
     case TouchPhase::Move:
-      if (finger_ == e.finger && !pressOnAd_) input_.MovePointer(e.position);
+      if (found != fingers_.end() && !pointers_[size_t(found->second)].onAd) input_.MovePointer(e.position, found->second);
       break;
     case TouchPhase::Up:
-      if (finger_ != e.finger) return;
-      finger_.reset();
-      PointerUp(e.position);
+      if (found == fingers_.end()) return;
+      PointerUp(found->second, e.position);
+      fingers_.erase(found);
       break;
   }
 }
@@ -180,9 +196,11 @@ void WindowInput::OnFocus(bool focused) {
     // The window will not hear the releases of what is held now: let go of it, so nothing sticks.
     for (Key key : keysHeld_) input_.ReleaseKey(key);
     keysHeld_.clear();
-    if (pointerHeld_) input_.ReleasePointer();
-    pointerHeld_ = pressOnAd_ = false;
-    finger_.reset();
+    for (int pointer = 0; pointer < kPointerCount; ++pointer) {
+      if (pointers_[size_t(pointer)].held) input_.ReleasePointer(pointer);
+      pointers_[size_t(pointer)] = {};
+    }
+    fingers_.clear();
     for (auto& [id, pad] : pads_) {
       for (const std::string& name : pad.held) input_.ReleaseButton(name);
       pad = {};

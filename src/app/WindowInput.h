@@ -1,12 +1,14 @@
 #pragma once
-// The window's events as the engine's input: keys; the mouse or the first finger as the pointer (whichever
-// pressed first holds it until it lets go); gamepads as "Horizontal", "Vertical" (up positive), "Submit"
+// The window's events as the engine's input: keys; the mouse as pointer 0 and every finger as a pointer
+// of its own (the lowest id free when it touched, kept until it lifts; an eleventh finger is left out);
+// the platform's back as a tap of "Cancel"; gamepads as "Horizontal", "Vertical" (up positive), "Submit"
 // and "Cancel"; the mouse wheel's notches as taps of "ScrollUp" and "ScrollDown". A press on an ad overlay goes to the ads simulator (close or tap through) and the game
-// never sees it, nor its release.
+// never sees it, nor its release; other pointers go on meanwhile.
 #include "engine/input/InputState.h"
 #include "engine/kits/SimulatedAdsSdk.h"
 #include "engine/input/DeviceEvents.h"
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -42,8 +44,10 @@ private:
   void OnMouseMove(const MouseMoveEvent& e);
   void OnWheel(const MouseWheelEvent& e);
   void OnMouseButton(const MouseButtonEvent& e, glm::ivec2 viewport);
-  void PointerDown(glm::vec2 pixel, glm::ivec2 viewport);
-  void PointerUp(glm::vec2 pixel);
+  void PointerDown(int pointer, glm::vec2 pixel, glm::ivec2 viewport);
+  void PointerUp(int pointer, glm::vec2 pixel);
+  /// The pointer id for a new finger; nullopt when every one is taken.
+  std::optional<int> FreeFingerPointer() const;
   void OnTouch(const TouchEvent& e, glm::ivec2 viewport);
   void OnPadButton(const GamepadButtonEvent& e);
   void OnPadAxis(const GamepadAxisEvent& e);
@@ -55,9 +59,12 @@ private:
   InputState& input_;
   Hooks hooks_;
   std::set<Key> keysHeld_;
-  bool pointerHeld_ = false;
-  bool pressOnAd_ = false;            // the current press landed on an ad: its release is the ad's too
-  std::optional<int64_t> finger_;     // the finger that acts as the pointer
+  struct PointerHold {
+    bool held = false;
+    bool onAd = false;  // the press landed on an ad: its release is the ad's too
+  };
+  std::array<PointerHold, kPointerCount> pointers_{};
+  std::map<int64_t, int> fingers_;    // the device's finger id -> its pointer
   std::map<int, Pad> pads_;
   float horizontal_ = 0;              // the gamepads' last contribution to "Horizontal"
   float vertical_ = 0;                // and to "Vertical"

@@ -43,11 +43,20 @@ WindowLoop::WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_
   }
   ReportScreen(window_->SizePixels());
   window_->SetGestureHook(StepNow);
-  if (settings_.device) settings_.device->SetVibrator([this](float seconds, float strength) { window_->Vibrate(seconds, strength); });
+  if (settings_.device) {
+    settings_.device->SetVibrator([this](float seconds, float strength) { window_->Vibrate(seconds, strength); });
+    settings_.device->SetBackLeaver([this] { window_->LetNextBackLeave(); });
+    settings_.device->SetFullscreenHooks({.offered = [this] { return window_->FullscreenOffered(); },
+                                          .enter = [this] { window_->EnterFullscreen(); }});
+  }
 }
 
 WindowLoop::~WindowLoop() {
-  if (settings_.device) settings_.device->SetVibrator({});  // the window goes with the loop
+  if (settings_.device) {  // the window goes with the loop
+    settings_.device->SetVibrator({});
+    settings_.device->SetBackLeaver({});
+    settings_.device->SetFullscreenHooks({});
+  }
 }
 
 void WindowLoop::ReportScreen(glm::ivec2 pixels) {

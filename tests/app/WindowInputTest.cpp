@@ -49,48 +49,65 @@ TEST(WindowInput, KeysReachTheEngineOnceEachThroughItsBindings) {
   EXPECT_FALSE(feed.input.KeyHeld(Key::Unknown)) << "a key the device could not name is dropped";
 }
 
-TEST(WindowInput, TheMouseAndTheFirstFingerAreThePointer) {
+TEST(WindowInput, TheMouseIsPointerZeroAndOnlyItsLeftButtonPresses) {
   Feed feed;
   feed.Frame({MouseMoveEvent{{10, 20}}, MouseButtonEvent{MouseButton::Left, true, {12, 22}}});
-  EXPECT_TRUE(feed.input.PointerDown());
-  EXPECT_EQ(feed.input.pointerPosition(), Vec2(12, 22));
+  EXPECT_TRUE(feed.input.PointerDown(kMousePointer));
+  EXPECT_EQ(feed.input.pointerPosition(kMousePointer), Vec2(12, 22));
   feed.Frame({MouseButtonEvent{MouseButton::Right, false, {0, 0}}});
-  EXPECT_TRUE(feed.input.PointerHeld()) << "only the left button is the pointer";
+  EXPECT_TRUE(feed.input.PointerHeld(kMousePointer)) << "only the left button is the pointer";
   feed.Frame({MouseButtonEvent{MouseButton::Left, false, {30, 40}}});
-  EXPECT_TRUE(feed.input.PointerUp());
-  EXPECT_EQ(feed.input.pointerPosition(), Vec2(30, 40));
-
-  feed.Frame({TouchEvent{7, TouchPhase::Down, {100, 100}}, TouchEvent{8, TouchPhase::Down, {500, 500}}});
-  EXPECT_TRUE(feed.input.PointerDown());
-  EXPECT_EQ(feed.input.pointerPosition(), Vec2(100, 100));
-  feed.Frame({TouchEvent{8, TouchPhase::Move, {510, 510}}, TouchEvent{7, TouchPhase::Move, {120, 100}}});
-  EXPECT_EQ(feed.input.pointerPosition(), Vec2(120, 100)) << "a second finger does not move the pointer";
-  feed.Frame({TouchEvent{8, TouchPhase::Up, {510, 510}}});
-  EXPECT_TRUE(feed.input.PointerHeld());
-  feed.Frame({TouchEvent{7, TouchPhase::Up, {125, 100}}});
-  EXPECT_TRUE(feed.input.PointerUp());
+  EXPECT_TRUE(feed.input.PointerUp(kMousePointer));
+  EXPECT_EQ(feed.input.pointerPosition(kMousePointer), Vec2(30, 40));
 }
 
-// A machine with a touch screen and a mouse: the first to press holds the pointer until it lets go.
-TEST(WindowInput, AFingerOnThePointerIsNotMovedOrLetGoByTheMouse) {
+// Fingers take the lowest free pointer id and keep it until they lift, whatever the device calls them;
+// neither the mouse nor another finger moves or lets go of them.
+TEST(WindowInput, EveryFingerIsAPointerOfItsOwn) {
   Feed feed;
-  feed.Frame({TouchEvent{7, TouchPhase::Down, {100, 100}}, TouchEvent{7, TouchPhase::Move, {150, 100}}});
-  feed.Frame({MouseMoveEvent{{640, 360}}, MouseButtonEvent{MouseButton::Left, true, {640, 360}},
-              MouseButtonEvent{MouseButton::Left, false, {640, 360}}});
-  EXPECT_TRUE(feed.input.PointerHeld());
-  EXPECT_EQ(feed.input.pointerPosition(), Vec2(150, 100)) << "the finger's drag goes on where it was";
-  feed.Frame({TouchEvent{7, TouchPhase::Up, {160, 100}}});
-  EXPECT_TRUE(feed.input.PointerUp());
+  feed.Frame({TouchEvent{70, TouchPhase::Down, {100, 100}}, TouchEvent{8, TouchPhase::Down, {500, 500}}});
+  EXPECT_TRUE(feed.input.PointerDown(1) && feed.input.PointerDown(2));
+  EXPECT_FALSE(feed.input.PointerHeld(kMousePointer)) << "a finger is not the mouse";
+  EXPECT_EQ(feed.input.pointerPosition(1), Vec2(100, 100));
+  EXPECT_EQ(feed.input.pointerPosition(2), Vec2(500, 500));
 
-  feed.Frame({MouseButtonEvent{MouseButton::Left, true, {20, 20}}});
-  feed.Frame({TouchEvent{9, TouchPhase::Down, {500, 500}}, TouchEvent{9, TouchPhase::Move, {510, 500}},
-              TouchEvent{9, TouchPhase::Up, {510, 500}}});
-  EXPECT_TRUE(feed.input.PointerHeld()) << "a finger does not let go of the mouse's press";
-  EXPECT_EQ(feed.input.pointerPosition(), Vec2(20, 20));
-  feed.Frame({MouseMoveEvent{{30, 20}}});
-  EXPECT_EQ(feed.input.pointerPosition(), Vec2(30, 20));
-  feed.Frame({MouseButtonEvent{MouseButton::Left, false, {30, 20}}});
-  EXPECT_TRUE(feed.input.PointerUp());
+  feed.Frame({TouchEvent{8, TouchPhase::Move, {510, 510}}, MouseMoveEvent{{640, 360}},
+              MouseButtonEvent{MouseButton::Left, true, {640, 360}}, TouchEvent{70, TouchPhase::Up, {120, 100}}});
+  EXPECT_TRUE(feed.input.PointerUp(1));
+  EXPECT_EQ(feed.input.pointerPosition(1), Vec2(120, 100));
+  EXPECT_TRUE(feed.input.PointerHeld(2));
+  EXPECT_EQ(feed.input.pointerPosition(2), Vec2(510, 510));
+  EXPECT_TRUE(feed.input.PointerDown(kMousePointer)) << "the mouse presses while fingers are down";
+
+  feed.Frame({TouchEvent{9, TouchPhase::Down, {300, 300}}, TouchEvent{9, TouchPhase::Down, {1, 1}}});
+  EXPECT_TRUE(feed.input.PointerDown(1)) << "the freed id goes to the next finger";
+  EXPECT_EQ(feed.input.pointerPosition(1), Vec2(300, 300)) << "a repeated down is no new finger";
+  feed.Frame({TouchEvent{12345, TouchPhase::Move, {0, 0}}, TouchEvent{12345, TouchPhase::Up, {0, 0}}});
+  EXPECT_TRUE(feed.input.PointerHeld(1) && feed.input.PointerHeld(2)) << "an unknown finger's lift lets go of nothing";
+}
+
+TEST(WindowInput, AnEleventhFingerIsLeftOutAndLosingTheFocusLiftsEveryFinger) {
+  Feed feed;
+  for (int64_t finger = 0; finger < kPointerCount; ++finger) {
+    feed.window.Handle(TouchEvent{finger, TouchPhase::Down, {float(finger), 0}}, kViewport);
+  }
+  feed.input.BeginFrame();
+  for (int pointer = 1; pointer < kPointerCount; ++pointer) EXPECT_TRUE(feed.input.PointerDown(pointer)) << pointer;
+  EXPECT_FALSE(feed.input.PointerHeld(kMousePointer)) << "the eleventh finger takes no pointer";
+
+  feed.Frame({FocusEvent{false}});
+  for (int pointer = 1; pointer < kPointerCount; ++pointer) EXPECT_TRUE(feed.input.PointerUp(pointer)) << pointer;
+  feed.Frame({TouchEvent{3, TouchPhase::Up, {0, 0}}, TouchEvent{20, TouchPhase::Down, {5, 5}}});
+  EXPECT_TRUE(feed.input.PointerDown(1)) << "after the focus came back fingers start afresh";
+}
+
+TEST(WindowInput, ThePlatformsBackTapsCancelWithoutAKeyboard) {
+  Feed feed;
+  feed.input.SetKeyboardLikely(false);
+  feed.Frame({BackEvent{}});
+  EXPECT_TRUE(feed.input.ButtonDown(kCancelButton));
+  EXPECT_FALSE(feed.input.Button(kCancelButton)) << "released in the same frame";
+  EXPECT_FALSE(feed.input.KeyboardLikely());
 }
 
 TEST(WindowInput, GamepadsSteerAndPressTheVirtualButtons) {
@@ -229,7 +246,7 @@ TEST(WindowInput, APressOnAnAdGoesToTheSimulatorNotTheGame) {
   EXPECT_FALSE(ads.Overlays().card.has_value()) << "the close button closes the card";
   window.Handle(TouchEvent{3, TouchPhase::Up, {close.x + 2, close.y + 2}}, kViewport);
   input.BeginFrame();
-  EXPECT_FALSE(input.PointerDown() || input.PointerUp());
+  EXPECT_FALSE(input.PointerDown(1) || input.PointerUp(1)) << "nor the finger that closed it";
 
   window.Handle(MouseButtonEvent{MouseButton::Left, true, {20, 580}}, kViewport);
   input.BeginFrame();

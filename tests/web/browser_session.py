@@ -8,7 +8,11 @@ on a phone would use it: every tap and drag is a real touch event at the place t
    start a run; the page reported hidden suspends the sound and shown again resumes it;
 2. the run: a finger drags the touch pad (bottom right) to the right and the car turns right, the knob
    follows; a gamepad's stick to the left turns it back; the screenshot shows the car's paint where the
-   screen dump puts it, and ground;
+   screen dump puts it, and ground; with a finger resting on the road the pad still steers right, a
+   third finger's tap on II pauses while the pad is held, and the browser's back resumes the run and then
+   pauses it again; out of full screen, the pause menu's FULL SCREEN brings it back, and so does the next
+   tap after leaving it again; (later, in the menu) back closes the settings screen, and back in the menu keeps the
+   page but lets the next back leave;
 3. the WebGL context is lost and restored: the run pauses (without an ad) and draws again under its
    pause menu;
 4. reload: the answer, the coins and the car are still there; with 5,000 coins stored, a car bought in the
@@ -351,6 +355,8 @@ SETTINGS = "CanvasMenu/Settings"
 SETTINGS_SCREEN = "SettingsScreen/Base/"
 PAUSE = "CanvasGame/PauseButton"
 PAUSE_MENU = "CanvasPause/Base/Menu"
+PAUSE_RESUME = "CanvasPause/Base/Resume"
+FULL_SCREEN = "CanvasPause/Base/FullScreen/Button"
 KNOB = "CanvasGame/LeftRight/TouchPad/Knob"
 
 
@@ -448,6 +454,95 @@ def steer(page, shot):
     after = page.screen()["player"]["yaw"]
     page.evaluate("velkaroTestPad.axes = [0, 0, 0, 0]; 0")
     page.check(turn(before, after) < -10, f"the gamepad's stick to the left turned the car from {before:.1f} to {after:.1f}")
+
+
+def fingers_and_back(page):
+    """A finger resting on the road leaves the pad to another, which steers right; a third finger's tap on II
+    pauses while the pad is held; the browser's back resumes and then pauses again, as Escape does."""
+    ratio = page.pixel_ratio()
+
+    def fingers(kind, *points):
+        """The fingers on the screen after this event: DevTools presses those it has not seen and moves the
+        others; touchEnd lifts them all, one touchend each in the order of their ids."""
+        page.call("Input.dispatchTouchEvent", type=kind,
+                  touchPoints=[{"x": x / ratio, "y": y / ratio, "id": i} for i, (x, y) in points])
+
+    start = page.screen()
+    pad, player = widget(start, PAD)["rect"], start["player"]
+    x, y = centre(pad)
+    rest = (start["window"][0] * 0.5, start["window"][1] * 0.3)
+    fingers("touchStart", (1, rest))
+    fingers("touchStart", (1, rest), (2, (x, y)))
+    for step in range(1, 6):
+        fingers("touchMove", (1, rest), (2, (x + step * pad[2] * 0.09, y)))
+        time.sleep(0.03)
+    time.sleep(0.5)
+    held = page.screen()
+    turned, knob_x = turn(player["yaw"], held["player"]["yaw"]), centre(widget(held, KNOB)["rect"])[0]
+    page.check(turned > 10 and knob_x > x + pad[2] * 0.3,
+               f"with a finger resting, dragging the pad right turned the car {turned:.1f} degrees, knob at {knob_x:.0f}")
+    pause = centre(widget(held, PAUSE)["rect"])
+    thumb = (x + 5 * pad[2] * 0.09, y)
+    # The finger on II has the lowest id, so it lifts first; the game runs a frame inside each release, so
+    # that one sees the other two still down.
+    fingers("touchStart", (0, pause), (1, rest), (2, thumb))
+    time.sleep(0.05)
+    fingers("touchEnd")
+    paused = page.wait_for("the run paused by a second finger", lambda s: s.get("timeScale") == 0, 3)
+    page.check(paused is not None and widget(paused, PAUSE_MENU) is not None, "a tap on II while the pad was held did not pause")
+    time.sleep(1)
+    close_full_screen_ad(page)
+
+    page.evaluate("history.back(); 0")
+    page.check(page.wait_for("the run resumed by back", lambda s: s.get("timeScale", 0) > 0, 3) is not None,
+               "the browser's back did not resume the paused run")
+    page.evaluate("history.back(); 0")
+    again = page.wait_for("the run paused by back", lambda s: s.get("timeScale") == 0, 3)
+    page.check(again is not None and widget(again, PAUSE_MENU) is not None, "the browser's back did not pause the run")
+    page.check(page.evaluate("!!(history.state && history.state.velkaroGame)"), "after a back in a run the page may leave")
+    time.sleep(1)
+    close_full_screen_ad(page)
+    full_screen_again(page)
+
+
+def full_screen_again(page):
+    """Out of full screen in the paused run, the pause menu offers it back and its button brings it back; left
+    again, the next tap (RESUME) asks for it too."""
+    in_full_screen = "!!document.fullscreenElement"
+    page.evaluate("document.exitFullscreen && document.fullscreenElement && document.exitFullscreen(); 0")
+    offered = page.wait_for("the pause menu's FULL SCREEN", lambda s: widget(s, FULL_SCREEN) is not None, 3)
+    if not page.check(offered is not None, "out of full screen, the pause menu offered no way back to it"):
+        return
+    page.tap(widget(offered, FULL_SCREEN))
+    time.sleep(0.5)
+    page.check(page.evaluate(in_full_screen), "the pause menu's FULL SCREEN did not bring full screen back")
+    page.check(widget(page.screen(), FULL_SCREEN) is None, "the pause menu still offers full screen while in it")
+    page.evaluate("document.exitFullscreen(); 0")
+    time.sleep(0.5)
+    page.tap_path(PAUSE_RESUME)
+    time.sleep(0.5)
+    page.check(page.evaluate(in_full_screen), "after leaving full screen, the next tap did not ask for it again")
+    page.check(page.wait_for("the run resumed", lambda s: s.get("timeScale", 0) > 0, 3) is not None,
+               "RESUME did not resume the run")
+
+
+def back_in_menus(page):
+    """Back on the settings screen goes back to the menu; back in the menu keeps the page, but the next one leaves."""
+    if not page.tap_path(SETTINGS):
+        return
+    music = SETTINGS_SCREEN + "MusicBar/Text"
+    page.wait_for("the settings screen", lambda s: text_of(s, music) is not None)
+    page.evaluate("history.back(); 0")
+    menu = page.wait_for("the menu after back", lambda s: text_of(s, music) is None and widget(s, MENU_PLAY))
+    page.check(menu is not None, "the browser's back did not close the settings screen")
+    page.check(page.evaluate("!!(history.state && history.state.velkaroGame)"), "a back in a screen let the page leave")
+    frame = page.screen()["frame"]
+    page.evaluate("history.back(); 0")
+    time.sleep(1)
+    page.check(page.screen() is not None and page.screen()["frame"] > frame, "a back in the menu left the game")
+    page.check(page.evaluate("!(history.state && history.state.velkaroGame)"),
+               "after a back in the menu, the next back would not leave the page")
+    close_full_screen_ad(page)
 
 
 def turn(before, after):
@@ -709,9 +804,11 @@ def main():
             sound_is_playing(page)
             hidden_page_is_silent(page)
             steer(page, args.shot)
+            fingers_and_back(page)
             lose_and_restore_context(page)
             reload_keeps(page, menu_with_coins_saved(page, kept))
             settings_survive_reload(page)
+            back_in_menus(page)
             notch_keeps_widgets_clear(page)
             purchase_survives_reload(page, fixture)
             second_tab_waits(page)
@@ -727,7 +824,8 @@ def main():
         print("FAIL " + failure)
     if not page.failures:
         print(f"ok the browser session ({args.size}, {time.time() - started:.0f} s): consent, link, menu, shop, "
-              "a run steered by finger and gamepad with sound (silent while hidden), context paused and restored, a second "
+              "a run steered by finger and gamepad with sound (silent while hidden), a resting finger, two fingers "
+              "pausing, back resuming and pausing, back in the menus, full screen again, context paused and restored, a second "
               "tab refused, store and settings kept over reloads, notch insets kept clear, offline start, no console errors")
     return 1 if page.failures else 0
 

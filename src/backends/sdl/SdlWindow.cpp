@@ -193,6 +193,12 @@ float Window::DisplayDpi() const {
   return dpi;
 }
 
+void Window::LetNextBackLeave() {}
+
+bool Window::FullscreenOffered() const { return false; }
+
+void Window::EnterFullscreen() {}
+
 void Window::ToggleFullscreen() {
   SDL_SetWindowFullscreen(impl_->window, Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }

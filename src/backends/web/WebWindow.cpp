@@ -22,13 +22,24 @@ namespace platform::render {
 
 namespace {
 
+// Asks for full screen and notes, from then on, whether the page got it (see PageWasFullscreen).
 EM_JS(void, RequestPageFullscreen, (), {
   const page = document.documentElement;
   const request = page.requestFullscreen || page.webkitRequestFullscreen;
   if (!request) return;
+  if (!window.velkaroWatchesFullscreen) {
+    window.velkaroWatchesFullscreen = true;
+    const note = () => { if (document.fullscreenElement || document.webkitFullscreenElement) window.velkaroWasFullscreen = true; };
+    document.addEventListener("fullscreenchange", note);
+    document.addEventListener("webkitfullscreenchange", note);
+  }
+  window.velkaroWasFullscreen = false;
   const asked = request.call(page);
   if (asked && asked.catch) asked.catch(() => {});  // refused: the game plays in the page as it is
 });
+
+// Whether the page went full screen since the last ask.
+EM_JS(bool, PageWasFullscreen, (), { return !!window.velkaroWasFullscreen; });
 
 EM_JS(void, ExitPageFullscreen, (), {
   const exit = document.exitFullscreen || document.webkitExitFullscreen;
@@ -37,6 +48,23 @@ EM_JS(void, ExitPageFullscreen, (), {
 
 EM_JS(void, VibratePage, (int ms), {
   if (navigator.vibrate) navigator.vibrate(ms);  // phones without a motor, and desktops, have none
+});
+
+// The page's history code (web/index.html) counts the browser's backs that reached the game.
+EM_JS(int, TakePageBacks, (), {
+  const backs = window.velkaroBacks || 0;
+  window.velkaroBacks = 0;
+  return backs;
+});
+
+EM_JS(void, LetPageBackLeave, (), {
+  if (window.velkaroLetBackLeave) window.velkaroLetBackLeave();
+});
+
+EM_JS(bool, PageOffersFullscreen, (), {
+  const page = document.documentElement;
+  return !!((document.fullscreenEnabled || document.webkitFullscreenEnabled) &&
+            (page.requestFullscreen || page.webkitRequestFullscreen));
 });
 
 EM_JS(bool, PageIsFullscreen, (), { return !!(document.fullscreenElement || document.webkitFullscreenElement); });
@@ -228,18 +256,20 @@ struct Window::Impl {
     queue.push_back(ResizeEvent{wanted});
   }
 
-  // Browsers grant full screen only inside a user's gesture: the first tap or click asks once. The
-  // whole page goes full screen, so the canvas keeps its CSS size and the resize that follows fits the
-  // drawable; full screen on the canvas itself would leave its drawable at the old size.
-  void AskFullscreenOnce() {
-    if (askedFullscreen) return;
+  // Browsers grant full screen only inside a user's gesture: the first tap or click asks, and once the
+  // player has left full screen (a phone's first back gesture leaves it) the next tap asks again; a
+  // refused ask is not repeated at every tap. The whole page goes full screen, so the canvas keeps its
+  // CSS size and the resize that follows fits the drawable; full screen on the canvas itself would
+  // leave its drawable at the old size.
+  void AskFullscreenAgain() {
+    if (PageIsFullscreen() || (askedFullscreen && !PageWasFullscreen())) return;
     askedFullscreen = true;
     RequestPageFullscreen();
   }
 
   // After a release: the frame runs now, inside the browser's event.
   void Released() {
-    AskFullscreenOnce();
+    AskFullscreenAgain();
     if (gesture) gesture();
   }
 
@@ -427,6 +457,7 @@ Window::~Window() {
 
 std::vector<DeviceEvent> Window::PollEvents() {
   impl_->SampleGamepads();
+  for (int backs = TakePageBacks(); backs > 0; --backs) impl_->queue.push_back(BackEvent{});
   std::vector<DeviceEvent> events;
   events.swap(impl_->queue);
   return events;
@@ -455,6 +486,16 @@ WindowInsets Window::SafeInsets() const {
   const glm::vec2 scale = impl_->ToPixels(1, 1);
   const auto px = [](double v, float s) { return int(std::lround(std::max(v, 0.0) * s)); };
   return {px(css[0], scale.y), px(css[1], scale.x), px(css[2], scale.y), px(css[3], scale.x)};
+}
+
+void Window::LetNextBackLeave() { LetPageBackLeave(); }
+
+bool Window::FullscreenOffered() const { return PageOffersFullscreen() && !PageIsFullscreen(); }
+
+void Window::EnterFullscreen() {
+  if (!FullscreenOffered()) return;
+  impl_->askedFullscreen = true;
+  RequestPageFullscreen();
 }
 
 void Window::ToggleFullscreen() {

@@ -1,6 +1,6 @@
 #pragma once
 // What a device reports, in the engine's own vocabulary: keys, mouse, fingers, gamepads and the
-// window's focus, size and close. Every backend writes these; the program turns them into InputState's
+// window's focus, size and close, and the platform's back. Every backend writes these; the program turns them into InputState's
 // events. Positions are in pixels of the drawable area, origin top-left.
 #include <cstdint>
 #include <variant>
@@ -80,8 +80,11 @@ struct ResizeEvent {
 /// The user asked to close the window (or quit the app).
 struct CloseEvent {};
 
+/// The platform's way back: a browser's back button, a phone's back gesture.
+struct BackEvent {};
+
 using DeviceEvent = std::variant<KeyEvent, MouseMoveEvent, MouseButtonEvent, MouseWheelEvent, TouchEvent,
                                  GamepadConnectionEvent, GamepadAxisEvent, GamepadButtonEvent, FocusEvent,
-                                 ResizeEvent, CloseEvent>;
+                                 ResizeEvent, CloseEvent, BackEvent>;
 
 }  // namespace platform

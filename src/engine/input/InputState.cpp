@@ -14,8 +14,8 @@ InputState::InputState() {
   BindKey(Key::Escape, "Cancel");
 }
 
-void InputState::Queue(InputEventKind kind, std::string_view name, float value, Key key, Vec2 position) {
-  Feed({kind, std::string(name), value, key, position});
+void InputState::Queue(InputEventKind kind, std::string_view name, float value, Key key, Vec2 position, int pointer) {
+  Feed({kind, std::string(name), value, key, position, pointer});
 }
 
 void InputState::Feed(InputEvent event) { queued_.push_back(std::move(event)); }
@@ -25,9 +25,11 @@ void InputState::ReleaseButton(std::string_view button) { Queue(InputEventKind::
 void InputState::SetAxis(std::string_view axis, float value) { Queue(InputEventKind::Axis, axis, value); }
 void InputState::PressKey(Key key) { Queue(InputEventKind::KeyPress, {}, 0, key); }
 void InputState::ReleaseKey(Key key) { Queue(InputEventKind::KeyRelease, {}, 0, key); }
-void InputState::MovePointer(Vec2 pixels) { Queue(InputEventKind::PointerMove, {}, 0, Key::Unknown, pixels); }
-void InputState::PressPointer() { Queue(InputEventKind::PointerPress); }
-void InputState::ReleasePointer() { Queue(InputEventKind::PointerRelease); }
+void InputState::MovePointer(Vec2 pixels, int pointer) {
+  Queue(InputEventKind::PointerMove, {}, 0, Key::Unknown, pixels, pointer);
+}
+void InputState::PressPointer(int pointer) { Queue(InputEventKind::PointerPress, {}, 0, Key::Unknown, {}, pointer); }
+void InputState::ReleasePointer(int pointer) { Queue(InputEventKind::PointerRelease, {}, 0, Key::Unknown, {}, pointer); }
 
 void InputState::BindKey(Key key, std::string button) { keyButtons_.emplace(key, std::move(button)); }
 void InputState::BindAxisKeys(std::string axis, Key negative, Key positive) {
@@ -59,6 +61,9 @@ void InputState::Release(State& s) {
 }
 
 void InputState::Apply(const InputEvent& e) {
+  const bool pointerEvent = e.kind == InputEventKind::PointerMove || e.kind == InputEventKind::PointerPress ||
+                            e.kind == InputEventKind::PointerRelease;
+  if (pointerEvent && !ValidPointer(e.pointer)) return;
   switch (e.kind) {
     case InputEventKind::ButtonPress: Press(buttons_[e.name]); break;
     case InputEventKind::ButtonRelease: Release(buttons_[e.name]); break;
@@ -74,16 +79,16 @@ void InputState::Apply(const InputEvent& e) {
       Release(keys_[size_t(e.key)]);
       for (auto [it, end] = keyButtons_.equal_range(e.key); it != end; ++it) Release(buttons_[it->second]);
       break;
-    case InputEventKind::PointerMove: pointer_ = e.position; break;
-    case InputEventKind::PointerPress: Press(pointerState_); break;
-    case InputEventKind::PointerRelease: Release(pointerState_); break;
+    case InputEventKind::PointerMove: pointers_[size_t(e.pointer)].position = e.position; break;
+    case InputEventKind::PointerPress: Press(pointers_[size_t(e.pointer)].state); break;
+    case InputEventKind::PointerRelease: Release(pointers_[size_t(e.pointer)].state); break;
   }
 }
 
 void InputState::BeginFrame() {
   for (auto& [name, s] : buttons_) s.down = s.up = false;
   for (State& s : keys_) s.down = s.up = false;
-  pointerState_.down = pointerState_.up = false;
+  for (PointerState& p : pointers_) p.state.down = p.state.up = false;
   claimed_.clear();
   const bool owned = owner_ && owner_->OwnsInput();
   if (!owned) {

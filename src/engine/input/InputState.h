@@ -1,5 +1,7 @@
 #pragma once
-// Virtual buttons and axes by name, keys, and the pointer, as game code reads them during a frame.
+// Virtual buttons and axes by name, keys, and the pointers, as game code reads them during a frame.
+// Each pointer is its own: the mouse is pointer 0, every finger on a touch screen another, so one
+// finger resting on the screen neither holds nor moves the others.
 // Devices and input scripts feed events at any time; they take effect at the next frame's input
 // step, so every source looks the same to game code. An observer hears each event as the input step
 // applies it (a recorder); a replay feeds the recorded events back in the same order.
@@ -27,6 +29,11 @@ enum class InputEventKind {
   PointerRelease
 };
 
+/// The mouse's pointer; fingers take the ids after it.
+inline constexpr int kMousePointer = 0;
+/// How many pointers there are: the mouse and ten fingers.
+inline constexpr int kPointerCount = 11;
+
 /// One event from a source, as the next input step applies it.
 struct InputEvent {
   InputEventKind kind = InputEventKind::ButtonPress;
@@ -34,6 +41,7 @@ struct InputEvent {
   float value = 0;   ///< the axis value, -1 to 1
   Key key = Key::Unknown;
   Vec2 position{};  ///< the pointer, window pixels from the top-left
+  int pointer = kMousePointer;  ///< which pointer a pointer event is of, 0 to kPointerCount - 1
 };
 
 /// Hears every event at the input step that applies it.
@@ -42,6 +50,9 @@ public:
   virtual ~InputObserver() = default;
   virtual void OnInputApplied(const InputEvent& event) = 0;
 };
+
+/// The way back: Escape, a gamepad's B, the platform's back.
+inline constexpr const char* kCancelButton = "Cancel";
 
 /// The buttons a mouse wheel's notch taps (press and release in one frame).
 inline constexpr const char* kScrollUpButton = "ScrollUp";
@@ -60,10 +71,11 @@ public:
   void SetAxis(std::string_view axis, float value);
   void PressKey(Key key);
   void ReleaseKey(Key key);
-  /// Pointer (mouse or first finger) in window pixels, origin top-left.
-  void MovePointer(Vec2 pixels);
-  void PressPointer();
-  void ReleasePointer();
+  /// A pointer (the mouse, or a finger by its id) in window pixels, origin top-left. An event of an id
+  /// outside 0 to kPointerCount - 1 is dropped.
+  void MovePointer(Vec2 pixels, int pointer = kMousePointer);
+  void PressPointer(int pointer = kMousePointer);
+  void ReleasePointer(int pointer = kMousePointer);
   /// Queues an event as its source would have (replays).
   void Feed(InputEvent event);
   /// The one observer told of applied events; null: none.
@@ -102,7 +114,8 @@ public:
   bool KeyUp(Key key) const { return keys_[size_t(key)].up; }
   /// Held, or went down this frame.
   bool KeyPushed(Key key) const { return KeyHeld(key) || KeyDown(key); }
-  Vec2 pointerPosition() const { return pointer_; }
+  /// Where the pointer was last; an id out of range reads as the mouse's.
+  Vec2 pointerPosition(int pointer = kMousePointer) const { return Pointer(pointer).position; }
 
   // One press, one handler -------------------------------------------------------------------
   /// Marks this frame's use of a button or axis as handled, so that later readers of the frame leave
@@ -116,14 +129,19 @@ public:
   bool KeyboardLikely() const { return keyboardLikely_; }
   /// Overrides the build's guess (tests play a phone).
   void SetKeyboardLikely(bool likely) { keyboardLikely_ = likely; }
-  bool PointerDown() const { return pointerState_.down; }
-  bool PointerHeld() const { return pointerState_.held; }
-  bool PointerUp() const { return pointerState_.up; }
+  /// The pointer went down, is held, was released in this frame (a tap within a frame is both down and up).
+  bool PointerDown(int pointer = kMousePointer) const { return Pointer(pointer).state.down; }
+  bool PointerHeld(int pointer = kMousePointer) const { return Pointer(pointer).state.held; }
+  bool PointerUp(int pointer = kMousePointer) const { return Pointer(pointer).state.up; }
 
 private:
   struct State {
     bool held = false, down = false, up = false;
     int sources = 0;  // presses not yet released (two keys may hold one button)
+  };
+  struct PointerState {
+    Vec2 position{};
+    State state;
   };
   struct AxisKeys {
     std::string axis;
@@ -131,7 +149,9 @@ private:
   };
 
   void Queue(InputEventKind kind, std::string_view name = {}, float value = 0, Key key = Key::Unknown,
-             Vec2 position = {});
+             Vec2 position = {}, int pointer = kMousePointer);
+  static bool ValidPointer(int pointer) { return pointer >= 0 && pointer < kPointerCount; }
+  const PointerState& Pointer(int pointer) const { return pointers_[ValidPointer(pointer) ? pointer : kMousePointer]; }
   void Apply(const InputEvent& e);
   /// Hands a press to the owner, or keeps an axis value for later; false for what still applies.
   bool TakenByOwner(const InputEvent& e);
@@ -144,8 +164,7 @@ private:
   std::array<State, size_t(Key::Count)> keys_{};
   std::multimap<Key, std::string> keyButtons_;
   std::vector<AxisKeys> axisKeys_;
-  Vec2 pointer_{};
-  State pointerState_;
+  std::array<PointerState, kPointerCount> pointers_{};
   std::vector<std::string> claimed_;
   InputObserver* observer_ = nullptr;
   InputOwner* owner_ = nullptr;

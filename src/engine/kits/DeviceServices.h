@@ -41,6 +41,15 @@ public:
   /// Buzzes the device in the player's hand for `seconds` at `strength` (0 to 1): the phone vibrates,
   /// gamepads rumble; nothing where neither can. A later buzz replaces one under way.
   virtual void Vibrate(float seconds, float strength) = 0;
+  /// The screen has nowhere further back to go: the platform's next back may leave the program (a
+  /// browser's leaves the page). Taps and the game's own screens take it back. Nothing where the
+  /// platform has no back.
+  virtual void LetNextBackLeave() {}
+  /// Whether the game could go back to full screen now: the platform offers it and the game is not in
+  /// it. False where the player switches by other means (a desktop's F11).
+  virtual bool FullscreenOffered() const { return false; }
+  /// Asks for full screen, which a browser grants only inside a tap's own event.
+  virtual void EnterFullscreen() {}
 };
 
 }  // namespace platform::kits

@@ -31,6 +31,13 @@ public:
   void Download(const std::string& url, DownloadCallback onDone) override;
   void Post(const std::string& url, std::string jsonBody, DownloadCallback onDone) override;
   void Vibrate(float seconds, float strength) override;
+  void LetNextBackLeave() override {
+    if (backLeaver_) backLeaver_();
+  }
+  bool FullscreenOffered() const override { return fullscreen_.offered && fullscreen_.offered(); }
+  void EnterFullscreen() override {
+    if (fullscreen_.enter) fullscreen_.enter();
+  }
 
   /// Sets what IsInternetReachable reports (the command line's offline switch).
   void SetInternetReachable(bool reachable) { reachable_ = reachable; }
@@ -38,6 +45,14 @@ public:
   void SetScreen(const ScreenMetrics& screen);
   /// Sets what buzzes the player's device (the window layer's); none: Vibrate does nothing. Main thread.
   void SetVibrator(std::function<void(float seconds, float strength)> vibrator) { vibrator_ = std::move(vibrator); }
+  /// Sets what lets the platform's next back leave (the window layer's); none: nothing. Main thread.
+  void SetBackLeaver(std::function<void()> leaver) { backLeaver_ = std::move(leaver); }
+  /// The window layer's full screen: whether it is offered now, and the ask; empty: never offered.
+  struct FullscreenHooks {
+    std::function<bool()> offered;
+    std::function<void()> enter;
+  };
+  void SetFullscreenHooks(FullscreenHooks hooks) { fullscreen_ = std::move(hooks); }
 
 private:
   AppIdentity identity_;
@@ -47,6 +62,8 @@ private:
   ScreenMetrics screen_;
   HttpDownloader downloader_;
   std::function<void(float, float)> vibrator_;
+  std::function<void()> backLeaver_;
+  FullscreenHooks fullscreen_;
 };
 
 }  // namespace platform::kits

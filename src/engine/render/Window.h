@@ -50,6 +50,14 @@ public:
   void SetRenderScale(float scale);
   /// Vibrates the phone, or rumbles every open gamepad, for `seconds` at `strength` (0 to 1).
   void Vibrate(float seconds, float strength);
+  /// The platform's next back leaves the program (the browser's leaves the page) unless a tap comes
+  /// first; a desktop window has no such back.
+  void LetNextBackLeave();
+  /// Whether the window could be put back to full screen by the game: the browser offers it and the page
+  /// is not in it. A desktop window says no (F11 switches it).
+  bool FullscreenOffered() const;
+  /// Asks for full screen where FullscreenOffered; inside a tap's event in the browser.
+  void EnterFullscreen();
   /// Switches between windowed and desktop full screen.
   void ToggleFullscreen();
   bool Fullscreen() const;

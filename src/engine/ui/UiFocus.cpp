@@ -16,7 +16,6 @@ namespace platform::ui {
 namespace {
 
 constexpr const char* kSubmit = "Submit";
-constexpr const char* kCancel = "Cancel";
 constexpr const char* kHorizontal = "Horizontal";
 constexpr const char* kVertical = "Vertical";
 
@@ -118,12 +117,12 @@ void UiFocus::Submit(InputState& input, Vec2 window) {
 }
 
 void UiFocus::Back(InputState& input, Vec2 window) {
-  if (!input.ButtonDown(kCancel) || input.Claimed(kCancel)) return;
+  if (!input.ButtonDown(kCancelButton) || input.Claimed(kCancelButton)) return;
   const std::vector<UiButton*> reachable = FocusableButtons(window);
   // The top-most way back: a dialog's before the screen beneath it.
   for (auto it = reachable.rbegin(); it != reachable.rend(); ++it) {
     if (!(*it)->object().Get<UiBackButton>()) continue;
-    if (input.TakeButtonDown(kCancel)) (*it)->Click();
+    if (input.TakeButtonDown(kCancelButton)) (*it)->Click();
     return;
   }
 }

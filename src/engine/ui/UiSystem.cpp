@@ -22,7 +22,7 @@ void UiSystem::InputRead() {
 
 void UiSystem::Render() {
   FollowLanguage();
-  HandlePointer();
+  HandlePointers();
   ScrollTexts();
   UiFocus* focus = UiFocus::Current();
   if (focus) focus->Navigate(GetInput(), window_);
@@ -36,19 +36,35 @@ void UiSystem::FollowLanguage() {
   for (Component* text : GetWorld().ComponentsOf(types().Ensure<UiText>())) static_cast<UiText*>(text)->ShowInLanguage();
 }
 
-void UiSystem::HandlePointer() {
-  pointer_.DropInactive();
+void UiSystem::HandlePointers() {
+  for (PointerGesture& gesture : gestures_) gesture.DropInactive();
   if (UiDragArea* area = scripted_.get(); area && !area->object().activeInHierarchy()) EndDrag(*area);
   const InputState& input = GetInput();
-  const Vec2 at = input.pointerPosition();
-  const PointerTarget over = TargetOf(ObjectAt(at));
-  SetHovered(over.button.get());
-  if (input.PointerDown()) {
-    pointer_.Press(over, at, window_);
-  } else if (input.PointerHeld()) {
-    pointer_.Move(at, window_);
+  SetHovered(TargetOf(ObjectAt(input.pointerPosition(kMousePointer))).button.get());
+  for (int pointer = 0; pointer < kPointerCount; ++pointer) {
+    if (!input.PointerDown(pointer) && !input.PointerHeld(pointer) && !input.PointerUp(pointer)) continue;
+    const Vec2 at = input.pointerPosition(pointer);
+    const PointerTarget over = TargetOf(ObjectAt(at));
+    PointerGesture& gesture = gestures_[size_t(pointer)];
+    if (input.PointerDown(pointer)) {
+      PointerTarget free = over;
+      if (HeldByOther(over, pointer)) free = {};
+      gesture.Press(free, at, window_);
+    } else if (input.PointerHeld(pointer)) {
+      gesture.Move(at, window_);
+    }
+    if (input.PointerUp(pointer)) gesture.Release(over);
   }
-  if (input.PointerUp()) pointer_.Release(over);
+}
+
+bool UiSystem::HeldByOther(const PointerTarget& target, int pointer) const {
+  for (int other = 0; other < kPointerCount; ++other) {
+    if (other == pointer) continue;
+    const PointerGesture& gesture = gestures_[size_t(other)];
+    if (target.button && gesture.button() == target.button.get()) return true;
+    if (target.dragArea && gesture.dragArea() == target.dragArea.get()) return true;
+  }
+  return false;
 }
 
 void UiSystem::ScrollTexts() {
@@ -62,17 +78,21 @@ void UiSystem::ScrollTexts() {
     }
   });
   InputState& input = GetInput();
-  const Vec2 at = input.pointerPosition();
-  if (input.PointerDown() && top && topNode.interactable && topNode.rect.Contains(at)) {
-    dragged_ = *top;
-    dragFrom_ = at.y;
-    dragScale_ = topNode.scale;
+  for (int pointer = 0; pointer < kPointerCount && !dragged_; ++pointer) {
+    const Vec2 at = input.pointerPosition(pointer);
+    if (input.PointerDown(pointer) && top && topNode.interactable && topNode.rect.Contains(at)) {
+      dragged_ = *top;
+      draggedBy_ = pointer;
+      dragFrom_ = at.y;
+      dragScale_ = topNode.scale;
+    }
   }
   if (UiScrollText* scroll = dragged_.get(); scroll && scroll->object().activeInHierarchy()) {
-    scroll->ScrollBy((dragFrom_ - at.y) / dragScale_);  // the text follows the pointer
-    dragFrom_ = at.y;
+    const float y = input.pointerPosition(draggedBy_).y;
+    scroll->ScrollBy((dragFrom_ - y) / dragScale_);  // the text follows the pointer
+    dragFrom_ = y;
   }
-  if (input.PointerUp() || (dragged_ && !dragged_->object().activeInHierarchy())) dragged_.reset();
+  if (input.PointerUp(draggedBy_) || (dragged_ && !dragged_->object().activeInHierarchy())) dragged_.reset();
   if (!top || !topNode.interactable) return;
 
   const UiText* text = top->object().Get<UiText>();

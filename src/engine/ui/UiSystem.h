@@ -4,6 +4,10 @@
 // the engine before the system that renders the frame, and tell it the window size. Where the frame's
 // 2D items are gathered by the render system instead, give no renderer and call DrawOn from there.
 //
+// Every pointer (the mouse, each finger) makes its own gestures: a drag area follows the pointer that
+// began on it, a button takes a tap from any pointer, and a widget one pointer holds ignores the others
+// until it lets go. Only the mouse hovers.
+//
 // Scroll texts (UiScrollText) follow drags on them, the wheel and their keys in the same phase.
 //
 // Pointer input is handled in the frame's render phase, after the components' steps: what a click
@@ -17,6 +21,7 @@
 #include "engine/ui/UiPointer.h"
 #include "engine/ui/UiScrollText.h"
 
+#include <array>
 #include <filesystem>
 #include <vector>
 
@@ -78,7 +83,9 @@ public:
 private:
   /// After a change of language, every text shown by key takes the new language's text.
   void FollowLanguage();
-  void HandlePointer();
+  void HandlePointers();
+  /// Whether another pointer's gesture than `pointer`'s holds the button or the drag area of `target`.
+  bool HeldByOther(const PointerTarget& target, int pointer) const;
   /// Drags, wheel notches and keys that move the scroll texts (UiScrollText).
   void ScrollTexts();
   void SetHovered(UiButton* button);
@@ -89,11 +96,12 @@ private:
   UiFonts fonts_;
   SpriteTextures textures_;
   Vec2 window_{1280, 720};
-  PointerGesture pointer_;
+  std::array<PointerGesture, kPointerCount> gestures_;  // by pointer id
   Ref<UiButton> hovered_;
   Ref<UiButton> focused_;
   Ref<UiDragArea> scripted_;  // the area an input script drags
   Ref<UiScrollText> dragged_;  // the scroll text a pointer drag moves
+  int draggedBy_ = kMousePointer;  // the pointer that drags it
   float dragFrom_ = 0;         // the pointer's height at the drag's last step, pixels
   float dragScale_ = 1;        // its canvas's pixels per canvas unit
   std::vector<UiDrawItem> lastDraws_;

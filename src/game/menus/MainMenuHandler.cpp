@@ -23,6 +23,8 @@ void MainMenuHandler::OnEnabled() {
 void MainMenuHandler::OnFrame() {
   // Back: Escape, bound to "Cancel", or a gamepad's B; not when a panel's own back button took it.
   if (!platform::GetInput().TakeButtonDown(kBackButton)) return;
+  // The menu is as far back as the game goes: the platform's next back may leave it.
+  platform::kits::Kits().device->LetNextBackLeave();
   platform::log::Info("Interstitial Call Sent Now Show Ad = AppExit Interstitial");
   AdsUtility::showAd();
 }

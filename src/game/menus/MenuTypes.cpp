@@ -4,6 +4,7 @@
 #include "game/menus/AnimateUI.h"
 #include "game/menus/AudioControl.h"
 #include "game/menus/DeveloperOnly.h"
+#include "game/menus/FullScreenButton.h"
 #include "game/menus/Loading.h"
 #include "game/menus/MainMenuHandler.h"
 #include "game/menus/VKGlobalMusic.h"
@@ -22,6 +23,7 @@ void RegisterMenuTypes() {
   VKShop::Register();
   VKSelectButton::Register();
   DeveloperOnly::Register();
+  FullScreenButton::Register();
   VKLoadLevel::Register();
   Loading::Register();
   MainMenuHandler::Register();

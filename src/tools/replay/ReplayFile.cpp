@@ -103,6 +103,11 @@ bool ParseNumber(std::string_view text, T& out, int base = 10) {
   return r.ec == std::errc() && r.ptr == end;
 }
 
+bool IsPointerEvent(InputEventKind kind) {
+  return kind == InputEventKind::PointerMove || kind == InputEventKind::PointerPress ||
+         kind == InputEventKind::PointerRelease;
+}
+
 std::string PairText(Vec2 v) { return Number(v.x) + " " + Number(v.y); }
 
 bool Within(Vec2 v, float lo, float hi) { return v.x >= lo && v.x <= hi && v.y >= lo && v.y <= hi; }
@@ -118,6 +123,10 @@ std::string OutOfRange(const ReplayEvent& e) {
       return "`screen " + PairText(e.value) + "` is no window size: 0 to " + Number(kMaxWindowPixels) +
              " pixels a side";
     case ReplayEvent::Type::Input:
+      if (IsPointerEvent(e.input.kind) && (e.input.pointer < 0 || e.input.pointer >= kPointerCount)) {
+        return "pointer " + std::to_string(e.input.pointer) + " is no pointer: 0 (the mouse) to " +
+               std::to_string(kPointerCount - 1) + " (fingers)";
+      }
       if (e.input.kind != InputEventKind::PointerMove || Within(e.input.position, -kMaxWindowPixels, kMaxWindowPixels))
         return {};
       return "`pointer " + PairText(e.input.position) + "` is off any screen: within " + Number(kMaxWindowPixels) +
@@ -318,11 +327,19 @@ private:
       case InputEventKind::KeyRelease:
         e.key = args.size() == 1 ? KeyFromName(args[0]) : Key::Unknown;
         return e.key != Key::Unknown;
-      case InputEventKind::PointerMove: return Pair(args, 0, e.position);
+      case InputEventKind::PointerMove:
+        return args.size() >= 2 && ParseNumber(args[0], e.position.x) && ParseNumber(args[1], e.position.y) &&
+               PointerId(args, 2, e);
       case InputEventKind::PointerPress:
-      case InputEventKind::PointerRelease: return args.empty();
+      case InputEventKind::PointerRelease: return PointerId(args, 0, e);
     }
     return false;
+  }
+
+  // The optional last word of a pointer event: which pointer; none is the mouse's (older files).
+  static bool PointerId(const std::vector<std::string>& args, size_t at, InputEvent& e) {
+    if (args.size() == at) return true;
+    return args.size() == at + 1 && ParseNumber(args[at], e.pointer);
   }
 
   static bool Pair(const std::vector<std::string>& args, size_t at, Vec2& out) {
@@ -346,6 +363,11 @@ private:
   bool mirroredPad_ = false;  // a format-1 file
 };
 
+// The mouse's events are written as before there were fingers, so such files stay as they were.
+std::string PointerIdText(const InputEvent& e) {
+  return e.pointer == kMousePointer ? std::string() : " " + std::to_string(e.pointer);
+}
+
 std::string InputEventArgs(const InputEvent& e) {
   switch (e.kind) {
     case InputEventKind::ButtonPress:
@@ -353,9 +375,9 @@ std::string InputEventArgs(const InputEvent& e) {
     case InputEventKind::Axis: return " " + Escape(e.name) + " " + Number(e.value);
     case InputEventKind::KeyPress:
     case InputEventKind::KeyRelease: return " " + std::string(KeyName(e.key));
-    case InputEventKind::PointerMove: return " " + Number(e.position.x) + " " + Number(e.position.y);
+    case InputEventKind::PointerMove: return " " + Number(e.position.x) + " " + Number(e.position.y) + PointerIdText(e);
     case InputEventKind::PointerPress:
-    case InputEventKind::PointerRelease: return {};
+    case InputEventKind::PointerRelease: return PointerIdText(e);
   }
   return {};
 }

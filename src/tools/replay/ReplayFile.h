@@ -15,9 +15,10 @@
 //   F dt SECONDS                the real seconds of frame F and of the frames after it, until the next dt
 //   F screen W H                the interface's window size in pixels from frame F on
 //   F press BUTTON | F release BUTTON | F axis AXIS VALUE | F keydown KEY | F keyup KEY
-//   F pointer X Y | F pointerdown | F pointerup
+//   F pointer X Y [ID] | F pointerdown [ID] | F pointerup [ID]
 //                               input events, as the input step of frame F applied them (from a device,
-//                               an input script); X Y in window pixels from the top-left
+//                               an input script); X Y in window pixels from the top-left; ID the
+//                               pointer, 1 to 10 a finger, none the mouse (as files before fingers)
 //   F click PATH | F hold PATH | F unhold PATH
 //   F begindrag PATH | F dragto PATH X Y | F enddrag PATH | F resetknob PATH
 //                               outside actions on the button or the drag area of the object at PATH,
@@ -34,7 +35,7 @@
 // pose or the clock with it): frames 1 to kMaxReplayFrames; `seconds` above 0 up to a day; `car` and
 // `frames` -1 or more; `dt` 0 to kMaxReplayFrameSeconds; window sizes 0 to kMaxWindowPixels and pointer
 // positions within kMaxWindowPixels of the window's corner either way; axis values -1 to 1; drag
-// positions within ui::kMaxDragReach.
+// positions within ui::kMaxDragReach; pointer ids 0 to kPointerCount - 1.
 #include "engine/base/Math.h"
 #include "engine/input/InputState.h"
 #include "engine/ui/UiActions.h"

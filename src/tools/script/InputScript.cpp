@@ -21,8 +21,15 @@ namespace {
 const std::map<std::string, size_t, std::less<>> kVerbs = {
     {"press", 1}, {"release", 1}, {"tap", 1},    {"axis", 2},  {"key", 1},     {"keydown", 1}, {"keyup", 1},
     {"click", 1}, {"hold", 1},    {"unhold", 1}, {"drag", 3},  {"enddrag", 1}, {"quit", 0},
-    {"dump", 1},
+    {"dump", 1},  {"touch", 4},   {"lift", 1},
 };
+
+// A finger's number: 1 to the last pointer (0 is the mouse).
+bool ParseFinger(const std::string& text, int& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && out > kMousePointer && out < kPointerCount;
+}
 
 // A finite number. Subnormal ones are refused as well: the player reads numbers with std::stof,
 // which throws on them.
@@ -49,6 +56,18 @@ std::string CheckArguments(const ScriptCommand& c) {
       return "drag to " + c.args[1] + " " + c.args[2] + " is beyond any screen: each number lies in [-" +
              std::to_string(int(ui::kMaxDragReach)) + ", " + std::to_string(int(ui::kMaxDragReach)) +
              "] (0 to 1 is inside the area)";
+    }
+  }
+  int finger;
+  if ((c.verb == "touch" || c.verb == "lift") && !ParseFinger(c.args[0], finger)) {
+    return "a finger is a number from 1 to " + std::to_string(kPointerCount - 1) + ", not `" + c.args[0] + "`";
+  }
+  if (c.verb == "touch") {
+    float x, y;
+    if (!ParseFloat(c.args[2], x) || !ParseFloat(c.args[3], y) || std::abs(x) > ui::kMaxDragReach ||
+        std::abs(y) > ui::kMaxDragReach) {
+      return "touch takes a finger, a path and two numbers in [-" + std::to_string(int(ui::kMaxDragReach)) + ", " +
+             std::to_string(int(ui::kMaxDragReach)) + "] (0 to 1 is inside the object)";
     }
   }
   if ((c.verb == "key" || c.verb == "keydown" || c.verb == "keyup") && KeyFromName(c.args[0]) == Key::Unknown) {
@@ -151,6 +170,7 @@ void InputScriptPlayer::Run(const ScriptCommand& c) {
     pendingDumps_.push_back(&c);
     return;
   }
+  if (c.verb == "touch" || c.verb == "lift") return RunFinger(c);
 
   SceneObject* target = engine_.world().FindPath(a);
   if (!target) return Refuse(c, "there is no object at " + a);
@@ -188,6 +208,27 @@ std::string InputScriptPlayer::WhatCovers(SceneObject& target) const {
   SceneObject* hit = screen->ObjectAt(centre);
   if (own.empty() || ui::TargetOf(hit) == own) return {};
   return "is covered: a tap there reaches " + (hit ? hit->path() : std::string("nothing"));
+}
+
+// A finger goes through the pointer's own path, as a device's would: whatever lies on top where it
+// lands takes it.
+void InputScriptPlayer::RunFinger(const ScriptCommand& c) {
+  InputState& input = engine_.input();
+  const int finger = std::stoi(c.args[0]);
+  bool& down = fingersDown_[size_t(finger)];
+  if (c.verb == "lift") {
+    if (!down) return Refuse(c, "finger " + c.args[0] + " is not on the screen");
+    input.ReleasePointer(finger);
+    down = false;
+    return;
+  }
+  const ui::UiSystem* screen = dumpSources_.screen;
+  if (!screen) return Refuse(c, "there is no screen to touch");
+  SceneObject* target = engine_.world().FindPath(c.args[1]);
+  if (!target) return Refuse(c, "there is no object at " + c.args[1]);
+  input.MovePointer(screen->PointIn(*target, {std::stof(c.args[2]), std::stof(c.args[3])}), finger);
+  if (!down) input.PressPointer(finger);
+  down = true;
 }
 
 // The knob goes where the finger is, as it does under a real drag.

@@ -16,6 +16,11 @@
 //                                  each in [-1000, 1000] (ui::kMaxDragReach; 0 to 1 is inside the
 //                                  area), beginning a drag when none is under way
 //   enddrag PATH                   ends the drag on the drag area at PATH
+//   touch FINGER PATH X Y          finger FINGER (1 to 10) goes down at, or if it is down moves to, the
+//                                  normalised point (X, Y) of PATH's rectangle (x 0 left to 1 right, y
+//                                  0 bottom to 1 top, each in [-1000, 1000]); a real finger's pointer,
+//                                  so what is on top there takes it and other fingers go on meanwhile
+//   lift FINGER                    the finger leaves the screen where it is
 //   quit                           stops the program after this frame
 //   dump FILE                      appends one JSON line of what the screen shows at the end of this
 //                                  frame's updates to FILE (its fields: see ScreenDump.h)
@@ -29,6 +34,7 @@
 #include "tools/script/ScreenDump.h"
 #include "engine/core/Engine.h"
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -74,6 +80,7 @@ private:
   /// Why a tap at `target`'s centre would not reach it (an ad or another widget on top); empty when it would.
   std::string WhatCovers(SceneObject& target) const;
   void MoveKnobTo(SceneObject& target, Vec2 normalised) const;
+  void RunFinger(const ScriptCommand& command);
   /// Logs one line with the script line, the frame and the command.
   void Refuse(const ScriptCommand& command, const std::string& why);
 
@@ -83,6 +90,7 @@ private:
   std::vector<std::string> pendingReleases_;
   std::vector<const ScriptCommand*> pendingDumps_;  // into commands_, which never changes
   DumpSources dumpSources_;
+  std::array<bool, kPointerCount> fingersDown_{};
   int refused_ = 0;
 };
 

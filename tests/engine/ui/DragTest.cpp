@@ -72,6 +72,34 @@ TEST_F(DragTest, ADragAcrossReportsWhereThePointerIsAndTheKnobFollowsInsideThePa
   }
 }
 
+// Two thumbs and a resting palm: the pad follows the finger that began on it, a button beside it takes
+// another finger's tap meanwhile, and neither a resting finger nor a second one on the pad takes it over.
+TEST_F(DragTest, ThePadFollowsTheFingerThatBeganOnItWhileOtherFingersTapAndRest) {
+  UiButton& button = MakeButton(*pad->parent(), "Pause", {1100, 20, 100, 100});
+  Watch(button, "pause");
+  constexpr int kPalm = 1, kThumb = 2, kOther = 3;
+  PressAt({700, 300}, kPalm);
+  PressAt(ui.PointIn(*pad, {0.4f, 0.5f}), kThumb);
+  MoveTo(ui.PointIn(*pad, {0.75f, 0.5f}), kThumb);
+  EXPECT_NEAR(area->value().x, 0.75f, 1e-5f) << "a resting finger blocks no drag";
+
+  PressAt({1150, 70}, kOther);
+  ReleaseAt({1150, 70}, kOther);
+  PressAt(ui.PointIn(*pad, {0.1f, 0.5f}), kOther);
+  MoveTo(ui.PointIn(*pad, {0.2f, 0.5f}), kOther);
+  MoveTo({720, 310}, kPalm);
+  EXPECT_NEAR(area->value().x, 0.75f, 1e-5f) << "only the finger that began the drag moves it";
+  ExpectKnobAt({0.75f, 0.5f});
+  ReleaseAt(ui.PointIn(*pad, {0.2f, 0.5f}), kOther);
+  EXPECT_TRUE(area->dragging()) << "another finger lifting does not end the drag";
+
+  MoveTo(ui.PointIn(*pad, {0.25f, 0.5f}), kThumb);
+  ReleaseAt(ui.PointIn(*pad, {0.25f, 0.5f}), kThumb);
+  EXPECT_EQ(journal, (std::vector<std::string>{"begin", "value 0.400 0.500", "value 0.750 0.500", "pause:press",
+                                               "pause:release", "pause:click", "value 0.250 0.500", "end"}));
+  EXPECT_EQ(knob->anchoredPosition, Vec2(0, 0));
+}
+
 TEST_F(DragTest, ReadFromTheRightTheReportedXMirrorsWhileTheKnobStaysUnderThePointer) {
   area->rightToLeft = true;
   struct Case {

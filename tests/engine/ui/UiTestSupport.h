@@ -95,18 +95,19 @@ protected:
     button.clicked.Add([this, label] { journal.push_back(label + ":click"); });
   }
 
-  void MoveTo(Vec2 p) {
-    GetInput().MovePointer(p);
+  /// Each moves, presses or lets go of one pointer (the mouse unless told) and runs a frame.
+  void MoveTo(Vec2 p, int pointer = kMousePointer) {
+    GetInput().MovePointer(p, pointer);
     Frames(1);
   }
-  void PressAt(Vec2 p) {
-    GetInput().MovePointer(p);
-    GetInput().PressPointer();
+  void PressAt(Vec2 p, int pointer = kMousePointer) {
+    GetInput().MovePointer(p, pointer);
+    GetInput().PressPointer(pointer);
     Frames(1);
   }
-  void ReleaseAt(Vec2 p) {
-    GetInput().MovePointer(p);
-    GetInput().ReleasePointer();
+  void ReleaseAt(Vec2 p, int pointer = kMousePointer) {
+    GetInput().MovePointer(p, pointer);
+    GetInput().ReleasePointer(pointer);
     Frames(1);
   }
   void Tap(Vec2 p) {

@@ -42,6 +42,40 @@ TEST_F(BackTest, TheShopGoesBackToTheMainMenu) {
   }
 }
 
+TEST_F(BackTest, ThePauseMenuGoesBackIntoTheRun) {
+  for (const char* back : kBacks) {
+    Launch("GamePlay");
+    ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
+    Seconds(1.2f);
+    ASSERT_TRUE(Tap("CanvasGame/PauseButton"));
+    Frames(30);
+    ASSERT_EQ(engine().clock().scale(), 0) << back;
+    Back(back);
+    EXPECT_NE(engine().clock().scale(), 0) << back << ": resumed";
+    EXPECT_FALSE(Shown("CanvasPause/Base")) << back;
+  }
+}
+
+// Only where the device could go back to full screen does the pause menu offer it.
+TEST_F(BackTest, ThePauseMenuOffersFullScreenOnlyWhereTheDeviceCouldGoBackToIt) {
+  Launch("GamePlay");
+  ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
+  Seconds(1.2f);
+  ASSERT_TRUE(Tap("CanvasGame/PauseButton"));
+  Frames(30);
+  EXPECT_FALSE(Shown("CanvasPause/Base/FullScreen/Button")) << "a desktop window, or a page in full screen";
+  device_.fullscreenOffered = true;
+  Frames(1);
+  ASSERT_TRUE(Shown("CanvasPause/Base/FullScreen/Button"));
+  EXPECT_EQ(Text("CanvasPause/Base/FullScreen/Button/Text"), "FULL SCREEN");
+  ASSERT_TRUE(Tap("CanvasPause/Base/FullScreen/Button"));
+  EXPECT_EQ(device_.fullscreenAsks, 1);
+  device_.fullscreenOffered = false;
+  Frames(1);
+  EXPECT_FALSE(Shown("CanvasPause/Base/FullScreen/Button")) << "gone once the page is in full screen";
+  EXPECT_EQ(engine().clock().scale(), 0) << "still paused";
+}
+
 TEST_F(BackTest, TheBoardsGoBackToTheMainMenu) {
   for (const char* back : kBacks) {
     Launch("StartMenu");

@@ -171,6 +171,7 @@ TEST_F(NavigationTest, BackByKeyOrGamepadLogsAndShowsAnInterstitialWithoutQuitti
     ++presses;
     EXPECT_EQ(log_.Count("Interstitial Call Sent Now Show Ad = AppExit Interstitial"), presses) << back.device;
     EXPECT_EQ(kits.ads.interstitials[0]->shows, presses) << back.device;
+    EXPECT_EQ(kits.device.backsLetLeave, presses) << back.device << ": the platform's next back may leave";
     EXPECT_FALSE(engine().quitRequested());
     back.push(false);
     Frames(1);

@@ -32,11 +32,11 @@ public:
     if (!object) return {};
     return platform::ui::PixelAt(platform::ui::RectOfObject(*object, {1280, 720}), normalised);
   }
-  void Finger(Uint32 type, platform::Vec2 pixel) {
+  void Finger(Uint32 type, platform::Vec2 pixel, SDL_FingerID finger = 7) {
     SDL_Event e{};
     e.type = type;
     e.tfinger.touchId = 1;
-    e.tfinger.fingerId = 7;
+    e.tfinger.fingerId = finger;
     e.tfinger.x = pixel.x / 1280;
     e.tfinger.y = pixel.y / 720;
     Push(e);
@@ -104,6 +104,9 @@ protected:
 };
 
 constexpr const char* kPad = "CanvasGame/LeftRight/TouchPad";
+constexpr const char* kPauseButton = "CanvasGame/PauseButton";
+// Where a palm might rest: the middle of the road, on no widget.
+constexpr platform::Vec2 kRestingPlace{640, 300};
 constexpr const char* kLeftButton = "CanvasGame/LeftRight/TapControls/LeftButton";
 constexpr const char* kRightButton = "CanvasGame/LeftRight/TapControls/RightButton";
 
@@ -114,6 +117,17 @@ const Device kDevices[] = {
        t.Finger(SDL_FINGERMOTION, t.PointIn(kPad, {right ? 0.9f : 0.1f, 0.5f}));
      },
      [](WindowControlsTest& t) { t.Finger(SDL_FINGERUP, t.PointIn(kPad, {0.5f, 0.5f})); }},
+    {"finger on the pad while another rests", 1,
+     [](WindowControlsTest& t, bool right) {
+       t.Finger(SDL_FINGERDOWN, kRestingPlace, 3);
+       t.Finger(SDL_FINGERDOWN, t.PointIn(kPad, {0.5f, 0.5f}));
+       t.Finger(SDL_FINGERMOTION, t.PointIn(kPad, {right ? 0.9f : 0.1f, 0.5f}));
+       t.Finger(SDL_FINGERMOTION, kRestingPlace + platform::Vec2{4, 2}, 3);
+     },
+     [](WindowControlsTest& t) {
+       t.Finger(SDL_FINGERUP, t.PointIn(kPad, {0.5f, 0.5f}));
+       t.Finger(SDL_FINGERUP, kRestingPlace, 3);
+     }},
     {"mouse holding a button", 0,
      [](WindowControlsTest& t, bool right) {
        const platform::Vec2 at = t.PointIn(right ? kRightButton : kLeftButton, {0.5f, 0.5f});
@@ -136,6 +150,30 @@ INSTANTIATE_TEST_SUITE_P(Devices, WindowControlsTest, ::testing::ValuesIn(kDevic
 TEST_P(WindowControlsTest, RightTurnsRightAndLeftTurnsLeft) {
   EXPECT_GT(Turn(true), 1) << "the yaw rises";
   EXPECT_LT(Turn(false), -1) << "the yaw falls";
+}
+
+class TwoFingersTest : public WindowControlsTest {};
+
+INSTANTIATE_TEST_SUITE_P(Pad, TwoFingersTest, ::testing::Values(kDevices[0]), velkaro_test::CaseName<Device>);
+
+// A thumb steering on the pad and the other tapping II: the run pauses, and the pause menu shows; its
+// way back is RESUME.
+TEST_P(TwoFingersTest, ASecondFingersTapOnPausePausesWhileThePadIsHeld) {
+  Finger(SDL_FINGERDOWN, PointIn(kPad, {0.5f, 0.5f}));
+  Finger(SDL_FINGERMOTION, PointIn(kPad, {0.8f, 0.5f}));
+  window_->Run();
+  ASSERT_NE(engine().clock().scale(), 0) << "the run goes on while the pad is held";
+  const platform::Vec2 pause = PointIn(kPauseButton, {0.5f, 0.5f});
+  Finger(SDL_FINGERDOWN, pause, 4);
+  Finger(SDL_FINGERUP, pause, 4);
+  window_->Run();
+  EXPECT_EQ(engine().clock().scale(), 0) << "paused";
+  EXPECT_TRUE(At("CanvasPause") && At("CanvasPause")->activeInHierarchy()) << "the pause menu is up";
+  Finger(SDL_FINGERUP, PointIn(kPad, {0.8f, 0.5f}));
+  Key(SDL_KEYDOWN, SDLK_ESCAPE);
+  Key(SDL_KEYUP, SDLK_ESCAPE);
+  window_->Run();
+  EXPECT_NE(engine().clock().scale(), 0) << "back in the pause menu resumes the run";
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ ReplayEvent Event(uint64_t frame, ReplayEvent::Type type) {
 }
 
 ReplayEvent Input(uint64_t frame, InputEventKind kind, std::string name = {}, float value = 0, Key key = Key::Unknown,
-                  Vec2 position = {}) {
+                  Vec2 position = {}, int pointer = kMousePointer) {
   ReplayEvent e = Event(frame, ReplayEvent::Type::Input);
-  e.input = {kind, std::move(name), value, key, position};
+  e.input = {kind, std::move(name), value, key, position, pointer};
   return e;
 }
 
@@ -63,6 +63,9 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
       Input(4, InputEventKind::PointerMove, {}, 0, Key::Unknown, {12.5f, 700.25f}),
       Input(4, InputEventKind::PointerPress),
       Input(4, InputEventKind::PointerRelease),
+      Input(4, InputEventKind::PointerMove, {}, 0, Key::Unknown, {-3, 5}, 10),
+      Input(4, InputEventKind::PointerPress, {}, 0, Key::Unknown, {}, 2),
+      Input(4, InputEventKind::PointerRelease, {}, 0, Key::Unknown, {}, 1),
       Action(5, ui::UiActionKind::Click, "CanvasShop/Base/Select"),
       Action(5, ui::UiActionKind::Press, "Canvas/Left Button"),
       Action(6, ui::UiActionKind::Release, "Canvas/Left Button"),
@@ -77,6 +80,8 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
   for (const ReplayEvent& e : events) text += ReplayEventLine(e);
   text += ReplayEndLine(9, 0xfedcba9876543210ull);
 
+  EXPECT_NE(text.find("\n4 pointerdown\n"), std::string::npos) << "the mouse's lines are as in files before fingers";
+  EXPECT_NE(text.find("\n4 pointerdown 2\n"), std::string::npos);
   ParsedReplay parsed = ParseReplay(text, "r.txt", "0.1.0");
   ASSERT_EQ(parsed.error, "") << text;
   const Replay& r = parsed.replay;
@@ -101,6 +106,7 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
     EXPECT_EQ(got.input.value, want.input.value);
     EXPECT_EQ(got.input.key, want.input.key);
     EXPECT_EQ(got.input.position, want.input.position);
+    EXPECT_EQ(got.input.pointer, want.input.pointer);
     EXPECT_EQ(got.action, want.action);
     EXPECT_EQ(got.path, want.path);
     EXPECT_EQ(got.afterFrame, want.afterFrame);
@@ -152,6 +158,10 @@ TEST(ReplayFileTest, FilesThatCannotPlayAsRecordedAreRefused) {
       {kGood + "2 dragto Pad 1e30 0.5\n", "r.txt:10: `dragto 1e+30 0.5` is beyond any screen"},
       {kGood + "2 dragto Pad 0.5 -1000.5\n", "r.txt:10: `dragto 0.5 -1000.5` is beyond any screen"},
       {kGood + "2 pointer 1e20 3\n", "r.txt:10: `pointer 1e+20 3` is off any screen"},
+      {kGood + "2 pointerdown 11\n", "r.txt:10: pointer 11 is no pointer: 0 (the mouse) to 10 (fingers)"},
+      {kGood + "2 pointer 5 5 -1\n", "r.txt:10: pointer -1 is no pointer"},
+      {kGood + "2 pointerup 1.5\n", "r.txt:10: bad arguments for `pointerup`"},
+      {kGood + "2 pointer 5 5 1 2\n", "r.txt:10: bad arguments for `pointer`"},
       {kGood + "2 screen 1280 -720\n", "r.txt:10: `screen 1280 -720` is no window size"},
       {kGood + "2 screen 70000 720\n", "r.txt:10: `screen 70000 720` is no window size"},
       {kGood + "2 dt 1e30\n", "r.txt:10: `dt 1e+30` is no frame time: 0 to 1 seconds"},
@@ -178,7 +188,8 @@ TEST(ReplayFileTest, AnOldFormatFileWithoutPadDragsStillPlays) {
   ParsedReplay parsed = ParseReplay(kMirrored + "0 after click Canvas/Start\n2 keydown Right\n2 pointerdown\n3 end 1f\n",
                                     "r.txt", "0.1.0");
   ASSERT_EQ(parsed.error, "");
-  EXPECT_EQ(parsed.replay.events.size(), 3u);
+  ASSERT_EQ(parsed.replay.events.size(), 3u);
+  EXPECT_EQ(parsed.replay.events[2].input.pointer, kMousePointer) << "a pointer of an older file is the mouse";
   EXPECT_EQ(parsed.replay.digest, 0x1fu);
 }
 

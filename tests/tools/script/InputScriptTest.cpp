@@ -1,5 +1,6 @@
 // Input scripts: the format's errors and a scripted flow reaching game code as a player's input would.
 #include "support/EngineTest.h"
+#include "engine/ui/UiTestSupport.h"
 
 #include "app/CommandLine.h"
 #include "tools/script/InputScript.h"
@@ -40,6 +41,10 @@ TEST(InputScriptParse, BadLinesNameFileLineAndProblem) {
       {"9 quit\n+18446744073709551615 quit", "s.txt:2: frame +18446744073709551615 lies past frame 20736000"},
       {"20736000 quit\n+1 quit", "s.txt:2: frame +1 lies past frame 20736000"},
       {"7", "s.txt:1: a frame number needs a command after it"},
+      {"5 touch 0 Pad 0.5 0.5", "s.txt:1: a finger is a number from 1 to 10, not `0`"},
+      {"5 lift 11", "s.txt:1: a finger is a number from 1 to 10, not `11`"},
+      {"5 touch 1 Pad 0.5", "s.txt:1: `touch` takes 4 argument(s)"},
+      {"5 touch 1 Pad nan 0.5", "s.txt:1: touch takes a finger, a path and two numbers in [-1000, 1000]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -135,6 +140,33 @@ TEST_F(InputScriptPlay, WhatAPlayerCouldNotTouchIsRefusedWithTheLineAndFrame) {
                            "input script line 5, frame 6: refused `click Canvas/Pad`: Canvas/Pad has no button"}) {
     EXPECT_EQ(log_.Count(line), 1) << line;
   }
+}
+
+// Fingers go through the pointer's own path: one holds the pad while another taps a button beside it,
+// and lifting a finger that is not down is refused.
+class FingerScript : public platform::ui::testing::UiTest {};
+
+TEST_F(FingerScript, FingersHoldTheirOwnWidgetsAtOnce) {
+  SceneObject& canvas = MakeCanvas("Canvas");
+  SceneObject& pad = Place(canvas, "Pad", {100, 500, 400, 100});
+  pad.Add<ui::UiImage>();
+  auto& area = pad.Add<ui::UiDragArea>();
+  Watch(MakeButton(canvas, "Pause", {1100, 20, 100, 100}), "pause");
+  ParsedScript parsed = ParseInputScript(
+      "2 touch 1 Canvas/Pad 0.5 0.5\n3 touch 1 Canvas/Pad 0.8 0.5\n4 touch 2 Canvas/Pause 0.5 0.5\n5 lift 2\n"
+      "6 lift 3\n",
+      "s.txt");
+  ASSERT_TRUE(parsed.error.empty()) << parsed.error;
+  InputScriptPlayer player(engine(), parsed.commands);
+  player.SetDumpSources({.screen = &ui});
+  engine().AddSystem(&player);
+  Frames(7);
+  EXPECT_TRUE(area.dragging()) << "finger 1 is still down";
+  EXPECT_NEAR(area.value().x, 0.8f, 1e-5f);
+  EXPECT_EQ(journal, (std::vector<std::string>{"pause:press", "pause:release", "pause:click"}));
+  EXPECT_EQ(player.refused(), 1);
+  EXPECT_EQ(log_.Count("input script line 5, frame 6: refused `lift 3`: finger 3 is not on the screen"), 1);
+  engine().RemoveSystem(&player);
 }
 
 TEST(CommandLineTest, OptionsAndTheirErrors) {

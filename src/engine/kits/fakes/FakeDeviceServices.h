@@ -23,6 +23,9 @@ public:
   /// As Download, and keeps the body in `postedBodies`.
   void Post(const std::string& url, std::string jsonBody, DownloadCallback onDone) override;
   void Vibrate(float seconds, float strength) override { buzzes.push_back({seconds, strength}); }
+  void LetNextBackLeave() override { ++backsLetLeave; }
+  bool FullscreenOffered() const override { return fullscreenOffered; }
+  void EnterFullscreen() override { ++fullscreenAsks; }
 
   /// Posts `result` to the callback of the waiting download `index` and removes it from the list.
   void Respond(size_t index, const DownloadResult& result);
@@ -45,6 +48,9 @@ public:
     float seconds, strength;
   };
   std::vector<Buzz> buzzes;                  // every Vibrate call
+  int backsLetLeave = 0;                     // LetNextBackLeave calls
+  bool fullscreenOffered = false;            // what FullscreenOffered answers
+  int fullscreenAsks = 0;                    // EnterFullscreen calls
 };
 
 }  // namespace platform::kits
