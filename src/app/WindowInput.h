@@ -1,7 +1,7 @@
 #pragma once
 // The window's events as the engine's input: keys; the mouse or the first finger as the pointer (whichever
 // pressed first holds it until it lets go); gamepads as "Horizontal", "Vertical" (up positive), "Submit"
-// and "Cancel"; the mouse wheel's notches as taps of "ScrollUp" and "ScrollDown". A press on an ad overlay goes to the ads simulator (close or tap through) and the game
+// and "Cancel"; the mouse wheel's notches as taps of "ScrollUp" and "ScrollDown"; the device's tilt as "Tilt". A press on an ad overlay goes to the ads simulator (close or tap through) and the game
 // never sees it, nor its release.
 #include "engine/input/InputState.h"
 #include "engine/kits/SimulatedAdsSdk.h"
@@ -48,6 +48,7 @@ private:
   void OnPadButton(const GamepadButtonEvent& e);
   void OnPadAxis(const GamepadAxisEvent& e);
   void OnPadConnection(const GamepadConnectionEvent& e);
+  void OnTilt(const TiltEvent& e);
   void UpdateAxes();
   void SetAxis(const char* axis, float sum, float& last);
   void OnFocus(bool focused);
@@ -61,6 +62,7 @@ private:
   std::map<int, Pad> pads_;
   float horizontal_ = 0;              // the gamepads' last contribution to "Horizontal"
   float vertical_ = 0;                // and to "Vertical"
+  std::optional<float> tilt_;         // the last value given to "Tilt"
 };
 
 }  // namespace platform::app

@@ -44,10 +44,16 @@ WindowLoop::WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_
   ReportScreen(window_->SizePixels());
   window_->SetGestureHook(StepNow);
   if (settings_.device) settings_.device->SetVibrator([this](float seconds, float strength) { window_->Vibrate(seconds, strength); });
+  if (settings_.device) {
+    settings_.device->SetTiltSensor({.present = [this] { return window_->HasTiltSensor(); }, .ask = [this] { window_->AskForTilt(); }});
+  }
 }
 
 WindowLoop::~WindowLoop() {
-  if (settings_.device) settings_.device->SetVibrator({});  // the window goes with the loop
+  if (settings_.device) {  // the window goes with the loop
+    settings_.device->SetVibrator({});
+    settings_.device->SetTiltSensor({});
+  }
 }
 
 void WindowLoop::ReportScreen(glm::ivec2 pixels) {

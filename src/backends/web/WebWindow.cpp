@@ -64,6 +64,42 @@ EM_JS(void, TellPageNoWebGl2, (), {
   if (Module["velkaroFailed"]) Module["velkaroFailed"]("webgl", "the canvas gave no WebGL 2 context");
 });
 
+// The device's orientation as its lean toward the screen's right: the downward direction in the device's
+// frame (from the sensor's beta and gamma) along the screen's right edge, which turns with the screen's
+// rotation (counter-clockwise from the device's natural one). The latest reading waits for the frame; a
+// desktop's empty readings (no sensor) are no readings.
+EM_JS(void, ListenForPageTilt, (), {
+  const tilt = Module["velkaroTilt"] = {reading: NaN, seen: false};
+  window.addEventListener("deviceorientation", (event) => {
+    if (event.beta === null || event.gamma === null) return;
+    const radians = Math.PI / 180;
+    const beta = event.beta * radians;
+    const gamma = event.gamma * radians;
+    const turned = ((screen.orientation ? screen.orientation.angle : window.orientation) || 0) * radians;
+    const right = Math.cos(beta) * Math.sin(gamma) * Math.cos(turned) + Math.sin(beta) * Math.sin(turned);
+    tilt.reading = Math.asin(Math.max(-1, Math.min(1, right))) / radians;
+    tilt.seen = true;
+  });
+});
+
+EM_JS(double, TakePageTilt, (), {
+  const tilt = Module["velkaroTilt"];
+  const reading = tilt ? tilt.reading : NaN;
+  if (tilt) tilt.reading = NaN;
+  return reading;
+});
+
+// Browsers that want leave asked send no reading before it: there the sensor is taken to be present.
+EM_JS(bool, PageHasTilt, (), {
+  const asks = typeof DeviceOrientationEvent !== "undefined" && typeof DeviceOrientationEvent.requestPermission === "function";
+  return asks || !!(Module["velkaroTilt"] && Module["velkaroTilt"].seen);
+});
+
+EM_JS(void, AskPageForTilt, (), {
+  if (typeof DeviceOrientationEvent === "undefined" || typeof DeviceOrientationEvent.requestPermission !== "function") return;
+  DeviceOrientationEvent.requestPermission().catch(() => {});  // refused: no readings, the game says nothing
+});
+
 constexpr const char* kCanvas = "#canvas";
 // Mouse events this soon after a touch are the browser's copies of it (sent when the touch could not be
 // cancelled), not a mouse.
@@ -350,6 +386,7 @@ void Window::Impl::Listen() {
                                            [](int type, const void* event, void* data) { return OnContext(type, event, data); });
   emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE,
                                                [](int type, const void* event, void* data) { return OnContext(type, event, data); });
+  ListenForPageTilt();
 }
 
 // The browser reports gamepads only by polling: each poll turns the changes since the last into events.
@@ -427,6 +464,7 @@ Window::~Window() {
 
 std::vector<DeviceEvent> Window::PollEvents() {
   impl_->SampleGamepads();
+  if (const double tilt = TakePageTilt(); !std::isnan(tilt)) impl_->queue.push_back(TiltEvent{float(tilt)});
   std::vector<DeviceEvent> events;
   events.swap(impl_->queue);
   return events;
@@ -441,6 +479,10 @@ void Window::Vibrate(float seconds, float strength) {
   const int ms = int(std::lround(std::max(seconds, 0.0f) * std::clamp(strength, 0.0f, 1.0f) * 1000));
   if (ms > 0) VibratePage(ms);
 }
+
+bool Window::HasTiltSensor() const { return PageHasTilt(); }
+
+void Window::AskForTilt() { AskPageForTilt(); }
 
 void Window::SetRenderScale(float scale) {
   const double wanted = std::clamp(double(scale), 0.25, 1.0);

@@ -1,6 +1,6 @@
 #pragma once
-// What a device reports, in the engine's own vocabulary: keys, mouse, fingers, gamepads and the
-// window's focus, size and close. Every backend writes these; the program turns them into InputState's
+// What a device reports, in the engine's own vocabulary: keys, mouse, fingers, gamepads, the
+// device's tilt and the window's focus, size and close. Every backend writes these; the program turns them into InputState's
 // events. Positions are in pixels of the drawable area, origin top-left.
 #include <cstdint>
 #include <variant>
@@ -69,6 +69,12 @@ struct GamepadButtonEvent {
   bool down = true;
 };
 
+/// The device's lean toward the screen's right as its orientation sensor reads it, with the screen's
+/// rotation taken in: what the player sees as right is right in portrait and landscape alike.
+struct TiltEvent {
+  float rightDegrees = 0.0f;  ///< -90..90; positive: the screen's right edge is the lower
+};
+
 struct FocusEvent {
   bool gained = true;  ///< false = the window lost the keyboard focus
 };
@@ -81,7 +87,7 @@ struct ResizeEvent {
 struct CloseEvent {};
 
 using DeviceEvent = std::variant<KeyEvent, MouseMoveEvent, MouseButtonEvent, MouseWheelEvent, TouchEvent,
-                                 GamepadConnectionEvent, GamepadAxisEvent, GamepadButtonEvent, FocusEvent,
-                                 ResizeEvent, CloseEvent>;
+                                 GamepadConnectionEvent, GamepadAxisEvent, GamepadButtonEvent, TiltEvent,
+                                 FocusEvent, ResizeEvent, CloseEvent>;
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 // Device services over the system's own opener and downloader (the backend's: xdg-open and libcurl on
 // the desktop, a new tab and fetch in the browser), a reachability flag (online unless told otherwise),
-// the identity the app was given, the screen the window layer reports and its buzzer.
+// the identity the app was given, and the screen, buzzer and tilt sensor the window layer reports.
 #include "engine/kits/DeviceServices.h"
 #include "engine/kits/HttpDownloader.h"
 #include "engine/kits/UrlOpener.h"
@@ -31,6 +31,10 @@ public:
   void Download(const std::string& url, DownloadCallback onDone) override;
   void Post(const std::string& url, std::string jsonBody, DownloadCallback onDone) override;
   void Vibrate(float seconds, float strength) override;
+  bool HasTiltSensor() const override { return tiltSensor_.present && tiltSensor_.present(); }
+  void AskForTilt() override {
+    if (tiltSensor_.ask) tiltSensor_.ask();
+  }
 
   /// Sets what IsInternetReachable reports (the command line's offline switch).
   void SetInternetReachable(bool reachable) { reachable_ = reachable; }
@@ -38,6 +42,13 @@ public:
   void SetScreen(const ScreenMetrics& screen);
   /// Sets what buzzes the player's device (the window layer's); none: Vibrate does nothing. Main thread.
   void SetVibrator(std::function<void(float seconds, float strength)> vibrator) { vibrator_ = std::move(vibrator); }
+  /// The window layer's tilt sensor: whether there is one, and how leave to read it is asked; none: no
+  /// sensor. Main thread.
+  struct TiltSensor {
+    std::function<bool()> present;
+    std::function<void()> ask;
+  };
+  void SetTiltSensor(TiltSensor sensor) { tiltSensor_ = std::move(sensor); }
 
 private:
   AppIdentity identity_;
@@ -47,6 +58,7 @@ private:
   ScreenMetrics screen_;
   HttpDownloader downloader_;
   std::function<void(float, float)> vibrator_;
+  TiltSensor tiltSensor_;
 };
 
 }  // namespace platform::kits

@@ -50,6 +50,12 @@ public:
   void SetRenderScale(float scale);
   /// Vibrates the phone, or rumbles every open gamepad, for `seconds` at `strength` (0 to 1).
   void Vibrate(float seconds, float strength);
+  /// Whether the device can report its tilt (TiltEvent): a phone's orientation sensor, found once it
+  /// sends a reading or where the browser wants leave asked first. A desktop window has none.
+  bool HasTiltSensor() const;
+  /// Asks the player's leave to read the tilt where the browser wants it; must run inside the player's
+  /// gesture (see SetGestureHook). Readings follow once it is given; elsewhere nothing happens.
+  void AskForTilt();
   /// Switches between windowed and desktop full screen.
   void ToggleFullscreen();
   bool Fullscreen() const;

@@ -38,9 +38,11 @@ void GameController::Move() { playerDirection = HeldSteering(turnRight, turnLeft
 void GameController::SetControls() {
   bool padSet = Required(*this, bool(_simpleTouchController), "_simpleTouchController");
   bool buttonsSet = Required(*this, bool(tapControls), "tapControls");
-  if (buttonsSet) tapControls->SetActive(!_touchControl);
-  if (padSet) _simpleTouchController->object().SetActive(_touchControl);
+  if (buttonsSet) tapControls->SetActive(!_touchControl && !_tiltControl);
+  if (padSet) _simpleTouchController->object().SetActive(_touchControl && !_tiltControl);
   if (!Required(*this, bool(buttonSprite), "buttonSprite")) return;
+  // The toggle switches between pad and buttons, neither of which shows while tilting.
+  buttonSprite->object().SetActive(!_tiltControl);
   if (platform::Prefs().GetInt(kTouchControlsKey, 1) == 1) {
     buttonSprite->sprite = sprite2;
   } else if (platform::Prefs().GetInt(kTouchControlsKey, 1) == 0) {
@@ -55,14 +57,22 @@ void GameController::ToggleControls() {
   SetControls();
 }
 
-// Keys and gamepads act as the on-screen buttons held, in either steering mode; while they are
-// pushed they override the touch pad.
+void GameController::SetTiltControl(bool on) {
+  _tiltControl = on;
+  tiltSteering.Recalibrate();
+  SetControls();
+}
+
+// Keys and gamepads act as the on-screen buttons held, in every steering mode; while they are
+// pushed they override the touch pad and the tilt.
 void GameController::ControlStep() {
   const platform::InputState& input = platform::GetInput();
   const bool keyRight = input.AxisPushed(kSteeringAxis, true);
   const bool keyLeft = input.AxisPushed(kSteeringAxis, false);
   if (keyRight || keyLeft) {
     playerDirection = HeldSteering(turnRight || keyRight, turnLeft || keyLeft);
+  } else if (_tiltControl) {
+    playerDirection = tiltSteering.Steer(input);
   } else if (!_touchControl) {
     Move();
   } else if (Required(*this, bool(_simpleTouchController), "_simpleTouchController")) {

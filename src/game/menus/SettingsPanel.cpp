@@ -2,10 +2,14 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/Texts.h"
+#include "engine/kits/Kits.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/flow/FlowPrefKeys.h"
+#include "game/flow/GameController.h"
 #include "game/menus/AudioControl.h"
 #include "game/menus/MenuPrefKeys.h"
 #include "game/vehicles/PadSide.h"
@@ -31,6 +35,14 @@ void ShowVolume(platform::ui::UiDragArea* bar, const char* word, float volume) {
   platform::SceneObject* fill = bar->object().FindChild("Fill");
   if (auto* image = fill ? fill->Get<platform::ui::UiImage>() : nullptr) image->SetFillAmount(volume);
   SetText(&bar->object(), std::string(word) + " " + std::to_string(int(std::lround(volume * 100))) + "%");
+}
+
+bool TiltChosen() { return platform::Prefs().GetInt(kTiltSteeringKey, 0) == 1; }
+
+// A device without the sensor is not offered tilt, but a stored choice of it can always be taken back.
+bool SteeringOffered() {
+  const platform::kits::DeviceServices* device = platform::kits::Kits().device;
+  return TiltChosen() || (device && device->HasTiltSensor());
 }
 
 // Steps land on whole steps, so ten presses from anywhere reach the end.
@@ -89,6 +101,14 @@ void SettingsPanel::TogglePadSide() {
   Show();
 }
 
+void SettingsPanel::ToggleSteering() {
+  const bool tilt = !TiltChosen();
+  platform::Prefs().SetInt(kTiltSteeringKey, tilt ? 1 : 0);
+  if (platform::kits::DeviceServices* device = platform::kits::Kits().device; tilt && device) device->AskForTilt();
+  if (GameController* run = GameController::_instance.get()) run->SetTiltControl(tilt);
+  Show();
+}
+
 void SettingsPanel::Close() {
   if (platform::ui::UiFocus* focus = platform::ui::UiFocus::Current()) focus->Select(returnFocus);
   platform::GetWorld().Destroy(object());
@@ -109,6 +129,10 @@ void SettingsPanel::Show() {
   SetText(base->FindChild("BatterySaver"), OnOff("BATTERY SAVER", prefs.GetInt(kBatterySaverKey, 0) == 1));
   SetText(base->FindChild("ReducedMotion"), OnOff("REDUCED MOTION", prefs.GetInt(kReducedMotionKey, 0) == 1));
   SetText(base->FindChild("PadSide"), prefs.GetInt(kPadOnLeftKey, 0) == 1 ? "PAD: LEFT" : "PAD: RIGHT");
+  if (platform::SceneObject* steering = base->FindChild("Steering")) {
+    steering->SetActive(SteeringOffered());
+    SetText(steering, platform::GetTexts().Get(TiltChosen() ? "settings.steeringTilt" : "settings.steeringTouch"));
+  }
 }
 
 void SettingsPanel::Register() {
@@ -126,6 +150,7 @@ void SettingsPanel::Register() {
       .Op("ToggleBatterySaver", &SettingsPanel::ToggleBatterySaver)
       .Op("ToggleReducedMotion", &SettingsPanel::ToggleReducedMotion)
       .Op("TogglePadSide", &SettingsPanel::TogglePadSide)
+      .Op("ToggleSteering", &SettingsPanel::ToggleSteering)
       .Op("Close", &SettingsPanel::Close);
 }
 

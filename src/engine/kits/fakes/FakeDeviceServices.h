@@ -23,6 +23,8 @@ public:
   /// As Download, and keeps the body in `postedBodies`.
   void Post(const std::string& url, std::string jsonBody, DownloadCallback onDone) override;
   void Vibrate(float seconds, float strength) override { buzzes.push_back({seconds, strength}); }
+  bool HasTiltSensor() const override { return tiltSensor; }
+  void AskForTilt() override { ++tiltAsks; }
 
   /// Posts `result` to the callback of the waiting download `index` and removes it from the list.
   void Respond(size_t index, const DownloadResult& result);
@@ -45,6 +47,8 @@ public:
     float seconds, strength;
   };
   std::vector<Buzz> buzzes;                  // every Vibrate call
+  bool tiltSensor = false;                   // what HasTiltSensor reports
+  int tiltAsks = 0;                          // AskForTilt calls
 };
 
 }  // namespace platform::kits
