@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/input/Tilt.h"
 #include "engine/render/SlowFrames.h"
 
 namespace platform::render {
@@ -64,32 +65,27 @@ EM_JS(void, TellPageNoWebGl2, (), {
   if (Module["velkaroFailed"]) Module["velkaroFailed"]("webgl", "the canvas gave no WebGL 2 context");
 });
 
-// The device's orientation as its lean toward the screen's right: the downward direction in the device's
-// frame (from the sensor's beta and gamma) along the screen's right edge, which turns with the screen's
-// rotation (counter-clockwise from the device's natural one). The latest reading waits for the frame; a
+// The orientation sensor's latest reading, with the screen's turn at the time, waits for the frame; a
 // desktop's empty readings (no sensor) are no readings.
 EM_JS(void, ListenForPageTilt, (), {
-  const tilt = Module["velkaroTilt"] = {reading: NaN, seen: false};
+  const tilt = Module["velkaroTilt"] = {reading: null, seen: false};
   window.addEventListener("deviceorientation", (event) => {
     if (event.beta === null || event.gamma === null) return;
-    const radians = Math.PI / 180;
-    const beta = event.beta * radians;
-    const gamma = event.gamma * radians;
-    const turned = ((screen.orientation ? screen.orientation.angle : window.orientation) || 0) * radians;
-    const right = Math.cos(beta) * Math.sin(gamma) * Math.cos(turned) + Math.sin(beta) * Math.sin(turned);
-    tilt.reading = Math.asin(Math.max(-1, Math.min(1, right))) / radians;
+    const turned = (screen.orientation ? screen.orientation.angle : window.orientation) || 0;
+    tilt.reading = [event.beta, event.gamma, turned];
     tilt.seen = true;
   });
 });
 
-EM_JS(double, TakePageTilt, (), {
+// Fills beta, gamma and the screen's turn; false when no reading came since the last call.
+EM_JS(bool, TakePageTilt, (double* out), {
   const tilt = Module["velkaroTilt"];
-  const reading = tilt ? tilt.reading : NaN;
-  if (tilt) tilt.reading = NaN;
-  return reading;
+  if (!tilt || !tilt.reading) return false;
+  tilt.reading.forEach((value, i) => { HEAPF64[(out >> 3) + i] = value; });
+  tilt.reading = null;
+  return true;
 });
 
-// Browsers that want leave asked send no reading before it: there the sensor is taken to be present.
 EM_JS(bool, PageHasTilt, (), {
   const asks = typeof DeviceOrientationEvent !== "undefined" && typeof DeviceOrientationEvent.requestPermission === "function";
   return asks || !!(Module["velkaroTilt"] && Module["velkaroTilt"].seen);
@@ -464,7 +460,9 @@ Window::~Window() {
 
 std::vector<DeviceEvent> Window::PollEvents() {
   impl_->SampleGamepads();
-  if (const double tilt = TakePageTilt(); !std::isnan(tilt)) impl_->queue.push_back(TiltEvent{float(tilt)});
+  if (std::array<double, 3> tilt{}; TakePageTilt(tilt.data())) {
+    impl_->queue.push_back(TiltEvent{LeanTowardScreenRight({float(tilt[0]), float(tilt[1]), float(tilt[2])})});
+  }
   std::vector<DeviceEvent> events;
   events.swap(impl_->queue);
   return events;

@@ -70,7 +70,8 @@ struct GamepadButtonEvent {
 };
 
 /// The device's lean toward the screen's right as its orientation sensor reads it, with the screen's
-/// rotation taken in: what the player sees as right is right in portrait and landscape alike.
+/// rotation taken in (LeanTowardScreenRight): what the player sees as right is right in portrait and
+/// landscape alike.
 struct TiltEvent {
   float rightDegrees = 0.0f;  ///< -90..90; positive: the screen's right edge is the lower
 };
