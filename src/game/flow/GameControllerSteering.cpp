@@ -6,6 +6,7 @@
 #include "game/flow/FlowPrefKeys.h"
 #include "game/flow/Placement.h"
 #include "game/flow/SceneHelpers.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Material.h"
@@ -67,6 +68,12 @@ void GameController::SetTiltControl(bool on) {
 // pushed they override the touch pad and the tilt.
 void GameController::ControlStep() {
   const platform::InputState& input = platform::GetInput();
+  // No reading by the time steering begins (no sensor, or the browser's leave refused): a run with
+  // nothing on screen to steer by would be lost, so touch steers this one; the stored choice stays.
+  if (_tiltControl && !input.AxisReported(platform::kTiltAxis)) {
+    platform::log::Info("steering: no tilt reading from the device; steering by touch in this run");
+    SetTiltControl(false);
+  }
   const bool keyRight = input.AxisPushed(kSteeringAxis, true);
   const bool keyLeft = input.AxisPushed(kSteeringAxis, false);
   if (keyRight || keyLeft) {

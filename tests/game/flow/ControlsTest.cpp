@@ -50,6 +50,7 @@ protected:
     platform::Prefs().SetInt("TouchControls", GetParam().touchControls);
     platform::Prefs().SetInt("PadOnLeft", GetParam().padOnLeft ? 1 : 0);
     platform::Prefs().SetInt("TiltSteering", GetParam().tilt ? 1 : 0);
+    if (GetParam().tilt) engine().input().SetAxis(platform::kTiltAxis, 0.1f);  // the phone's sensor reports from the start
     Launch("GamePlay");
     ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
     ASSERT_NE(world().FindByTag("Player"), nullptr);

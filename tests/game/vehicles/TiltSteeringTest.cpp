@@ -97,6 +97,19 @@ TEST_F(TiltRunTest, ARunMeasuresFromThePhonesLeanWhenSteeringBegins) {
   EXPECT_NEAR(*Controller().tiltSteering.neutral(), -5, 0.01f);
 }
 
+TEST_F(TiltRunTest, WithoutAReadingWhenSteeringBeginsTheRunSteersByThePad) {
+  platform::Prefs().SetInt("TiltSteering", 1);  // chosen, but the browser's leave was refused
+  Launch("GamePlay");
+  ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
+  EXPECT_FALSE(Shown("CanvasGame/LeftRight/TouchPad"));
+  Seconds(1.2f);
+  EXPECT_TRUE(Shown("CanvasGame/LeftRight/TouchPad"));
+  PlayScript("1 drag CanvasGame/LeftRight/TouchPad 0.9 0.5\n");
+  Frames(3);
+  EXPECT_GT(Controller().playerDirection, 0.5f) << "the pad steers";
+  EXPECT_EQ(platform::Prefs().GetInt("TiltSteering", 0), 1) << "the choice stays for a run with readings";
+}
+
 TEST_F(TiltRunTest, ChosenInThePauseMenuTheRunSteersByTiltAtOnceAndBackByPad) {
   device_.tiltSensor = true;
   Launch("GamePlay");

@@ -91,8 +91,8 @@ TEST_F(ReplayProgramTest, AnotherSeedOrAnotherInputDiverges) {
 // and it is the tilt that steered (the same file in touch mode goes elsewhere).
 TEST_F(ReplayProgramTest, ARunSteeredByTiltReplaysTheSameWithoutASensor) {
   Write("tilt.txt",
-        "5 click CanvasShop/Base/Select\n"
-        "60 axis Tilt 0.05\n90 axis Tilt 0.4\n150 axis Tilt -0.3\n210 axis Tilt 0.05\n");
+        "2 axis Tilt 0.05\n5 click CanvasShop/Base/Select\n"
+        "90 axis Tilt 0.4\n150 axis Tilt -0.3\n210 axis Tilt 0.05\n");
   const std::string data = Path("tilt-data").string();
   ASSERT_EQ(Run({"prefs", "--data-dir", data, "set", "TiltSteering", "1"}, "prefs").code, 0);
   ProgramRun recorded = Run({"--headless", "--scene", "GamePlay", "--input-script", Path("tilt.txt").string(), "--frames",
