@@ -38,6 +38,7 @@ void WindowInput::Handle(const DeviceEvent& event, glm::ivec2 viewport) {
                  [&](const GamepadConnectionEvent& e) { OnPadConnection(e); },
                  [&](const GamepadAxisEvent& e) { OnPadAxis(e); },
                  [&](const GamepadButtonEvent& e) { OnPadButton(e); },
+                 [&](const TiltEvent& e) { OnTilt(e); },
                  [&](const FocusEvent& e) { OnFocus(e.gained); },
                  [&](const ResizeEvent& e) {
                    if (hooks_.onResized) hooks_.onResized(e.size);
@@ -172,6 +173,18 @@ void WindowInput::OnPadConnection(const GamepadConnectionEvent& e) {
   for (const std::string& name : found->second.held) input_.ReleaseButton(name);
   pads_.erase(found);
   UpdateAxes();
+}
+
+// A resting phone's sensor jitters by hundredths of a degree: in quarter degrees, a replay records a
+// change only when the player moves the phone.
+void WindowInput::OnTilt(const TiltEvent& e) {
+  constexpr float kStepsPerDegree = 4;
+  constexpr float kQuarterTurn = 90;
+  const float degrees = std::round(std::clamp(e.rightDegrees, -kQuarterTurn, kQuarterTurn) * kStepsPerDegree) / kStepsPerDegree;
+  const float value = degrees / kQuarterTurn;
+  if (tilt_ == value) return;
+  tilt_ = value;
+  input_.SetAxis(kTiltAxis, value);
 }
 
 void WindowInput::UpdateAxes() {

@@ -2,8 +2,9 @@
 // The window's events as the engine's input: keys; the mouse as pointer 0 and every finger as a pointer
 // of its own (the lowest id free when it touched, kept until it lifts; an eleventh finger is left out);
 // the platform's back as a tap of "Cancel"; gamepads as "Horizontal", "Vertical" (up positive), "Submit"
-// and "Cancel"; the mouse wheel's notches as taps of "ScrollUp" and "ScrollDown". A press on an ad overlay goes to the ads simulator (close or tap through) and the game
-// never sees it, nor its release; other pointers go on meanwhile.
+// and "Cancel"; the mouse wheel's notches as taps of "ScrollUp" and "ScrollDown"; the device's tilt as
+// "Tilt". A press on an ad overlay goes to the ads simulator (close or tap through) and the game never
+// sees it, nor its release; other pointers go on meanwhile.
 #include "engine/input/InputState.h"
 #include "engine/kits/SimulatedAdsSdk.h"
 #include "engine/input/DeviceEvents.h"
@@ -52,6 +53,7 @@ private:
   void OnPadButton(const GamepadButtonEvent& e);
   void OnPadAxis(const GamepadAxisEvent& e);
   void OnPadConnection(const GamepadConnectionEvent& e);
+  void OnTilt(const TiltEvent& e);
   void UpdateAxes();
   void SetAxis(const char* axis, float sum, float& last);
   void OnFocus(bool focused);
@@ -68,6 +70,7 @@ private:
   std::map<int, Pad> pads_;
   float horizontal_ = 0;              // the gamepads' last contribution to "Horizontal"
   float vertical_ = 0;                // and to "Vertical"
+  std::optional<float> tilt_;         // the last value given to "Tilt"
 };
 
 }  // namespace platform::app

@@ -48,6 +48,7 @@ WindowLoop::WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_
     settings_.device->SetBackLeaver([this] { window_->LetNextBackLeave(); });
     settings_.device->SetFullscreenHooks({.offered = [this] { return window_->FullscreenOffered(); },
                                           .enter = [this] { window_->EnterFullscreen(); }});
+    settings_.device->SetTiltSensor({.present = [this] { return window_->HasTiltSensor(); }, .ask = [this] { window_->AskForTilt(); }});
   }
 }
 
@@ -56,6 +57,7 @@ WindowLoop::~WindowLoop() {
     settings_.device->SetVibrator({});
     settings_.device->SetBackLeaver({});
     settings_.device->SetFullscreenHooks({});
+    settings_.device->SetTiltSensor({});
   }
 }
 

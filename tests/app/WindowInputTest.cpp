@@ -147,6 +147,32 @@ TEST(WindowInput, GamepadsSteerAndPressTheVirtualButtons) {
   EXPECT_FALSE(feed.input.Button("Submit"));
 }
 
+// A replay records every axis event: a resting phone's jitter must not make one of every frame.
+TEST(WindowInput, TheTiltReachesItsAxisInQuarterDegreesAndOnlyWhenItChanges) {
+  struct Count : InputObserver {
+    int tilts = 0;
+    void OnInputApplied(const InputEvent& e) override { tilts += e.name == kTiltAxis; }
+  } count;
+  Feed feed;
+  feed.input.SetObserver(&count);
+  EXPECT_FALSE(feed.input.AxisReported(kTiltAxis));
+  struct Step {
+    float degrees;
+    float axis;  // a part of a quarter turn
+    int events;  // so far
+  };
+  const Step steps[] = {
+      {10.1f, 10 / 90.0f, 1}, {10.02f, 10 / 90.0f, 1}, {9.9f, 10 / 90.0f, 1},  // jitter within a quarter degree
+      {-22.4f, -22.5f / 90, 2}, {200, 1, 3},                                    // beyond a quarter turn: full
+  };
+  for (const Step& step : steps) {
+    feed.Frame({TiltEvent{step.degrees}});
+    EXPECT_FLOAT_EQ(feed.input.Axis(kTiltAxis), step.axis) << step.degrees;
+    EXPECT_EQ(count.tilts, step.events) << step.degrees;
+  }
+  EXPECT_TRUE(feed.input.AxisReported(kTiltAxis));
+}
+
 TEST(WindowInput, LosingTheFocusLetsGoOfEverythingAndTellsTheGame) {
   Feed feed;
   feed.Frame({KeyEvent{Key::D, true}, MouseButtonEvent{MouseButton::Left, true, {5, 5}},

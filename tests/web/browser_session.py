@@ -683,6 +683,78 @@ def settings_survive_reload(page):
     page.tap_path(SETTINGS_SCREEN + "Close")
 
 
+STEERING = SETTINGS_SCREEN + "Steering"
+
+
+def lean(page, beta, gamma):
+    """The phone's orientation as its sensor reports it (DevTools' override), in degrees."""
+    page.call("DeviceOrientation.setDeviceOrientationOverride", alpha=0, beta=beta, gamma=gamma)
+
+
+def turn_to(page, landscape):
+    """The emulated phone turned on its side (counter-clockwise, as the screen's angle 90 says) or upright."""
+    short, long = sorted((page.width, page.height))
+    width, height = (long, short) if landscape else (short, long)
+    orientation = {"type": "landscapePrimary", "angle": 90} if landscape else {"type": "portraitPrimary", "angle": 0}
+    page.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=page.scale,
+              mobile=False, screenWidth=width, screenHeight=height, screenOrientation=orientation)
+
+
+def steering_label(page, what):
+    screen = page.wait_for(what, lambda s: text_of(s, STEERING + "/Text") is not None)
+    return text_of(screen, STEERING + "/Text")
+
+
+def tilt_steers(page, shot):
+    """With the phone's sensor (emulated), the settings screen offers tilt; chosen, it is kept over a reload and
+    a run steers by it: tilting right turns the car to the screen's right, upright and on its side."""
+    lean(page, 0, 0)
+    if not to_menu_after_reload(page) or not page.tap_path(SETTINGS):
+        return
+    if steering_label(page, "the steering switch, offered with the sensor") != "STEERING: TOUCH":
+        return
+    page.tap_path(STEERING)
+    page.wait_for("tilt chosen", lambda s: text_of(s, STEERING + "/Text") == "STEERING: TILT")
+    page.evaluate("Module.velkaroSaved()", wait=True)
+    if not to_menu_after_reload(page) or not page.tap_path(SETTINGS):
+        return
+    kept = steering_label(page, "the settings screen after a reload")
+    page.check(kept == "STEERING: TILT", f"after a reload the steering reads {kept}")
+    page.tap_path(SETTINGS_SCREEN + "Close")
+    page.tap_path(MENU_PLAY)
+    page.tap_path(SHOP_SELECT)
+    run = page.wait_for("a run", lambda s: "player" in s)
+    page.check(run is not None and widget(run, PAD) is None, "the pad shows while steering by tilt")
+    time.sleep(1.5)  # the start delay: then the flat phone is straight ahead
+    for landscape, beta, gamma in ((False, 0, 25), (True, 25, 0)):
+        turn_to(page, landscape)
+        time.sleep(0.5)
+        straight = page.screen()["player"]
+        lean(page, beta, gamma)
+        time.sleep(0.6)
+        held = page.screen()
+        if shot and landscape:
+            with open(shot, "wb") as out:
+                out.write(page.picture().data)
+        lean(page, 0, 0)
+        turned = turn(straight["yaw"], held["player"]["yaw"])
+        moved = held["player"]["position"][0] - straight["position"][0]
+        side = "on its side" if landscape else "upright"
+        page.check(turned > 10 and moved > 0.3, f"the phone {side} tilted right turned the car {turned:.1f} degrees and "
+                   f"moved it {moved:.2f}")
+    page.call("DeviceOrientation.clearDeviceOrientationOverride")
+    page.call("Emulation.setDeviceMetricsOverride", width=page.width, height=page.height,
+              deviceScaleFactor=page.scale, mobile=False, screenWidth=page.width, screenHeight=page.height)
+    menu_with_coins_saved(page, {})
+    last = {}
+
+    def at_rest(screen):  # the menu's panels slide in
+        rects = [w["rect"] for c in screen["canvases"] for w in c["widgets"]]
+        still, last["rects"] = rects == last.get("rects"), rects
+        return still and widget(screen, MENU_PLAY) is not None
+    page.wait_for("the menu at rest", at_rest)
+
+
 def inside(rect, area):
     x, y, width, height = rect
     ax, ay, aw, ah = area
@@ -790,6 +862,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
     parser.add_argument("--shot", default=None, help="save the run's screenshot here")
+    parser.add_argument("--tilt-shot", default=None, help="save a screenshot of the run steered by tilt here")
     parser.add_argument("--size", default="1280x720", help="the page's size in CSS pixels")
     parser.add_argument("--scale", type=float, default=1, help="device pixels per CSS pixel (phones: 2 to 3)")
     args = parser.parse_args()
@@ -809,6 +882,7 @@ def main():
             reload_keeps(page, menu_with_coins_saved(page, kept))
             settings_survive_reload(page)
             back_in_menus(page)
+            tilt_steers(page, args.tilt_shot)
             notch_keeps_widgets_clear(page)
             purchase_survives_reload(page, fixture)
             second_tab_waits(page)
@@ -824,7 +898,7 @@ def main():
         print("FAIL " + failure)
     if not page.failures:
         print(f"ok the browser session ({args.size}, {time.time() - started:.0f} s): consent, link, menu, shop, "
-              "a run steered by finger and gamepad with sound (silent while hidden), a resting finger, two fingers "
+              "a run steered by finger, gamepad and tilt with sound (silent while hidden), a resting finger, two fingers "
               "pausing, back resuming and pausing, back in the menus, full screen again, context paused and restored, a second "
               "tab refused, store and settings kept over reloads, notch insets kept clear, offline start, no console errors")
     return 1 if page.failures else 0

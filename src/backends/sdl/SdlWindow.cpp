@@ -186,6 +186,11 @@ void Window::Vibrate(float seconds, float strength) {
   for (auto& [id, pad] : impl_->gamepads) SDL_GameControllerRumble(pad, level, level, ms);
 }
 
+// A desktop steers with keys and sticks: it offers no tilt.
+bool Window::HasTiltSensor() const { return false; }
+
+void Window::AskForTilt() {}
+
 float Window::DisplayDpi() const {
   const int display = SDL_GetWindowDisplayIndex(impl_->window);
   float dpi = 0;

@@ -16,6 +16,7 @@
 #include <unordered_map>
 
 #include "engine/base/Log.h"
+#include "engine/input/Tilt.h"
 #include "engine/render/SlowFrames.h"
 
 namespace platform::render {
@@ -90,6 +91,37 @@ EM_JS(void, ReadPageSafeInsets, (double* out), {
 // The page replaces the blank canvas with its failure screen (web/index.html), when it has one.
 EM_JS(void, TellPageNoWebGl2, (), {
   if (Module["velkaroFailed"]) Module["velkaroFailed"]("webgl", "the canvas gave no WebGL 2 context");
+});
+
+// The orientation sensor's latest reading, with the screen's turn at the time, waits for the frame; a
+// desktop's empty readings (no sensor) are no readings.
+EM_JS(void, ListenForPageTilt, (), {
+  const tilt = Module["velkaroTilt"] = {reading: null, seen: false};
+  window.addEventListener("deviceorientation", (event) => {
+    if (event.beta === null || event.gamma === null) return;
+    const turned = (screen.orientation ? screen.orientation.angle : window.orientation) || 0;
+    tilt.reading = [event.beta, event.gamma, turned];
+    tilt.seen = true;
+  });
+});
+
+// Fills beta, gamma and the screen's turn; false when no reading came since the last call.
+EM_JS(bool, TakePageTilt, (double* out), {
+  const tilt = Module["velkaroTilt"];
+  if (!tilt || !tilt.reading) return false;
+  tilt.reading.forEach((value, i) => { HEAPF64[(out >> 3) + i] = value; });
+  tilt.reading = null;
+  return true;
+});
+
+EM_JS(bool, PageHasTilt, (), {
+  const asks = typeof DeviceOrientationEvent !== "undefined" && typeof DeviceOrientationEvent.requestPermission === "function";
+  return asks || !!(Module["velkaroTilt"] && Module["velkaroTilt"].seen);
+});
+
+EM_JS(void, AskPageForTilt, (), {
+  if (typeof DeviceOrientationEvent === "undefined" || typeof DeviceOrientationEvent.requestPermission !== "function") return;
+  DeviceOrientationEvent.requestPermission().catch(() => {});  // refused: no readings, the game says nothing
 });
 
 constexpr const char* kCanvas = "#canvas";
@@ -380,6 +412,7 @@ void Window::Impl::Listen() {
                                            [](int type, const void* event, void* data) { return OnContext(type, event, data); });
   emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE,
                                                [](int type, const void* event, void* data) { return OnContext(type, event, data); });
+  ListenForPageTilt();
 }
 
 // The browser reports gamepads only by polling: each poll turns the changes since the last into events.
@@ -458,6 +491,9 @@ Window::~Window() {
 std::vector<DeviceEvent> Window::PollEvents() {
   impl_->SampleGamepads();
   for (int backs = TakePageBacks(); backs > 0; --backs) impl_->queue.push_back(BackEvent{});
+  if (std::array<double, 3> tilt{}; TakePageTilt(tilt.data())) {
+    impl_->queue.push_back(TiltEvent{LeanTowardScreenRight({float(tilt[0]), float(tilt[1]), float(tilt[2])})});
+  }
   std::vector<DeviceEvent> events;
   events.swap(impl_->queue);
   return events;
@@ -472,6 +508,10 @@ void Window::Vibrate(float seconds, float strength) {
   const int ms = int(std::lround(std::max(seconds, 0.0f) * std::clamp(strength, 0.0f, 1.0f) * 1000));
   if (ms > 0) VibratePage(ms);
 }
+
+bool Window::HasTiltSensor() const { return PageHasTilt(); }
+
+void Window::AskForTilt() { AskPageForTilt(); }
 
 void Window::SetRenderScale(float scale) {
   const double wanted = std::clamp(double(scale), 0.25, 1.0);

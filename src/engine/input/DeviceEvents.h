@@ -1,6 +1,7 @@
 #pragma once
-// What a device reports, in the engine's own vocabulary: keys, mouse, fingers, gamepads and the
-// window's focus, size and close, and the platform's back. Every backend writes these; the program turns them into InputState's
+// What a device reports, in the engine's own vocabulary: keys, mouse, fingers, gamepads, the device's
+// tilt, the window's focus, size and close, and the platform's back. Every backend writes these; the
+// program turns them into InputState's
 // events. Positions are in pixels of the drawable area, origin top-left.
 #include <cstdint>
 #include <variant>
@@ -69,6 +70,13 @@ struct GamepadButtonEvent {
   bool down = true;
 };
 
+/// The device's lean toward the screen's right as its orientation sensor reads it, with the screen's
+/// rotation taken in (LeanTowardScreenRight): what the player sees as right is right in portrait and
+/// landscape alike.
+struct TiltEvent {
+  float rightDegrees = 0.0f;  ///< -90..90; positive: the screen's right edge is the lower
+};
+
 struct FocusEvent {
   bool gained = true;  ///< false = the window lost the keyboard focus
 };
@@ -84,7 +92,7 @@ struct CloseEvent {};
 struct BackEvent {};
 
 using DeviceEvent = std::variant<KeyEvent, MouseMoveEvent, MouseButtonEvent, MouseWheelEvent, TouchEvent,
-                                 GamepadConnectionEvent, GamepadAxisEvent, GamepadButtonEvent, FocusEvent,
-                                 ResizeEvent, CloseEvent, BackEvent>;
+                                 GamepadConnectionEvent, GamepadAxisEvent, GamepadButtonEvent, TiltEvent,
+                                 FocusEvent, ResizeEvent, CloseEvent, BackEvent>;
 
 }  // namespace platform

@@ -42,7 +42,7 @@ bool InputState::HasButton(std::string_view button) const {
 }
 
 bool InputState::HasAxis(std::string_view axis) const {
-  return std::any_of(axisKeys_.begin(), axisKeys_.end(), [&](const AxisKeys& keys) { return keys.axis == axis; });
+  return axis == kTiltAxis || std::any_of(axisKeys_.begin(), axisKeys_.end(), [&](const AxisKeys& keys) { return keys.axis == axis; });
 }
 
 void InputState::Press(State& s) {

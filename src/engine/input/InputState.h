@@ -57,6 +57,9 @@ inline constexpr const char* kCancelButton = "Cancel";
 /// The buttons a mouse wheel's notch taps (press and release in one frame).
 inline constexpr const char* kScrollUpButton = "ScrollUp";
 inline constexpr const char* kScrollDownButton = "ScrollDown";
+/// The axis the device's tilt sensor drives: its lean toward the screen's right as a part of a quarter
+/// turn (0.5 = 45 degrees, right edge down). Only devices with the sensor report it.
+inline constexpr const char* kTiltAxis = "Tilt";
 
 class InputState {
 public:
@@ -87,8 +90,8 @@ public:
   // Bindings -----------------------------------------------------------------------------------
   void BindKey(Key key, std::string button);
   void BindAxisKeys(std::string axis, Key negative, Key positive);
-  /// Whether a key is bound to `button` (or to `axis`), or it is a wheel's: the names a device can
-  /// reach, which input scripts are held to.
+  /// Whether a key is bound to `button` (or to `axis`), or it is a wheel's or the tilt's: the names a
+  /// device can reach, which input scripts are held to.
   bool HasButton(std::string_view button) const;
   bool HasAxis(std::string_view axis) const;
 
@@ -109,6 +112,8 @@ public:
   /// that side is held (or went down this frame), or a device pushes it at least half way. With two keys
   /// both sides can be pushed.
   bool AxisPushed(std::string_view axis, bool positive) const;
+  /// Whether a device has set the axis since the start: an axis no device reports reads 0 without it.
+  bool AxisReported(std::string_view axis) const { return axes_.contains(axis); }
   bool KeyDown(Key key) const { return keys_[size_t(key)].down; }
   bool KeyHeld(Key key) const { return keys_[size_t(key)].held; }
   bool KeyUp(Key key) const { return keys_[size_t(key)].up; }

@@ -1,6 +1,7 @@
 #pragma once
 // Device services: the URL opener, internet reachability, the app's identity, the screen, the
-// one plain web download and the player's sense of touch (a phone's vibration, a gamepad's rumble).
+// one plain web download, the player's sense of touch (a phone's vibration, a gamepad's rumble) and
+// the device's tilt sensor.
 #include "engine/kits/ScreenMetrics.h"
 
 #include <functional>
@@ -50,6 +51,11 @@ public:
   virtual bool FullscreenOffered() const { return false; }
   /// Asks for full screen, which a browser grants only inside a tap's own event.
   virtual void EnterFullscreen() {}
+  /// Whether the device in the player's hand can report its tilt (the input's kTiltAxis): a phone's.
+  virtual bool HasTiltSensor() const = 0;
+  /// Asks the player's leave to read the tilt where the browser wants it; call it inside a tap (a
+  /// button's click) so that the browser may ask. Nothing happens where no leave is needed.
+  virtual void AskForTilt() = 0;
 };
 
 }  // namespace platform::kits

@@ -1,7 +1,7 @@
 #pragma once
 // Device services over the system's own opener and downloader (the backend's: xdg-open and libcurl on
 // the desktop, a new tab and fetch in the browser), a reachability flag (online unless told otherwise),
-// the identity the app was given, the screen the window layer reports and its buzzer.
+// the identity the app was given, and the screen, buzzer and tilt sensor the window layer reports.
 #include "engine/kits/DeviceServices.h"
 #include "engine/kits/HttpDownloader.h"
 #include "engine/kits/UrlOpener.h"
@@ -38,6 +38,10 @@ public:
   void EnterFullscreen() override {
     if (fullscreen_.enter) fullscreen_.enter();
   }
+  bool HasTiltSensor() const override { return tiltSensor_.present && tiltSensor_.present(); }
+  void AskForTilt() override {
+    if (tiltSensor_.ask) tiltSensor_.ask();
+  }
 
   /// Sets what IsInternetReachable reports (the command line's offline switch).
   void SetInternetReachable(bool reachable) { reachable_ = reachable; }
@@ -53,6 +57,13 @@ public:
     std::function<void()> enter;
   };
   void SetFullscreenHooks(FullscreenHooks hooks) { fullscreen_ = std::move(hooks); }
+  /// The window layer's tilt sensor: whether there is one, and how leave to read it is asked; none: no
+  /// sensor. Main thread.
+  struct TiltSensor {
+    std::function<bool()> present;
+    std::function<void()> ask;
+  };
+  void SetTiltSensor(TiltSensor sensor) { tiltSensor_ = std::move(sensor); }
 
 private:
   AppIdentity identity_;
@@ -64,6 +75,7 @@ private:
   std::function<void(float, float)> vibrator_;
   std::function<void()> backLeaver_;
   FullscreenHooks fullscreen_;
+  TiltSensor tiltSensor_;
 };
 
 }  // namespace platform::kits

@@ -58,6 +58,12 @@ public:
   bool FullscreenOffered() const;
   /// Asks for full screen where FullscreenOffered; inside a tap's event in the browser.
   void EnterFullscreen();
+  /// Whether the device can report its tilt (TiltEvent): a phone's orientation sensor, found once it
+  /// sends a reading or where the browser wants leave asked first. A desktop window has none.
+  bool HasTiltSensor() const;
+  /// Asks the player's leave to read the tilt where the browser wants it; must run inside the player's
+  /// gesture (see SetGestureHook). Readings follow once it is given; elsewhere nothing happens.
+  void AskForTilt();
   /// Switches between windowed and desktop full screen.
   void ToggleFullscreen();
   bool Fullscreen() const;

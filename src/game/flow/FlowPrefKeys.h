@@ -16,6 +16,8 @@ inline constexpr std::string_view kFailingCountKey = "FailingCount";
 inline constexpr std::string_view kLevelFailCountKey = "levelFailCount";
 /// int, steering mode: 1 touch pad, 0 left and right buttons; default 1.
 inline constexpr std::string_view kTouchControlsKey = "TouchControls";
+/// int, 1 steers by tilting the phone instead of the pad or the buttons ("TouchControls"); default 0.
+inline constexpr std::string_view kTiltSteeringKey = "TiltSteering";
 
 /// int, one scene's high score, set at a game over that beats it; keyed by the scene's name; default 0.
 inline std::string SceneHighScoreKey(std::string_view sceneName) { return std::string(sceneName) + "HighScore"; }

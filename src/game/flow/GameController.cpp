@@ -33,6 +33,7 @@ void GameController::OnCreated() {
   } else if (platform::Prefs().GetInt(kTouchControlsKey, 1) == 0) {
     _touchControl = false;
   }
+  _tiltControl = platform::Prefs().GetInt(kTiltSteeringKey, 0) == 1;
   TakeCarFromShop();
   _instance = this;
 }
@@ -82,6 +83,8 @@ void GameController::StartGame() {
     platform::Prefs().SetInt(kPlayingCountKey, playing);
   }
   _player = playerObject;
+  // The run starts from a tap, where a browser lets the game ask to read the tilt (again after a reload).
+  if (_tiltControl && platform::kits::Kits().device) platform::kits::Kits().device->AskForTilt();
   RunStats::Current().startedAt = platform::GetClock().time();
   auto* spawner = object().Get<VKSpawnAroundObject>();
   if (Required(*this, spawner != nullptr, "VKSpawnAroundObject on its own object")) spawner->_player = _player;

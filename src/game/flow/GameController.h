@@ -12,6 +12,7 @@
 #include "engine/time/Routine.h"
 #include "engine/ui/UiImage.h"
 #include "game/menus/MenuPrefKeys.h"
+#include "game/vehicles/TiltSteering.h"
 
 #include <string>
 #include <vector>
@@ -79,6 +80,9 @@ public:
   /// The single instance; reads empty once its scene is gone.
   static platform::Ref<GameController> _instance;
   bool _touchControl = false;
+  /// Steering by tilt, beside `_touchControl`'s pad or buttons; set from the stored mode at creation.
+  bool _tiltControl = false;
+  TiltSteering tiltSteering;
   bool clearPrefs = false;
   platform::AssetRef<platform::ui::Sprite> sprite1;
   platform::AssetRef<platform::ui::Sprite> sprite2;
@@ -123,8 +127,11 @@ public:
   void GameFinishLog(bool flag);
   /// The run loop: the start delay, then one control step per frame; the buttons after game over.
   platform::Routine _update();
-  /// Shows the touch pad or the buttons, after `_touchControl`, and the toggle's picture.
+  /// Shows the touch pad or the buttons, after `_touchControl`, and the toggle's picture; none of them
+  /// when steering by tilt.
   void SetControls();
+  /// Steers by tilt (or not) from the next control step, measured from the phone's lean then.
+  void SetTiltControl(bool on);
   /// Switches and stores the steering mode.
   void ToggleControls();
   /// Turns the held buttons into `playerDirection` (-1, 0 or 1; right wins).

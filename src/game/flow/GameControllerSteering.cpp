@@ -6,6 +6,7 @@
 #include "game/flow/FlowPrefKeys.h"
 #include "game/flow/Placement.h"
 #include "game/flow/SceneHelpers.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Material.h"
@@ -38,9 +39,11 @@ void GameController::Move() { playerDirection = HeldSteering(turnRight, turnLeft
 void GameController::SetControls() {
   bool padSet = Required(*this, bool(_simpleTouchController), "_simpleTouchController");
   bool buttonsSet = Required(*this, bool(tapControls), "tapControls");
-  if (buttonsSet) tapControls->SetActive(!_touchControl);
-  if (padSet) _simpleTouchController->object().SetActive(_touchControl);
+  if (buttonsSet) tapControls->SetActive(!_touchControl && !_tiltControl);
+  if (padSet) _simpleTouchController->object().SetActive(_touchControl && !_tiltControl);
   if (!Required(*this, bool(buttonSprite), "buttonSprite")) return;
+  // The toggle switches between pad and buttons, neither of which shows while tilting.
+  buttonSprite->object().SetActive(!_tiltControl);
   if (platform::Prefs().GetInt(kTouchControlsKey, 1) == 1) {
     buttonSprite->sprite = sprite2;
   } else if (platform::Prefs().GetInt(kTouchControlsKey, 1) == 0) {
@@ -55,14 +58,28 @@ void GameController::ToggleControls() {
   SetControls();
 }
 
-// Keys and gamepads act as the on-screen buttons held, in either steering mode; while they are
-// pushed they override the touch pad.
+void GameController::SetTiltControl(bool on) {
+  _tiltControl = on;
+  tiltSteering.Recalibrate();
+  SetControls();
+}
+
+// Keys and gamepads act as the on-screen buttons held, in every steering mode; while they are
+// pushed they override the touch pad and the tilt.
 void GameController::ControlStep() {
   const platform::InputState& input = platform::GetInput();
+  // No reading by the time steering begins (no sensor, or the browser's leave refused): a run with
+  // nothing on screen to steer by would be lost, so touch steers this one; the stored choice stays.
+  if (_tiltControl && !input.AxisReported(platform::kTiltAxis)) {
+    platform::log::Info("steering: no tilt reading from the device; steering by touch in this run");
+    SetTiltControl(false);
+  }
   const bool keyRight = input.AxisPushed(kSteeringAxis, true);
   const bool keyLeft = input.AxisPushed(kSteeringAxis, false);
   if (keyRight || keyLeft) {
     playerDirection = HeldSteering(turnRight || keyRight, turnLeft || keyLeft);
+  } else if (_tiltControl) {
+    playerDirection = tiltSteering.Steer(input);
   } else if (!_touchControl) {
     Move();
   } else if (Required(*this, bool(_simpleTouchController), "_simpleTouchController")) {

@@ -3,10 +3,14 @@
 #include "app/Language.h"
 #include "engine/core/Engine.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/data/Texts.h"
+#include "engine/kits/Kits.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/UiFocus.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "game/flow/FlowPrefKeys.h"
+#include "game/flow/GameController.h"
 #include "game/menus/AudioControl.h"
 #include "game/menus/MenuPrefKeys.h"
 #include "game/vehicles/PadSide.h"
@@ -47,6 +51,14 @@ std::string LanguageAfter(int step) {
   const int at = current == codes.end() ? (step > 0 ? -1 : 0) : int(current - codes.begin());
   const int count = int(codes.size());
   return codes[size_t(((at + step) % count + count) % count)];
+}
+
+bool TiltChosen() { return platform::Prefs().GetInt(kTiltSteeringKey, 0) == 1; }
+
+// A device without the sensor is not offered tilt, but a stored choice of it can always be taken back.
+bool SteeringOffered() {
+  const platform::kits::DeviceServices* device = platform::kits::Kits().device;
+  return TiltChosen() || (device && device->HasTiltSensor());
 }
 
 // Steps land on whole steps, so ten presses from anywhere reach the end.
@@ -114,6 +126,14 @@ void SettingsPanel::ChooseLanguage(const std::string& code) {
   Show();
 }
 
+void SettingsPanel::ToggleSteering() {
+  const bool tilt = !TiltChosen();
+  platform::Prefs().SetInt(kTiltSteeringKey, tilt ? 1 : 0);
+  if (platform::kits::DeviceServices* device = platform::kits::Kits().device; tilt && device) device->AskForTilt();
+  if (GameController* run = GameController::_instance.get()) run->SetTiltControl(tilt);
+  Show();
+}
+
 void SettingsPanel::Close() {
   if (platform::ui::UiFocus* focus = platform::ui::UiFocus::Current()) focus->Select(returnFocus);
   platform::GetWorld().Destroy(object());
@@ -137,6 +157,10 @@ void SettingsPanel::Show() {
   const platform::Texts& texts = platform::GetTexts();
   SetText(base->FindChild("Language"),
           platform::LocalText::Key("settings.language").With("name", texts.LanguageName(texts.language())));
+  if (platform::SceneObject* steering = base->FindChild("Steering")) {
+    steering->SetActive(SteeringOffered());
+    SetText(steering, platform::LocalText::Key(TiltChosen() ? "settings.steeringTilt" : "settings.steeringTouch"));
+  }
 }
 
 void SettingsPanel::Register() {
@@ -156,6 +180,7 @@ void SettingsPanel::Register() {
       .Op("TogglePadSide", &SettingsPanel::TogglePadSide)
       .Op("NextLanguage", &SettingsPanel::NextLanguage)
       .Op("PreviousLanguage", &SettingsPanel::PreviousLanguage)
+      .Op("ToggleSteering", &SettingsPanel::ToggleSteering)
       .Op("Close", &SettingsPanel::Close);
 }
 

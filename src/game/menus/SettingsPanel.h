@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen: music and sound volumes (a bar to drag or tap and a step down and up), the
 // language (each by its own name, stepped through), and switches for vibration, the battery saver,
-// reduced motion and the pad's side. It is a template copied
+// reduced motion, the pad's side and the steering (by touch or by tilt, offered where the device has a
+// tilt sensor). It is a template copied
 // over the screen that opens it (SettingsOpener) and gone when closed; every change is stored at once,
 // so it holds over a restart, and applies where the setting is read (PlayerSettings).
 #include "engine/core/Component.h"
@@ -35,6 +36,9 @@ public:
   /// The next or the previous of the languages offered, round the end: every text changes at once.
   void NextLanguage();
   void PreviousLanguage();
+  /// Switches between steering by touch (the pad or the buttons) and by tilt: the run's steering at once
+  /// when a run is on. Choosing tilt asks the browser's leave to read it, inside the tap.
+  void ToggleSteering();
   /// Closes the screen; what it opened over takes the focus again.
   void Close();
 

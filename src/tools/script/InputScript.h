@@ -8,7 +8,8 @@
 //   press BUTTON | release BUTTON  a virtual button ("Submit", "Cancel") goes down / up; a name no
 //                                  key is bound to is refused at load, like an unknown key
 //   tap BUTTON                     press now, release on the next frame
-//   axis NAME VALUE                sets a device axis ("Horizontal", "Vertical") to VALUE in [-1, 1]
+//   axis NAME VALUE                sets a device axis ("Horizontal", "Vertical", or "Tilt": the phone's lean
+//                                  toward the screen's right, 1 = a quarter turn) to VALUE in [-1, 1]
 //   key KEY | keydown KEY | keyup KEY   a key ("Escape", "Left", "A") pressed and released, or one edge
 //   click PATH                     clicks the button of the UI object at PATH ("CanvasGame/PauseButton")
 //   hold PATH | unhold PATH        presses / releases the button at PATH (held steering buttons)

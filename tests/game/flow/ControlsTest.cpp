@@ -1,6 +1,6 @@
 // Steering as a player meets it on the shipped gameplay scene: a run started from the shop turns to the
-// right of the screen for "right" and to the left for "left", whatever the device; a drag far off any
-// screen leaves the car a car.
+// right of the screen for "right" and to the left for "left", whatever the device (the phone's tilt
+// among them); a drag far off any screen leaves the car a car.
 #include "support/ShippedGameTest.h"
 #include "support/ParamNames.h"
 
@@ -17,6 +17,7 @@ struct Device {
   const char* right;     // script lines that steer right, then let go
   const char* left;
   bool padOnLeft = false;  // the pad mirrored to the bottom left (the left-hand setting)
+  bool tilt = false;       // steering by tilt (the settings screen's choice)
 };
 
 // Each script steers for 40 frames (0.8 s) from its first line, then lets go.
@@ -33,6 +34,9 @@ const Device kDevices[] = {
     {"A / D keys, button mode", 0, "1 keydown D\n41 keyup D", "1 keydown A\n41 keyup A"},
     {"gamepad stick, pad mode", 1, "1 axis Horizontal 0.8\n41 axis Horizontal 0", "1 axis Horizontal -0.8\n41 axis Horizontal 0"},
     {"gamepad stick, button mode", 0, "1 axis Horizontal 1\n41 axis Horizontal 0", "1 axis Horizontal -1\n41 axis Horizontal 0"},
+    // The phone leans 9 degrees right when steering begins: that is straight ahead, and back to it straightens.
+    {"tilt, held leaning right", 1, "1 axis Tilt 0.1\n2 axis Tilt 0.4\n41 axis Tilt 0.1",
+     "1 axis Tilt 0.1\n2 axis Tilt -0.2\n41 axis Tilt 0.1", false, true},
 };
 
 void PrintTo(const Device& device, std::ostream* out) { *out << device.name; }
@@ -45,6 +49,8 @@ protected:
   void StartRunFromTheShop() {
     platform::Prefs().SetInt("TouchControls", GetParam().touchControls);
     platform::Prefs().SetInt("PadOnLeft", GetParam().padOnLeft ? 1 : 0);
+    platform::Prefs().SetInt("TiltSteering", GetParam().tilt ? 1 : 0);
+    if (GetParam().tilt) engine().input().SetAxis(platform::kTiltAxis, 0.1f);  // the phone's sensor reports from the start
     Launch("GamePlay");
     ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
     ASSERT_NE(world().FindByTag("Player"), nullptr);

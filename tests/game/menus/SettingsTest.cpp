@@ -74,6 +74,36 @@ TEST_F(SettingsTest, ChoicesMadeOnTheMainMenuHoldOverARestart) {
   EXPECT_FALSE(PanelOpen());
 }
 
+// Tilt is a phone's: the switch shows only where the device has the sensor, or to take a stored choice
+// of it back.
+TEST_F(SettingsTest, SteeringByTiltIsOfferedWithTheSensorAskedForInTheTapAndKeptOverARestart) {
+  const auto openFromTheMenu = [&] {
+    Launch("StartMenu");
+    Seconds(2);
+    ASSERT_TRUE(Tap("CanvasMenu/Settings"));
+    Frames(2);
+  };
+  openFromTheMenu();
+  EXPECT_FALSE(At(std::string(kPanel) + "/Base/Steering")->activeSelf()) << "no sensor, no switch";
+
+  Restart();
+  device_.tiltSensor = true;
+  openFromTheMenu();
+  EXPECT_EQ(Label("Steering"), "STEERING: TOUCH");
+  ASSERT_TRUE(TapRow("Steering"));
+  EXPECT_EQ(Label("Steering"), "STEERING: TILT");
+  EXPECT_EQ(device_.tiltAsks, 1) << "choosing tilt asks the browser's leave inside the tap";
+
+  Restart();
+  EXPECT_EQ(StoredPreferences()->GetInt("TiltSteering", 0), 1);
+  device_.tiltSensor = false;
+  openFromTheMenu();
+  EXPECT_EQ(Label("Steering"), "STEERING: TILT") << "a stored choice of tilt can always be taken back";
+  ASSERT_TRUE(TapRow("Steering"));
+  EXPECT_EQ(Label("Steering"), "STEERING: TOUCH");
+  EXPECT_EQ(device_.tiltAsks, 1) << "going back to touch asks nothing";
+}
+
 TEST_F(SettingsTest, OpenedFromThePauseItMovesTheRunsPadAndBackReturnsToThePause) {
   StartRun();
   ASSERT_TRUE(Tap("CanvasGame/PauseButton"));

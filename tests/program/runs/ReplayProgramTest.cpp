@@ -87,6 +87,32 @@ TEST_F(ReplayProgramTest, AnotherSeedOrAnotherInputDiverges) {
   }
 }
 
+// The phone's tilt is input like any other: a run steered by it replays the same where no sensor is,
+// and it is the tilt that steered (the same file in touch mode goes elsewhere).
+TEST_F(ReplayProgramTest, ARunSteeredByTiltReplaysTheSameWithoutASensor) {
+  Write("tilt.txt",
+        "2 axis Tilt 0.05\n5 click CanvasShop/Base/Select\n"
+        "90 axis Tilt 0.4\n150 axis Tilt -0.3\n210 axis Tilt 0.05\n");
+  const std::string data = Path("tilt-data").string();
+  ASSERT_EQ(Run({"prefs", "--data-dir", data, "set", "TiltSteering", "1"}, "prefs").code, 0);
+  ProgramRun recorded = Run({"--headless", "--scene", "GamePlay", "--input-script", Path("tilt.txt").string(), "--frames",
+                             "300", "--data-dir", data, "--record", Path("r.txt").string()},
+                            "recorded");
+  ASSERT_EQ(recorded.code, 0) << recorded.err;
+  const std::string recording = Read("r.txt");
+  EXPECT_NE(recording.find("\npref TiltSteering 1\n"), std::string::npos);
+  EXPECT_NE(recording.find(" axis Tilt "), std::string::npos);
+
+  ProgramRun replayed = Replay("r.txt", "replayed");
+  EXPECT_EQ(replayed.code, 0) << replayed.err;
+  EXPECT_EQ(replayed.Line("digest: "), recorded.Line("digest: "));
+
+  Edit("r.txt", "touch.txt", "pref TiltSteering", "pref TiltSteering 0");
+  ProgramRun touch = Replay("touch.txt", "touch");
+  EXPECT_EQ(touch.code, 1);
+  EXPECT_NE(touch.Line("digest: "), recorded.Line("digest: "));
+}
+
 TEST_F(ReplayProgramTest, AFileOfAnotherFormatIsRefusedBeforeTheRun) {
   Write("r.txt", "velkaro-replay 99\nversion 9.9\n");
   ProgramRun replayed = Replay("r.txt", "refused");

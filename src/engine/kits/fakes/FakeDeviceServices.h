@@ -26,6 +26,8 @@ public:
   void LetNextBackLeave() override { ++backsLetLeave; }
   bool FullscreenOffered() const override { return fullscreenOffered; }
   void EnterFullscreen() override { ++fullscreenAsks; }
+  bool HasTiltSensor() const override { return tiltSensor; }
+  void AskForTilt() override { ++tiltAsks; }
 
   /// Posts `result` to the callback of the waiting download `index` and removes it from the list.
   void Respond(size_t index, const DownloadResult& result);
@@ -51,6 +53,8 @@ public:
   int backsLetLeave = 0;                     // LetNextBackLeave calls
   bool fullscreenOffered = false;            // what FullscreenOffered answers
   int fullscreenAsks = 0;                    // EnterFullscreen calls
+  bool tiltSensor = false;                   // what HasTiltSensor reports
+  int tiltAsks = 0;                          // AskForTilt calls
 };
 
 }  // namespace platform::kits
