@@ -3,6 +3,7 @@
 #include "tools/script/AdOverlayView.h"
 #include "app/FrameDriver.h"
 #include "app/Program.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/SafeArea.h"
@@ -32,7 +33,7 @@ WindowLoop::WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_
       window_(std::move(window)),
       presenter_(std::make_unique<ScenePresenter>(engine, std::move(renderer), settings_.assets)),
       input_(engine.input(), {.ads = settings_.ads,
-                              .onFocusChanged = settings_.onFocusChanged,
+                              .onFocusChanged = [this](bool focused) { OnFocusChanged(focused); },
                               .onResized = [this](glm::ivec2 pixels) { ReportScreen(pixels); },
                               .onClose = [this] { engine_.RequestQuit(); }}) {
   if (settings_.ads) {
@@ -48,6 +49,13 @@ WindowLoop::WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_
 
 WindowLoop::~WindowLoop() {
   if (settings_.device) settings_.device->SetVibrator({});  // the window goes with the loop
+}
+
+// Out of the player's sight the game is silent, whatever the scene; the game itself decides the rest
+// (the run's automatic pause).
+void WindowLoop::OnFocusChanged(bool focused) {
+  audio::SuspendOutput(!focused);
+  if (settings_.onFocusChanged) settings_.onFocusChanged(focused);
 }
 
 void WindowLoop::ReportScreen(glm::ivec2 pixels) {
