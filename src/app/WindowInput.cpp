@@ -28,13 +28,13 @@ const char* PadButtonName(GamepadButton button) {
 
 }  // namespace
 
-void WindowInput::Handle(const DeviceEvent& event, glm::ivec2 viewport) {
+void WindowInput::Handle(const DeviceEvent& event) {
   std::visit(Overloaded{
                  [&](const KeyEvent& e) { OnKey(e); },
                  [&](const MouseMoveEvent& e) { OnMouseMove(e); },
-                 [&](const MouseButtonEvent& e) { OnMouseButton(e, viewport); },
+                 [&](const MouseButtonEvent& e) { OnMouseButton(e); },
                  [&](const MouseWheelEvent& e) { OnWheel(e); },
-                 [&](const TouchEvent& e) { OnTouch(e, viewport); },
+                 [&](const TouchEvent& e) { OnTouch(e); },
                  [&](const GamepadConnectionEvent& e) { OnPadConnection(e); },
                  [&](const GamepadAxisEvent& e) { OnPadAxis(e); },
                  [&](const GamepadButtonEvent& e) { OnPadButton(e); },
@@ -68,15 +68,15 @@ void WindowInput::OnWheel(const MouseWheelEvent& e) {
   input_.ReleaseButton(button);
 }
 
-void WindowInput::OnMouseButton(const MouseButtonEvent& e, glm::ivec2 viewport) {
+void WindowInput::OnMouseButton(const MouseButtonEvent& e) {
   if (e.button != MouseButton::Left || finger_) return;
-  e.down ? PointerDown(e.position, viewport) : PointerUp(e.position);
+  e.down ? PointerDown(e.position) : PointerUp(e.position);
 }
 
-void WindowInput::PointerDown(glm::vec2 pixel, glm::ivec2 viewport) {
+void WindowInput::PointerDown(glm::vec2 pixel) {
   if (pointerHeld_ || pressOnAd_) return;
   if (hooks_.ads) {
-    const AdTap tap = HitAdOverlays(hooks_.ads->Overlays(), pixel, viewport);
+    const AdTap tap = HitAdOverlays(hooks_.ads->Overlays(), pixel);
     if (tap == AdTap::Close) hooks_.ads->TapClose();
     if (tap == AdTap::Through) hooks_.ads->TapThrough(int(pixel.x), int(pixel.y));
     if (tap != AdTap::Missed) {
@@ -100,12 +100,12 @@ void WindowInput::PointerUp(glm::vec2 pixel) {
   pointerHeld_ = false;
 }
 
-void WindowInput::OnTouch(const TouchEvent& e, glm::ivec2 viewport) {
+void WindowInput::OnTouch(const TouchEvent& e) {
   switch (e.phase) {
     case TouchPhase::Down:
       if (finger_ || pointerHeld_ || pressOnAd_) return;  // the first finger, or the mouse, holds it
       finger_ = e.finger;
-      PointerDown(e.position, viewport);
+      PointerDown(e.position);
       break;
     case TouchPhase::Move:
       if (finger_ == e.finger && !pressOnAd_) input_.MovePointer(e.position);

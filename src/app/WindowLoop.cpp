@@ -59,11 +59,17 @@ void WindowLoop::OnFocusChanged(bool focused) {
 }
 
 void WindowLoop::ReportScreen(glm::ivec2 pixels) {
-  screen_ = {.widthPx = pixels.x, .heightPx = pixels.y, .dpi = window_->DisplayDpi()};
+  const render::WindowInsets in = settings_.safeArea.value_or(window_->SafeInsets());
+  screen_ = {.widthPx = pixels.x,
+             .heightPx = pixels.y,
+             .dpi = window_->DisplayDpi(),
+             .insetTop = in.top,
+             .insetRight = in.right,
+             .insetBottom = in.bottom,
+             .insetLeft = in.left};
   if (settings_.ads) settings_.ads->SetScreen(screen_);
   if (settings_.device) settings_.device->SetScreen(screen_);
   presenter_->ui().SetWindowSize(pixels);
-  const render::WindowInsets in = settings_.safeArea.value_or(window_->SafeInsets());
   ui::SetSafeInsets({float(in.top), float(in.right), float(in.bottom), float(in.left)});
 }
 
@@ -73,8 +79,7 @@ bool WindowLoop::Step() {
   const bool screenshot = settings_.screenshot.has_value();
   if (settings_.frameRateCap && !screenshot) PaceSteps(settings_.frameRateCap());
   if (settings_.renderScale) window_->SetRenderScale(settings_.renderScale());
-  const glm::ivec2 viewport = window_->SizePixels();
-  for (const DeviceEvent& event : window_->PollEvents()) input_.Handle(event, viewport);
+  for (const DeviceEvent& event : window_->PollEvents()) input_.Handle(event);
   const Clock::time_point now = Clock::now();
   const float elapsed = std::chrono::duration<float>(now - lastFrame_).count();
   lastFrame_ = now;
