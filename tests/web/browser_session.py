@@ -398,6 +398,13 @@ def sound_is_playing(page):
         audio.node.disconnect(probe); done(Math.max(...samples.map(Math.abs))); }, 400);
     })""", wait=True)
     page.check(isinstance(level, (int, float)) and level > 1e-3, f"the run is silent (peak {level})")
+    # Scene loads hold the main thread longer than the worklet's queue lasts; a run under way must not.
+    audio = page.evaluate("""new Promise((done) => { const audio = Module.velkaroAudio, before = audio.underruns;
+      setTimeout(() => done({path: audio.path, before, during: audio.underruns - before}), 3000); })""", wait=True)
+    print(f"sound through the {audio['path']} path; dry blocks: {audio['before']} up to the run, "
+          f"{audio['during']} in 3 s of it")
+    page.check(audio["path"] == "worklet", f"this Chromium has audio worklets, yet the sound went through {audio['path']}")
+    page.check(audio["during"] == 0, f"the worklet ran dry {audio['during']} times in 3 s of the run")
 
 
 def hidden_page_is_silent(page):
@@ -526,7 +533,9 @@ def close_full_screen_ad(page):
 def menu_with_coins_saved(page, kept):
     """The run may have picked up coins since the menu was last read, up to the moment its pause takes effect:
     paused, it picks up no more, and the menu it goes back to (past the ad the pause may show) shows the stored
-    total. The page's copy of the data folder is then brought up to date."""
+    total. IndexedDB is slowed down meanwhile, and the reload that follows does not wait for it: the coins banked
+    must be kept from the frame they were committed in."""
+    page.evaluate(SLOW_INDEXED_DB)
     if page.screen().get("timeScale") != 0:
         page.tap_path(PAUSE)
     paused = page.wait_for("the run paused", lambda s: s.get("timeScale") == 0)
@@ -539,7 +548,6 @@ def menu_with_coins_saved(page, kept):
         if not full_screen_ad(menu):
             break
     coins = text_of(menu, MENU_COINS)
-    page.evaluate("Module.velkaroSaved()", wait=True)
     page.check(coins is not None, f"the run did not go back to the menu with its coins shown ({coins})")
     return dict(kept, coins=coins)
 
@@ -635,6 +643,7 @@ def purchase_survives_reload(page, fixture):
       const file = "/storage/velkaro/prefs.sqlite";
       for (const extra of ["-wal", "-shm"]) try {{ FS.unlink(file + extra); }} catch (e) {{}}
       FS.writeFile(file, Uint8Array.from(atob("{fixture}"), (c) => c.charCodeAt(0)));
+      localStorage.removeItem("velkaro-commit");  // the last commit's copy would be read back over it
       FS.syncfs(false, done);
     }})""", wait=True)
     page.open_page(reload=True)
@@ -659,11 +668,18 @@ def purchase_survives_reload(page, fixture):
     reload_during_purchase(page, int(money.rstrip("$")) if money else 0)
 
 
+# IndexedDB as slow as on a busy phone: each copy of the data folder there starts 3 s late.
+SLOW_INDEXED_DB = """(() => { const copy = FS.syncfs;
+  FS.syncfs = (populate, done) => populate ? copy(populate, done) : setTimeout(() => copy(populate, done), 3000); })()"""
+
+
 def reload_during_purchase(page, coins):
-    """A reload at once after a purchase finds it whole or not at all: paid and chosen, or neither."""
+    """A reload at once after a purchase, while IndexedDB has not caught up, finds it paid and chosen: a
+    commit is kept from the frame it is made in."""
     page.tap_path(SHOP_NEXT)
     shop = page.wait_for("the third car's price", lambda s: text_of(s, SHOP_PRICE) not in (None, "PLAY!"))
     car, price = text_of(shop, SHOP_NAME), int(text_of(shop, SHOP_PRICE).rstrip("$"))
+    page.evaluate(SLOW_INDEXED_DB)
     page.tap_path(SHOP_SELECT)
     page.wait_for("the purchase", lambda s: text_of(s, SHOP_PRICE) == "PLAY!")
     page.open_page(reload=True)
@@ -673,8 +689,7 @@ def reload_during_purchase(page, coins):
     page.tap_path(MENU_PLAY)
     shop = page.wait_for("the shop", lambda s: text_of(s, SHOP_NAME) is not None)
     bought = left == str(coins - price) and text_of(shop, SHOP_NAME) == car
-    kept = left == str(coins) and text_of(shop, SHOP_NAME) != car
-    page.check(bought or kept, f"a reload during a purchase of {car} for {price} left {left} of {coins} coins with "
+    page.check(bought, f"a reload at once after a purchase of {car} for {price} left {left} of {coins} coins with "
                f"{text_of(shop, SHOP_NAME)} chosen")
 
 
