@@ -5,14 +5,17 @@ on a phone would use it: every tap and drag is a real touch event at the place t
 
 1. first visit: the consent dialog shows; its privacy-policy link opens a new tab from inside the tap's
    event; a tap on YES answers it and starts the sound; the menu's PLAY, the shop's PLAY! (nothing bought)
-   start a run; the page reported hidden suspends the sound and shown again resumes it;
+   start a run; the sound goes through an audio worklet that never runs dry in the run; the page
+   reported hidden suspends the sound and shown again resumes it; the run keeps the screen on (a wake
+   lock), let go while hidden and when paused;
 2. the run: a finger drags the touch pad (bottom right) to the right and the car turns right, the knob
    follows; a gamepad's stick to the left turns it back; the screenshot shows the car's paint where the
    screen dump puts it, and ground;
 3. the WebGL context is lost and restored: the run pauses (without an ad) and draws again under its
    pause menu;
 4. reload: the answer, the coins and the car are still there; with 5,000 coins stored, a car bought in the
-   shop is still bought, paid and chosen after a reload;
+   shop is still bought, paid and chosen after a reload; a reload at once after the coins are banked or a
+   car is bought, with IndexedDB slowed down, keeps them;
 5. a second tab of the site says the game is open in another tab and does not start it;
 6. offline: with the network gone and the server stopped, a reload starts the game from the service
    worker's cache;
@@ -423,6 +426,28 @@ def hidden_page_is_silent(page):
     page.check(states == ["suspended", "running"], f"hidden and shown again, the sound was {states}")
 
 
+def wake_lock_follows(page, what, expected, seconds=4):
+    """Whether the page holds a screen wake lock, once it has had `seconds` to follow the game."""
+    deadline = time.time() + seconds
+    while time.time() < deadline and page.evaluate("window.velkaroWakeLock()") != expected:
+        time.sleep(0.2)
+    page.check(page.evaluate("window.velkaroWakeLock()") == expected,
+               f"{what}: the wake lock is {'not ' if expected else ''}held")
+
+
+def screen_stays_on_in_the_run(page):
+    """The run holds a wake lock (the permission granted, as a phone grants it); a hidden page lets go of
+    it, and shown again the run asks for it again."""
+    page.tools.call("Browser.grantPermissions", permissions=["wakeLockScreen"],
+                    origin=page.url.rsplit("/", 1)[0])
+    wake_lock_follows(page, "in the run", True)
+    page.evaluate("""Object.defineProperty(document, "visibilityState", {configurable: true, get: () => "hidden"});
+      document.dispatchEvent(new Event("visibilitychange"))""")
+    wake_lock_follows(page, "with the page hidden", False)
+    page.evaluate('delete document.visibilityState; document.dispatchEvent(new Event("visibilitychange"))')
+    wake_lock_follows(page, "back in the run", True)
+
+
 def steer(page, shot):
     """A finger drags the pad right: the knob follows, the car turns and moves to the screen's right."""
     start = page.screen()
@@ -723,8 +748,10 @@ def main():
         if kept:
             sound_is_playing(page)
             hidden_page_is_silent(page)
+            screen_stays_on_in_the_run(page)
             steer(page, args.shot)
             lose_and_restore_context(page)
+            wake_lock_follows(page, "paused", False)
             reload_keeps(page, menu_with_coins_saved(page, kept))
             settings_survive_reload(page)
             notch_keeps_widgets_clear(page)
@@ -742,7 +769,7 @@ def main():
         print("FAIL " + failure)
     if not page.failures:
         print(f"ok the browser session ({args.size}, {time.time() - started:.0f} s): consent, link, menu, shop, "
-              "a run steered by finger and gamepad with sound (silent while hidden), context paused and restored, a second "
+              "a run steered by finger and gamepad with sound (silent while hidden), context paused and restored, the screen kept on in the run, a second "
               "tab refused, store and settings kept over reloads, notch insets kept clear, offline start, no console errors")
     return 1 if page.failures else 0
 
