@@ -75,7 +75,8 @@ if (typeof process === "object" && process.versions && process.versions.node) {
   };
   const journalKey = "velkaro-commit";
   const journalFolder = storageRoot + "/velkaro";
-  const journaled = (name) => /^prefs\.sqlite(-wal|-shm|-journal)?$/.test(name);
+  // The store and its log; its shared-memory index is left out, since the store rebuilds it from the log.
+  const journaled = (name) => /^prefs\.sqlite(-wal|-journal)?$/.test(name);
   const toBase64 = (bytes) => {
     let text = "";
     for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
@@ -98,14 +99,14 @@ if (typeof process === "object" && process.versions && process.versions.node) {
     }
   };
   // The journal holds the whole store as it was at a commit: its files replace the folder's, and a store
-  // file it does not hold (a journal of a commit under way) goes.
+  // file it does not hold (a journal of a commit under way, the log's index) goes.
   const replayJournal = () => {
     const text = localStorage.getItem(journalKey);
     if (!text) return false;
     try {
       const files = JSON.parse(text);
       FS.mkdirTree(journalFolder);
-      for (const name of FS.readdir(journalFolder).filter(journaled)) {
+      for (const name of FS.readdir(journalFolder).filter((name) => name.startsWith("prefs.sqlite-"))) {
         if (!(name in files)) FS.unlink(journalFolder + "/" + name);
       }
       for (const name of Object.keys(files)) FS.writeFile(journalFolder + "/" + name, fromBase64(files[name]));
