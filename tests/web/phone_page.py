@@ -2,11 +2,10 @@
 """The page around the game as a returning phone player meets it, in headless Chromium over DevTools
 (browser_session.py's driver), each case in a browser and a copy of the site of its own:
 
-1. (by hand: --only update) a new build reaches a returning player after one restart: the old one
-   installed (its files a day old, so the browser's HTTP cache holds them as fresh), the site changes,
-   the next visit offers "New version — tap to restart"; one tap, and the page runs the new velkaro.js
-   and velkaro.wasm from a cache that holds only the new build. Not in the default set: this headless
-   Chromium often leaves the update check pending for good, fetching nothing;
+1. a new build reaches a returning player after one restart: the old one installed (its files a day
+   old, so the browser's HTTP cache holds them as fresh), the site changes, the next visit offers "New
+   version — tap to restart"; one tap, and the page runs the new velkaro.js and velkaro.wasm from a
+   cache that holds only the new build;
 2. the failure page: no WebGL 2 anywhere, no WebGL 2 on the game's canvas (the program finds out), and
    velkaro.wasm missing each show what went wrong and what to do, never a blank or "Loading…" page;
 3. the loading bar fills, and the first tappable screen's time on emulated 4G (DevTools throttling) is
@@ -273,7 +272,7 @@ def overlaps(a, b):
 
 
 CASES = {"update": update_reaches_player, "failure": failure_pages, "loading": loading, "install": install_offer}
-DEFAULT_CASES = ("failure", "loading", "install")
+DEFAULT_CASES = ("update", "failure", "loading", "install")
 
 
 def main():
