@@ -22,8 +22,14 @@ PixelRect SafeArea(const ScreenMetrics& screen) {
   PixelRect area{0, 0, screen.widthPx, screen.heightPx};
   const int width = screen.widthPx - screen.insetLeft - screen.insetRight;
   const int height = screen.heightPx - screen.insetTop - screen.insetBottom;
-  if (width >= 1) area.x = screen.insetLeft, area.width = width;
-  if (height >= 1) area.y = screen.insetTop, area.height = height;
+  if (width >= 1) {
+    area.x = screen.insetLeft;
+    area.width = width;
+  }
+  if (height >= 1) {
+    area.y = screen.insetTop;
+    area.height = height;
+  }
   return area;
 }
 
