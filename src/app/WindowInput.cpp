@@ -28,13 +28,13 @@ const char* PadButtonName(GamepadButton button) {
 
 }  // namespace
 
-void WindowInput::Handle(const DeviceEvent& event, glm::ivec2 viewport) {
+void WindowInput::Handle(const DeviceEvent& event) {
   std::visit(Overloaded{
                  [&](const KeyEvent& e) { OnKey(e); },
                  [&](const MouseMoveEvent& e) { OnMouseMove(e); },
-                 [&](const MouseButtonEvent& e) { OnMouseButton(e, viewport); },
+                 [&](const MouseButtonEvent& e) { OnMouseButton(e); },
                  [&](const MouseWheelEvent& e) { OnWheel(e); },
-                 [&](const TouchEvent& e) { OnTouch(e, viewport); },
+                 [&](const TouchEvent& e) { OnTouch(e); },
                  [&](const GamepadConnectionEvent& e) { OnPadConnection(e); },
                  [&](const GamepadAxisEvent& e) { OnPadAxis(e); },
                  [&](const GamepadButtonEvent& e) { OnPadButton(e); },
@@ -71,16 +71,16 @@ void WindowInput::OnWheel(const MouseWheelEvent& e) {
   input_.ReleaseButton(button);
 }
 
-void WindowInput::OnMouseButton(const MouseButtonEvent& e, glm::ivec2 viewport) {
+void WindowInput::OnMouseButton(const MouseButtonEvent& e) {
   if (e.button != MouseButton::Left) return;
-  e.down ? PointerDown(kMousePointer, e.position, viewport) : PointerUp(kMousePointer, e.position);
+  e.down ? PointerDown(kMousePointer, e.position) : PointerUp(kMousePointer, e.position);
 }
 
-void WindowInput::PointerDown(int pointer, glm::vec2 pixel, glm::ivec2 viewport) {
+void WindowInput::PointerDown(int pointer, glm::vec2 pixel) {
   PointerHold& hold = pointers_[size_t(pointer)];
   if (hold.held || hold.onAd) return;
   if (hooks_.ads) {
-    const AdTap tap = HitAdOverlays(hooks_.ads->Overlays(), pixel, viewport);
+    const AdTap tap = HitAdOverlays(hooks_.ads->Overlays(), pixel);
     if (tap == AdTap::Close) hooks_.ads->TapClose();
     if (tap == AdTap::Through) hooks_.ads->TapThrough(int(pixel.x), int(pixel.y));
     if (tap != AdTap::Missed) {
@@ -113,7 +113,7 @@ std::optional<int> WindowInput::FreeFingerPointer() const {
   return std::nullopt;
 }
 
-void WindowInput::OnTouch(const TouchEvent& e, glm::ivec2 viewport) {
+void WindowInput::OnTouch(const TouchEvent& e) {
   auto found = fingers_.find(e.finger);
   switch (e.phase) {
     case TouchPhase::Down: {
@@ -121,7 +121,7 @@ void WindowInput::OnTouch(const TouchEvent& e, glm::ivec2 viewport) {
       const std::optional<int> pointer = FreeFingerPointer();
       if (!pointer) return;
       fingers_.emplace(e.finger, *pointer);
-      PointerDown(*pointer, e.position, viewport);
+      PointerDown(*pointer, e.position);
       break;
     }
     case TouchPhase::Move:

@@ -31,8 +31,8 @@ public:
 
   WindowInput(InputState& input, Hooks hooks) : input_(input), hooks_(std::move(hooks)) {}
 
-  /// Feeds one event; `viewport` is the drawable size in pixels (where the ad overlays lie).
-  void Handle(const DeviceEvent& event, glm::ivec2 viewport);
+  /// Feeds one event.
+  void Handle(const DeviceEvent& event);
 
 private:
   struct Pad {
@@ -44,12 +44,12 @@ private:
   void OnKey(const KeyEvent& e);
   void OnMouseMove(const MouseMoveEvent& e);
   void OnWheel(const MouseWheelEvent& e);
-  void OnMouseButton(const MouseButtonEvent& e, glm::ivec2 viewport);
-  void PointerDown(int pointer, glm::vec2 pixel, glm::ivec2 viewport);
+  void OnMouseButton(const MouseButtonEvent& e);
+  void PointerDown(int pointer, glm::vec2 pixel);
   void PointerUp(int pointer, glm::vec2 pixel);
   /// The pointer id for a new finger; nullopt when every one is taken.
   std::optional<int> FreeFingerPointer() const;
-  void OnTouch(const TouchEvent& e, glm::ivec2 viewport);
+  void OnTouch(const TouchEvent& e);
   void OnPadButton(const GamepadButtonEvent& e);
   void OnPadAxis(const GamepadAxisEvent& e);
   void OnPadConnection(const GamepadConnectionEvent& e);

@@ -3,6 +3,7 @@
 #include "tools/script/AdOverlayView.h"
 #include "app/FrameDriver.h"
 #include "app/Program.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/base/Log.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/SafeArea.h"
@@ -32,7 +33,7 @@ WindowLoop::WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_
       window_(std::move(window)),
       presenter_(std::make_unique<ScenePresenter>(engine, std::move(renderer), settings_.assets)),
       input_(engine.input(), {.ads = settings_.ads,
-                              .onFocusChanged = settings_.onFocusChanged,
+                              .onFocusChanged = [this](bool focused) { OnFocusChanged(focused); },
                               .onResized = [this](glm::ivec2 pixels) { ReportScreen(pixels); },
                               .onClose = [this] { engine_.RequestQuit(); }}) {
   if (settings_.ads) {
@@ -61,12 +62,25 @@ WindowLoop::~WindowLoop() {
   }
 }
 
+// Out of the player's sight the game is silent, whatever the scene; the game itself decides the rest
+// (the run's automatic pause).
+void WindowLoop::OnFocusChanged(bool focused) {
+  audio::SuspendOutput(!focused);
+  if (settings_.onFocusChanged) settings_.onFocusChanged(focused);
+}
+
 void WindowLoop::ReportScreen(glm::ivec2 pixels) {
-  screen_ = {.widthPx = pixels.x, .heightPx = pixels.y, .dpi = window_->DisplayDpi()};
+  const render::WindowInsets in = settings_.safeArea.value_or(window_->SafeInsets());
+  screen_ = {.widthPx = pixels.x,
+             .heightPx = pixels.y,
+             .dpi = window_->DisplayDpi(),
+             .insetTop = in.top,
+             .insetRight = in.right,
+             .insetBottom = in.bottom,
+             .insetLeft = in.left};
   if (settings_.ads) settings_.ads->SetScreen(screen_);
   if (settings_.device) settings_.device->SetScreen(screen_);
   presenter_->ui().SetWindowSize(pixels);
-  const render::WindowInsets in = settings_.safeArea.value_or(window_->SafeInsets());
   ui::SetSafeInsets({float(in.top), float(in.right), float(in.bottom), float(in.left)});
 }
 
@@ -76,8 +90,7 @@ bool WindowLoop::Step() {
   const bool screenshot = settings_.screenshot.has_value();
   if (settings_.frameRateCap && !screenshot) PaceSteps(settings_.frameRateCap());
   if (settings_.renderScale) window_->SetRenderScale(settings_.renderScale());
-  const glm::ivec2 viewport = window_->SizePixels();
-  for (const DeviceEvent& event : window_->PollEvents()) input_.Handle(event, viewport);
+  for (const DeviceEvent& event : window_->PollEvents()) input_.Handle(event);
   const Clock::time_point now = Clock::now();
   const float elapsed = std::chrono::duration<float>(now - lastFrame_).count();
   lastFrame_ = now;

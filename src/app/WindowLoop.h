@@ -60,6 +60,7 @@ private:
   WindowLoop(Engine& engine, WindowLoopSettings settings, std::unique_ptr<render::Window> window,
              std::unique_ptr<render::Renderer> renderer);
   using Clock = std::chrono::steady_clock;
+  void OnFocusChanged(bool focused);
   void ReportScreen(glm::ivec2 pixels);
   /// One frame: the window's events, the engine's frame, the picture shown. False once the loop is over.
   bool Step();

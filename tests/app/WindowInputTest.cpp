@@ -25,7 +25,7 @@ struct Feed {
 
   /// Feeds the events as one frame's worth and applies them.
   void Frame(std::initializer_list<DeviceEvent> events) {
-    for (const DeviceEvent& e : events) window.Handle(e, kViewport);
+    for (const DeviceEvent& e : events) window.Handle(e);
     input.BeginFrame();
   }
 };
@@ -89,7 +89,7 @@ TEST(WindowInput, EveryFingerIsAPointerOfItsOwn) {
 TEST(WindowInput, AnEleventhFingerIsLeftOutAndLosingTheFocusLiftsEveryFinger) {
   Feed feed;
   for (int64_t finger = 0; finger < kPointerCount; ++finger) {
-    feed.window.Handle(TouchEvent{finger, TouchPhase::Down, {float(finger), 0}}, kViewport);
+    feed.window.Handle(TouchEvent{finger, TouchPhase::Down, {float(finger), 0}});
   }
   feed.input.BeginFrame();
   for (int pointer = 1; pointer < kPointerCount; ++pointer) EXPECT_TRUE(feed.input.PointerDown(pointer)) << pointer;
@@ -193,6 +193,8 @@ kits::AdOverlays CardUp() {
   card.kind = kits::CardKind::RewardedVideo;
   card.label = "Test Ad: rewarded video";
   card.remainingSeconds = 2.5;
+  card.safeArea = {0, 0, kViewport.x, kViewport.y};
+  card.closeRect = {700, 20, 60, 60};
   kits::AdOverlays overlays;
   overlays.card = card;
   return overlays;
@@ -201,10 +203,7 @@ kits::AdOverlays CardUp() {
 TEST(AdOverlayView, PressesLandOnTheCardItsCloseButtonOrABanner) {
   kits::AdOverlays banner;
   banner.banners.push_back({"banner-unit", {100, 550, 600, 50}, "Test Ad: banner"});
-  const render::Rect close = script::AdCloseButton(kViewport);
-  const Vec2 onClose{close.x + close.width / 2, close.y + close.height / 2};
-  EXPECT_GT(close.x, kViewport.x / 2);
-  EXPECT_LT(close.Bottom(), kViewport.y / 2) << "the close button sits in the top-right corner";
+  const Vec2 onClose{730, 50};
 
   struct Case {
     const char* what;
@@ -214,12 +213,13 @@ TEST(AdOverlayView, PressesLandOnTheCardItsCloseButtonOrABanner) {
   };
   const Case cases[] = {
       {"card, close button", CardUp(), onClose, AdTap::Close},
+      {"card, just left of its close button", CardUp(), {699, 50}, AdTap::Through},
       {"card, elsewhere", CardUp(), {10, 590}, AdTap::Through},
       {"banner", banner, {400, 575}, AdTap::Through},
       {"just above the banner", banner, {400, 549}, AdTap::Missed},
       {"nothing up", {}, onClose, AdTap::Missed},
   };
-  for (const Case& c : cases) EXPECT_EQ(script::HitAdOverlays(c.overlays, c.at, kViewport), c.expected) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(script::HitAdOverlays(c.overlays, c.at), c.expected) << c.what;
 }
 
 TEST(AdOverlayView, ACardCoversTheWholeFrame) {
@@ -260,21 +260,21 @@ TEST(WindowInput, APressOnAnAdGoesToTheSimulatorNotTheGame) {
   interstitial->Show();
   ASSERT_TRUE(Eventually([&] { return ads.Overlays().card.has_value(); }));
 
-  window.Handle(MouseButtonEvent{MouseButton::Left, true, {20, 580}}, kViewport);
-  window.Handle(MouseButtonEvent{MouseButton::Left, false, {20, 580}}, kViewport);
+  window.Handle(MouseButtonEvent{MouseButton::Left, true, {20, 580}});
+  window.Handle(MouseButtonEvent{MouseButton::Left, false, {20, 580}});
   input.BeginFrame();
   EXPECT_FALSE(input.PointerDown() || input.PointerUp()) << "the game never saw the tap";
   EXPECT_TRUE(Eventually([&] { return left.load(); })) << "a tap on the card goes through it";
   EXPECT_TRUE(ads.Overlays().card.has_value());
 
-  const render::Rect close = script::AdCloseButton(kViewport);
-  window.Handle(TouchEvent{3, TouchPhase::Down, {close.x + 2, close.y + 2}}, kViewport);
+  const kits::PixelRect close = ads.Overlays().card->closeRect;
+  window.Handle(TouchEvent{3, TouchPhase::Down, {float(close.x + 2), float(close.y + 2)}});
   EXPECT_FALSE(ads.Overlays().card.has_value()) << "the close button closes the card";
-  window.Handle(TouchEvent{3, TouchPhase::Up, {close.x + 2, close.y + 2}}, kViewport);
+  window.Handle(TouchEvent{3, TouchPhase::Up, {float(close.x + 2), float(close.y + 2)}});
   input.BeginFrame();
   EXPECT_FALSE(input.PointerDown(1) || input.PointerUp(1)) << "nor the finger that closed it";
 
-  window.Handle(MouseButtonEvent{MouseButton::Left, true, {20, 580}}, kViewport);
+  window.Handle(MouseButtonEvent{MouseButton::Left, true, {20, 580}});
   input.BeginFrame();
   EXPECT_TRUE(input.PointerDown()) << "with the card gone, presses reach the game again";
 }

@@ -5,7 +5,9 @@ on a phone would use it: every tap and drag is a real touch event at the place t
 
 1. first visit: the consent dialog shows; its privacy-policy link opens a new tab from inside the tap's
    event; a tap on YES answers it and starts the sound; the menu's PLAY, the shop's PLAY! (nothing bought)
-   start a run; the page reported hidden suspends the sound and shown again resumes it;
+   start a run; the sound goes through an audio worklet that never runs dry in the run; the page
+   reported hidden suspends the sound and shown again resumes it; the run keeps the screen on (a wake
+   lock), let go while hidden and when paused;
 2. the run: a finger drags the touch pad (bottom right) to the right and the car turns right, the knob
    follows; a gamepad's stick to the left turns it back; the screenshot shows the car's paint where the
    screen dump puts it, and ground; with a finger resting on the road the pad still steers right, a
@@ -16,7 +18,8 @@ on a phone would use it: every tap and drag is a real touch event at the place t
 3. the WebGL context is lost and restored: the run pauses (without an ad) and draws again under its
    pause menu;
 4. reload: the answer, the coins and the car are still there; with 5,000 coins stored, a car bought in the
-   shop is still bought, paid and chosen after a reload;
+   shop is still bought, paid and chosen after a reload; a reload at once after the coins are banked or a
+   car is bought, with IndexedDB slowed down, keeps them;
 5. a second tab of the site says the game is open in another tab and does not start it;
 6. offline: with the network gone and the server stopped, a reload starts the game from the service
    worker's cache;
@@ -404,6 +407,13 @@ def sound_is_playing(page):
         audio.node.disconnect(probe); done(Math.max(...samples.map(Math.abs))); }, 400);
     })""", wait=True)
     page.check(isinstance(level, (int, float)) and level > 1e-3, f"the run is silent (peak {level})")
+    # Scene loads hold the main thread longer than the worklet's queue lasts; a run under way must not.
+    audio = page.evaluate("""new Promise((done) => { const audio = Module.velkaroAudio, before = audio.underruns;
+      setTimeout(() => done({path: audio.path, before, during: audio.underruns - before}), 3000); })""", wait=True)
+    print(f"sound through the {audio['path']} path; dry blocks: {audio['before']} up to the run, "
+          f"{audio['during']} in 3 s of it")
+    page.check(audio["path"] == "worklet", f"this Chromium has audio worklets, yet the sound went through {audio['path']}")
+    page.check(audio["during"] == 0, f"the worklet ran dry {audio['during']} times in 3 s of the run")
 
 
 def hidden_page_is_silent(page):
@@ -420,6 +430,28 @@ def hidden_page_is_silent(page):
       return states;
     })()""", wait=True)
     page.check(states == ["suspended", "running"], f"hidden and shown again, the sound was {states}")
+
+
+def wake_lock_follows(page, what, expected, seconds=4):
+    """Whether the page holds a screen wake lock, once it has had `seconds` to follow the game."""
+    deadline = time.time() + seconds
+    while time.time() < deadline and page.evaluate("window.velkaroWakeLock()") != expected:
+        time.sleep(0.2)
+    page.check(page.evaluate("window.velkaroWakeLock()") == expected,
+               f"{what}: the wake lock is {'not ' if expected else ''}held")
+
+
+def screen_stays_on_in_the_run(page):
+    """The run holds a wake lock (the permission granted, as a phone grants it); a hidden page lets go of
+    it, and shown again the run asks for it again."""
+    page.tools.call("Browser.grantPermissions", permissions=["wakeLockScreen"],
+                    origin=page.url.rsplit("/", 1)[0])
+    wake_lock_follows(page, "in the run", True)
+    page.evaluate("""Object.defineProperty(document, "visibilityState", {configurable: true, get: () => "hidden"});
+      document.dispatchEvent(new Event("visibilitychange"))""")
+    wake_lock_follows(page, "with the page hidden", False)
+    page.evaluate('delete document.visibilityState; document.dispatchEvent(new Event("visibilitychange"))')
+    wake_lock_follows(page, "back in the run", True)
 
 
 def steer(page, shot):
@@ -621,7 +653,9 @@ def close_full_screen_ad(page):
 def menu_with_coins_saved(page, kept):
     """The run may have picked up coins since the menu was last read, up to the moment its pause takes effect:
     paused, it picks up no more, and the menu it goes back to (past the ad the pause may show) shows the stored
-    total. The page's copy of the data folder is then brought up to date."""
+    total. IndexedDB is slowed down meanwhile, and the reload that follows does not wait for it: the coins banked
+    must be kept from the frame they were committed in."""
+    page.evaluate(SLOW_INDEXED_DB)
     if page.screen().get("timeScale") != 0:
         page.tap_path(PAUSE)
     paused = page.wait_for("the run paused", lambda s: s.get("timeScale") == 0)
@@ -634,7 +668,6 @@ def menu_with_coins_saved(page, kept):
         if not full_screen_ad(menu):
             break
     coins = text_of(menu, MENU_COINS)
-    page.evaluate("Module.velkaroSaved()", wait=True)
     page.check(coins is not None, f"the run did not go back to the menu with its coins shown ({coins})")
     return dict(kept, coins=coins)
 
@@ -802,6 +835,7 @@ def purchase_survives_reload(page, fixture):
       const file = "/storage/velkaro/prefs.sqlite";
       for (const extra of ["-wal", "-shm"]) try {{ FS.unlink(file + extra); }} catch (e) {{}}
       FS.writeFile(file, Uint8Array.from(atob("{fixture}"), (c) => c.charCodeAt(0)));
+      localStorage.removeItem("velkaro-commit");  // the last commit's copy would be read back over it
       FS.syncfs(false, done);
     }})""", wait=True)
     page.open_page(reload=True)
@@ -826,11 +860,18 @@ def purchase_survives_reload(page, fixture):
     reload_during_purchase(page, int(money.rstrip("$")) if money else 0)
 
 
+# IndexedDB as slow as on a busy phone: each copy of the data folder there starts 3 s late.
+SLOW_INDEXED_DB = """(() => { const copy = FS.syncfs;
+  FS.syncfs = (populate, done) => populate ? copy(populate, done) : setTimeout(() => copy(populate, done), 3000); })()"""
+
+
 def reload_during_purchase(page, coins):
-    """A reload at once after a purchase finds it whole or not at all: paid and chosen, or neither."""
+    """A reload at once after a purchase, while IndexedDB has not caught up, finds it paid and chosen: a
+    commit is kept from the frame it is made in."""
     page.tap_path(SHOP_NEXT)
     shop = page.wait_for("the third car's price", lambda s: text_of(s, SHOP_PRICE) not in (None, "PLAY!"))
     car, price = text_of(shop, SHOP_NAME), int(text_of(shop, SHOP_PRICE).rstrip("$"))
+    page.evaluate(SLOW_INDEXED_DB)
     page.tap_path(SHOP_SELECT)
     page.wait_for("the purchase", lambda s: text_of(s, SHOP_PRICE) == "PLAY!")
     page.open_page(reload=True)
@@ -840,8 +881,7 @@ def reload_during_purchase(page, coins):
     page.tap_path(MENU_PLAY)
     shop = page.wait_for("the shop", lambda s: text_of(s, SHOP_NAME) is not None)
     bought = left == str(coins - price) and text_of(shop, SHOP_NAME) == car
-    kept = left == str(coins) and text_of(shop, SHOP_NAME) != car
-    page.check(bought or kept, f"a reload during a purchase of {car} for {price} left {left} of {coins} coins with "
+    page.check(bought, f"a reload at once after a purchase of {car} for {price} left {left} of {coins} coins with "
                f"{text_of(shop, SHOP_NAME)} chosen")
 
 
@@ -876,9 +916,11 @@ def main():
         if kept:
             sound_is_playing(page)
             hidden_page_is_silent(page)
+            screen_stays_on_in_the_run(page)
             steer(page, args.shot)
             fingers_and_back(page)
             lose_and_restore_context(page)
+            wake_lock_follows(page, "paused", False)
             reload_keeps(page, menu_with_coins_saved(page, kept))
             settings_survive_reload(page)
             back_in_menus(page)
@@ -899,7 +941,8 @@ def main():
     if not page.failures:
         print(f"ok the browser session ({args.size}, {time.time() - started:.0f} s): consent, link, menu, shop, "
               "a run steered by finger, gamepad and tilt with sound (silent while hidden), a resting finger, two fingers "
-              "pausing, back resuming and pausing, back in the menus, full screen again, context paused and restored, a second "
+              "pausing, back resuming and pausing, back in the menus, full screen again, context paused and restored, "
+              "the screen kept on in the run, a second "
               "tab refused, store and settings kept over reloads, notch insets kept clear, offline start, no console errors")
     return 1 if page.failures else 0
 

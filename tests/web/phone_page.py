@@ -2,15 +2,16 @@
 """The page around the game as a returning phone player meets it, in headless Chromium over DevTools
 (browser_session.py's driver), each case in a browser and a copy of the site of its own:
 
-1. (by hand: --only update) a new build reaches a returning player after one restart: the old one
-   installed (its files a day old, so the browser's HTTP cache holds them as fresh), the site changes,
-   the next visit offers "New version — tap to restart"; one tap, and the page runs the new velkaro.js
-   and velkaro.wasm from a cache that holds only the new build. Not in the default set: this headless
-   Chromium often leaves the update check pending for good, fetching nothing;
+1. a new build reaches a returning player after one restart: the old one installed (its files a day
+   old, so the browser's HTTP cache holds them as fresh), the site changes, the next visit offers "New
+   version — tap to restart"; one tap, and the page runs the new velkaro.js and velkaro.wasm from a
+   cache that holds only the new build;
 2. the failure page: no WebGL 2 anywhere, no WebGL 2 on the game's canvas (the program finds out), and
    velkaro.wasm missing each show what went wrong and what to do, never a blank or "Loading…" page;
 3. the loading bar fills, and the first tappable screen's time on emulated 4G (DevTools throttling) is
-   printed for the served (compressed) files and for the plain ones.
+   printed for the served (compressed) files and for the plain ones;
+4. the browser's offer to install: a button outside the run that covers none of the game's widgets and
+   brings up the browser's prompt; during a run it stays hidden.
 Usage: phone_page.py build/web [--only NAME]."""
 import argparse
 import gzip
@@ -21,7 +22,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_session import Session, widget, CONSENT_YES  # noqa: E402
+from browser_session import Session, widget, inside, CONSENT_YES, MENU_PLAY, SHOP_SELECT, PAD  # noqa: E402
 
 DAY = 24 * 3600
 # DevTools' "Fast 4G": 9 Mbit/s down, 1.5 Mbit/s up, 60 ms of latency (throughputs in bytes per second).
@@ -217,8 +218,61 @@ def loading(site, work):
     return failures
 
 
-CASES = {"update": update_reaches_player, "failure": failure_pages, "loading": loading}
-DEFAULT_CASES = ("failure", "loading")
+# The browser's install offer as Chromium sends it to an installable site; `prompt` says it was called.
+OFFER_INSTALL = """(() => { const offer = new Event("beforeinstallprompt", {cancelable: true});
+  offer.prompt = () => { window.velkaroPrompted = (window.velkaroPrompted || 0) + 1; };
+  offer.userChoice = Promise.resolve({outcome: "dismissed"});
+  window.dispatchEvent(offer); })()"""
+
+
+def install_button_clear(page, where):
+    """The install button on screen, inside the safe area and over none of the game's texts and buttons."""
+    button = wait_for_element(page, f"the install button ({where})", "#install", 5)
+    if not button:
+        return None
+    time.sleep(1.2)  # placed once a second, from what the screen shows now
+    button = element(page, "#install")
+    ratio, screen = page.pixel_ratio(), page.screen()
+    rect = [v * ratio for v in button["rect"]]
+    covered = [w["path"] for c in screen["canvases"] for w in c["widgets"]
+               if (w.get("button") or "text" in w) and overlaps(rect, w["rect"])]
+    page.check(not covered, f"{where}: the install button covers {covered}")
+    page.check(inside(rect, screen["safeArea"]["rect"]), f"{where}: the install button lies outside the safe area")
+    return button
+
+
+def install_offer(site, work):
+    page = Session(site, 390, 844, 3)
+    try:
+        if not page.open_page():
+            return page.failures
+        page.evaluate(OFFER_INSTALL)
+        install_button_clear(page, "consent")
+        page.tap_path(CONSENT_YES)
+        page.wait_for("the menu", lambda s: widget(s, MENU_PLAY) and not widget(s, CONSENT_YES))
+        button = install_button_clear(page, "menu")
+        if button:
+            tap_css(page, button["rect"])
+            time.sleep(0.3)
+            page.check(page.evaluate("window.velkaroPrompted") == 1, "a tap on the install button brought no prompt")
+            page.check(element(page, "#install")["shown"] is False, "the install button stays after its prompt")
+        page.tap_path(MENU_PLAY)
+        page.tap_path(SHOP_SELECT)
+        if page.wait_for("a run", lambda s: "player" in s and widget(s, PAD)):
+            page.evaluate(OFFER_INSTALL)
+            time.sleep(2.5)
+            page.check(element(page, "#install")["shown"] is False, "the install button shows during a run")
+    finally:
+        page.close()
+    return page.failures
+
+
+def overlaps(a, b):
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+CASES = {"update": update_reaches_player, "failure": failure_pages, "loading": loading, "install": install_offer}
+DEFAULT_CASES = ("update", "failure", "loading", "install")
 
 
 def main():

@@ -27,6 +27,9 @@ public:
 
   std::string Describe() const override { return "SDL " + driver_; }
   bool IsSilent() const override { return false; }
+  // Paused, the device plays silence and calls no callback, so the mixer's voices hold their place.
+  void SetSuspended(bool suspended) override { SDL_PauseAudioDevice(device_, suspended ? 1 : 0); }
+  bool Suspended() const override { return SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED; }
 
 private:
   SDL_AudioDeviceID device_;

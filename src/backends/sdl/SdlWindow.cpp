@@ -131,6 +131,9 @@ void Window::Impl::TranslateWindowEvent(const SDL_WindowEvent& event, std::vecto
   switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back(FocusEvent{true}); break;
     case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(FocusEvent{false}); break;
+    // A minimised window may keep the keyboard focus, and the player can no longer see it.
+    case SDL_WINDOWEVENT_MINIMIZED: out.push_back(FocusEvent{false}); break;
+    case SDL_WINDOWEVENT_RESTORED: out.push_back(FocusEvent{true}); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: out.push_back(ResizeEvent{DrawableSize()}); break;
     case SDL_WINDOWEVENT_CLOSE: out.push_back(CloseEvent{}); break;
     default: break;

@@ -8,6 +8,11 @@
 // (platform::app::PersistDataFolder) and when the page is hidden. One copy runs at a time; a request
 // during a copy is done after it. Module.velkaroSaved() is a promise kept once no copy is left to do.
 //
+// A copy to IndexedDB takes several turns of the page's event loop, and a reload or a closed tab in
+// between aborts it. So each commit's preference store also goes into localStorage at once, in the
+// frame of the commit (a write the next page load reads); a start finds it there when the copy did
+// not finish, puts it back in the folder, and it is dropped once a copy has brought IndexedDB level.
+//
 // One tab of a site plays at a time: a second tab would start from the balance the first is changing, and
 // whichever copied last would win. The page holds a Web Lock for as long as it lives; a tab that finds it
 // taken says so on the page and starts once the other tab has gone, reading what that one saved.
@@ -68,6 +73,50 @@ if (typeof process === "object" && process.versions && process.versions.node) {
       });
     });
   };
+  const journalKey = "velkaro-commit";
+  const journalFolder = storageRoot + "/velkaro";
+  // The store and its log; its shared-memory index is left out, since the store rebuilds it from the log.
+  const journaled = (name) => /^prefs\.sqlite(-wal|-journal)?$/.test(name);
+  const toBase64 = (bytes) => {
+    let text = "";
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  };
+  const fromBase64 = (text) => Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+  const journalFiles = () => {
+    let names = [];
+    try {
+      names = FS.readdir(journalFolder).filter(journaled);
+    } catch (error) {
+      return;  // nothing stored yet
+    }
+    const files = {};
+    for (const name of names) files[name] = toBase64(FS.readFile(journalFolder + "/" + name));
+    try {
+      localStorage.setItem(journalKey, JSON.stringify(files));
+    } catch (error) {
+      console.warn("storage: the commit waits for IndexedDB alone (" + error + ")");
+    }
+  };
+  // The journal holds the whole store as it was at a commit: its files replace the folder's, and a store
+  // file it does not hold (a journal of a commit under way, the log's index) goes.
+  const replayJournal = () => {
+    const text = localStorage.getItem(journalKey);
+    if (!text) return false;
+    try {
+      const files = JSON.parse(text);
+      FS.mkdirTree(journalFolder);
+      for (const name of FS.readdir(journalFolder).filter((name) => name.startsWith("prefs.sqlite-"))) {
+        if (!(name in files)) FS.unlink(journalFolder + "/" + name);
+      }
+      for (const name of Object.keys(files)) FS.writeFile(journalFolder + "/" + name, fromBase64(files[name]));
+      return true;
+    } catch (error) {
+      console.warn("storage: the last commit cannot be read back (" + error + ")");
+      localStorage.removeItem(journalKey);
+      return false;
+    }
+  };
   Module["preRun"] = [].concat(Module["preRun"] || [], () => {
     FS.mkdirTree(storageRoot);
     FS.mount(IDBFS, {}, storageRoot);
@@ -77,6 +126,7 @@ if (typeof process === "object" && process.versions && process.versions.node) {
       FS.syncfs(true, (error) => {
         if (error) console.warn("storage: the saved game cannot be read back (" + error + "); starting fresh");
         readBack = true;
+        if (replayJournal()) Module["velkaroPersist"](true);
         removeRunDependency("velkaro-storage");
       }));
   });
@@ -84,8 +134,10 @@ if (typeof process === "object" && process.versions && process.versions.node) {
   let again = false;
   let waiting = [];
   Module["velkaroSaved"] = () => new Promise((resolve) => (copying ? waiting.push(resolve) : resolve()));
-  Module["velkaroPersist"] = () => {
+  // `journalled`: the store is already in the journal (a start that read it back from there).
+  Module["velkaroPersist"] = (journalled) => {
     if (!readBack) return;
+    if (!journalled) journalFiles();
     if (copying) {
       again = true;
       return;
@@ -96,9 +148,10 @@ if (typeof process === "object" && process.versions && process.versions.node) {
       if (error) console.warn("storage: the game could not be saved (" + error + ")");
       if (again) {
         again = false;
-        Module["velkaroPersist"]();
+        Module["velkaroPersist"](true);
         return;
       }
+      if (!error) localStorage.removeItem(journalKey);
       const saved = waiting;
       waiting = [];
       saved.forEach((resolve) => resolve());

@@ -16,6 +16,12 @@ public:
   virtual std::string Describe() const = 0;
   /// True when nothing is pulled from the mixer (headless).
   virtual bool IsSilent() const = 0;
+  /// Stops pulling the mixer while the game is out of the player's sight (`true`), and starts again
+  /// (`false`); the voices wait where they are meanwhile. An output that nothing hears, or one that
+  /// follows the system's own rule (the browser's hidden page), ignores it.
+  virtual void SetSuspended(bool suspended) { (void)suspended; }
+  /// True while the output is suspended and pulls nothing.
+  virtual bool Suspended() const { return false; }
 };
 
 /// Which output to open.

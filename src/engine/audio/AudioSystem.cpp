@@ -41,4 +41,8 @@ void SetListenerVolume(float volume) {
 
 float ListenerVolume() { return current ? current->mixer().ListenerVolume() : 1.0f; }
 
+void SuspendOutput(bool suspended) {
+  if (current) current->device().SetSuspended(suspended);
+}
+
 }  // namespace platform::audio

@@ -36,6 +36,7 @@ public:
   Mixer& mixer() { return mixer_; }
   const ClipLibrary& clips() const { return clips_; }
   const AudioDevice& device() const { return *device_; }
+  AudioDevice& device() { return *device_; }
   /// Different for every audio system made in the process, so a source made by an older one is told apart.
   uint64_t serial() const { return serial_; }
 
@@ -51,5 +52,8 @@ private:
 void SetListenerVolume(float volume);
 /// The current audio system's listener volume; 1 without one.
 float ListenerVolume();
+/// Suspends (true) or resumes the current audio system's output (AudioDevice::SetSuspended); does
+/// nothing without one.
+void SuspendOutput(bool suspended);
 
 }  // namespace platform::audio

@@ -327,7 +327,7 @@ AdOverlays SimulatedAdsSdk::Overlays() const {
   }
   if (const auto& card = core_->card) {
     CardOverlay overlay{card->kind, card->adUnitId, TestLabel("interstitial", card->nonPersonalised, "\n"), 0,
-                        card->rewardEarned};
+                        card->rewardEarned, SafeArea(core_->screen), PlaceCloseButton(core_->screen)};
     if (card->kind == CardKind::RewardedVideo) {
       double shown = std::chrono::duration<double>(Clock::now() - card->shownAt).count();
       overlay.label = TestLabel("rewarded video", card->nonPersonalised, "\n");

@@ -310,6 +310,12 @@ Problem OpenWritable(const std::filesystem::path& path, PrefsFile::Connection& c
                                   ignored)) {
     return problem;
   }
+  // A small log, folded into the file every 8 pages and cut back after: a browser copies the whole log
+  // to its storage after each commit, and the run commits every second.
+  if (mode == "wal") {
+    if (Problem problem = QueryText(raw, "PRAGMA wal_autocheckpoint=8", ignored)) return problem;
+    if (Problem problem = QueryText(raw, "PRAGMA journal_size_limit=32768", ignored)) return problem;
+  }
   if (Problem problem = QueryText(raw, kCreateTable, ignored)) return problem;
   return PrepareWrites(raw, connection);
 }

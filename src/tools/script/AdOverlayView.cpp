@@ -54,17 +54,17 @@ std::string CountdownLine(const kits::CardOverlay& card) {
 
 void DrawCard(const kits::CardOverlay& card, render::ScreenLayer& screen, glm::ivec2 viewport,
               const render::FontRef& font) {
-  const render::Rect all{0, 0, float(viewport.x), float(viewport.y)};
-  screen.AddQuad({.rect = all, .color = kCardShade});
-  const float unit = std::min(all.width, all.height);
-  const render::Rect panel{all.width * 0.15f, all.height * 0.2f, all.width * 0.7f, all.height * 0.6f};
+  screen.AddQuad({.rect = {0, 0, float(viewport.x), float(viewport.y)}, .color = kCardShade});
+  const render::Rect safe = ToRect(card.safeArea);
+  const float unit = std::min(safe.width, safe.height);
+  const render::Rect panel{safe.x + safe.width * 0.15f, safe.y + safe.height * 0.2f, safe.width * 0.7f, safe.height * 0.6f};
   screen.AddQuad({.rect = panel, .color = kCardPanel});
   Text(screen, font, card.label, unit * 0.08f, kText, {panel.x, panel.y, panel.width, panel.height * 0.6f});
   if (card.kind == kits::CardKind::RewardedVideo) {
     Text(screen, font, CountdownLine(card), unit * 0.05f, kCountdown,
          {panel.x, panel.y + panel.height * 0.6f, panel.width, panel.height * 0.3f});
   }
-  const render::Rect close = AdCloseButton(viewport);
+  const render::Rect close = ToRect(card.closeRect);
   DrawFocusFrame(close, screen);
   screen.AddQuad({.rect = close, .color = kCloseFill});
   Text(screen, font, "X", close.height * 0.7f, kCloseMark, close);
@@ -72,20 +72,14 @@ void DrawCard(const kits::CardOverlay& card, render::ScreenLayer& screen, glm::i
 
 }  // namespace
 
-render::Rect AdCloseButton(glm::ivec2 viewport) {
-  const float side = std::max(24.0f, std::round(std::min(viewport.x, viewport.y) * 0.08f));
-  const float margin = std::round(side * 0.4f);
-  return {float(viewport.x) - margin - side, margin, side, side};
-}
-
 void DrawAdOverlays(const kits::AdOverlays& overlays, render::ScreenLayer& screen, glm::ivec2 viewport,
                     const render::FontRef& font) {
   for (const kits::BannerOverlay& banner : overlays.banners) DrawBanner(banner, screen, font);
   if (overlays.card) DrawCard(*overlays.card, screen, viewport, font);
 }
 
-AdTap HitAdOverlays(const kits::AdOverlays& overlays, Vec2 pixel, glm::ivec2 viewport) {
-  if (overlays.card) return Inside(AdCloseButton(viewport), pixel) ? AdTap::Close : AdTap::Through;
+AdTap HitAdOverlays(const kits::AdOverlays& overlays, Vec2 pixel) {
+  if (overlays.card) return Inside(ToRect(overlays.card->closeRect), pixel) ? AdTap::Close : AdTap::Through;
   for (const kits::BannerOverlay& banner : overlays.banners) {
     if (Inside(ToRect(banner.rect), pixel)) return AdTap::Through;
   }

@@ -18,12 +18,11 @@ enum class AdTap {
   Through,  ///< the full-screen ad or a banner, elsewhere
 };
 
-/// The close button of a full-screen ad in a frame of `viewport` pixels: a square in the top-right corner.
-render::Rect AdCloseButton(glm::ivec2 viewport);
 /// Adds `overlays` to `screen` for a frame of `viewport` pixels; the text uses `font` (none: no text).
 void DrawAdOverlays(const kits::AdOverlays& overlays, render::ScreenLayer& screen, glm::ivec2 viewport,
                     const render::FontRef& font);
-/// Where a press at `pixel` (window pixels) lands. A full-screen ad takes every press.
-AdTap HitAdOverlays(const kits::AdOverlays& overlays, Vec2 pixel, glm::ivec2 viewport);
+/// Where a press at `pixel` (window pixels) lands. A full-screen ad takes every press; its close button
+/// is where the simulator placed it (CardOverlay::closeRect).
+AdTap HitAdOverlays(const kits::AdOverlays& overlays, Vec2 pixel);
 
 }  // namespace platform::script

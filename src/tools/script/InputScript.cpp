@@ -200,10 +200,7 @@ std::string InputScriptPlayer::WhatCovers(SceneObject& target) const {
   const ui::UiSystem* screen = dumpSources_.screen;
   if (!screen || !ui::Touchable(target)) return {};
   const Vec2 centre = screen->PointIn(target, {0.5f, 0.5f});
-  if (dumpSources_.ads) {
-    const glm::ivec2 viewport(screen->windowSize());
-    if (HitAdOverlays(dumpSources_.ads->Overlays(), centre, viewport) != AdTap::Missed) return "is under an ad";
-  }
+  if (dumpSources_.ads && HitAdOverlays(dumpSources_.ads->Overlays(), centre) != AdTap::Missed) return "is under an ad";
   const ui::PointerTarget own = ui::TargetOf(&target);
   SceneObject* hit = screen->ObjectAt(centre);
   if (own.empty() || ui::TargetOf(hit) == own) return {};

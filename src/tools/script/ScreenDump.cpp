@@ -66,7 +66,7 @@ json Canvases(Vec2 window) {
   return canvases;
 }
 
-json Ads(const kits::SimulatedAdsSdk& ads, Vec2 window) {
+json Ads(const kits::SimulatedAdsSdk& ads) {
   const kits::AdOverlays overlays = ads.Overlays();
   json shown = json::array();
   for (const kits::BannerOverlay& banner : overlays.banners) {
@@ -75,7 +75,7 @@ json Ads(const kits::SimulatedAdsSdk& ads, Vec2 window) {
                      {"rect", {banner.rect.x, banner.rect.y, banner.rect.width, banner.rect.height}}});
   }
   if (const auto& card = overlays.card) {
-    const render::Rect close = AdCloseButton(glm::ivec2(window));
+    const kits::PixelRect& close = card->closeRect;
     shown.push_back({{"kind", card->kind == kits::CardKind::Interstitial ? "interstitial" : "rewardedVideo"},
                      {"adUnitId", card->adUnitId},
                      {"remainingSeconds", card->remainingSeconds},
@@ -112,7 +112,7 @@ std::string DumpLine(Engine& engine, const DumpSources& sources) {
                {"window", {window.x, window.y}},
                {"safeArea", SafeAreaOf(window)},
                {"canvases", Canvases(window)},
-               {"ads", sources.ads ? Ads(*sources.ads, window) : json::array()}};
+               {"ads", sources.ads ? Ads(*sources.ads) : json::array()}};
   if (sources.player) {
     const SceneView view{render::CameraComponent::Main(), window};
     if (std::optional<json> player = sources.player(view)) line["player"] = *player;

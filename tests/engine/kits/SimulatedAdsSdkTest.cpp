@@ -382,6 +382,7 @@ namespace {
 TEST(PlaceBanner, PlacesEachAnchorInPixels) {
   const ScreenMetrics phone{1080, 1920, 480};   // 360 x 640 dp
   const AdSize small = AdSize::Custom(100, 50);  // 300 x 150 px
+  const ScreenMetrics notched{2532, 1170, 480, 0, 141, 63, 141};
   struct Case {
     AdSize size;
     BannerPlacement placement;
@@ -400,10 +401,40 @@ TEST(PlaceBanner, PlacesEachAnchorInPixels) {
       {small, BannerPlacement::At(AdPosition::Center), phone, {390, 885, 300, 150}},
       {small, BannerPlacement::Custom(18, 160), phone, {54, 480, 300, 150}},
       {small, BannerPlacement::Custom(18, 160), {1080, 1920, 0}, {18, 160, 100, 50}},
+      // A notched phone in landscape: anchors count from the safe area, a smart banner spans it.
+      {AdSize::Smart(), BannerPlacement::At(AdPosition::Bottom), notched, {141, 1011, 2250, 96}},
+      {small, BannerPlacement::At(AdPosition::TopRight), notched, {2091, 0, 300, 150}},
+      {small, BannerPlacement::Custom(18, 160), notched, {195, 480, 300, 150}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(PlaceBanner(c.size, c.placement, c.screen), c.expected)
         << "anchor " << static_cast<int>(c.placement.anchor) << " dpi " << c.screen.dpi;
+  }
+}
+
+// The close X: never under 44 CSS pixels (the browser reports 96 dpi per CSS pixel), and inside the
+// safe area, its margin included.
+TEST(PlaceCloseButton, IsFingerSizedInsideTheSafeArea) {
+  struct Case {
+    const char* what;
+    ScreenMetrics screen;
+    float pixelsPerCss;
+  };
+  const Case cases[] = {
+      {"phone 390 x 844 at 3", {1170, 2532, 288}, 3},
+      {"the same phone in landscape behind a notch", {2532, 1170, 288, 0, 141, 63, 141}, 3},
+      {"desktop window", {1280, 720, 96}, 1},
+      {"small window, density unknown", {320, 240, 0}, 1},
+  };
+  for (const Case& c : cases) {
+    const PixelRect close = PlaceCloseButton(c.screen);
+    const PixelRect safe = SafeArea(c.screen);
+    EXPECT_EQ(close.width, close.height) << c.what;
+    EXPECT_GE(close.width, 44 * c.pixelsPerCss) << c.what;
+    EXPECT_GT(close.x, safe.x + safe.width / 2) << c.what << ": not on the right";
+    EXPECT_LT(close.y + close.height, safe.y + safe.height / 2) << c.what << ": not at the top";
+    EXPECT_LE(close.x + close.width, safe.x + safe.width) << c.what << ": in the right inset";
+    EXPECT_GE(close.y, safe.y) << c.what << ": in the top inset";
   }
 }
 

@@ -17,6 +17,7 @@ namespace platform::render::gl {
 namespace {
 
 constexpr GLenum kContextLost = 0x9242;  // WebGL's CONTEXT_LOST_WEBGL
+constexpr int kFramesPerErrorCheck = 300;   // 5 s at 60 frames a second
 
 void FloatAttribute(GLuint location, GLint components, GLsizei stride, size_t offset, GLuint divisor = 0) {
   glEnableVertexAttribArray(location);
@@ -378,10 +379,15 @@ void GlBackend::EndFrame() {
     return true;
   });
   std::erase_if(meshes_, [](const auto& entry) { return entry.second.expired(); });
+  // Asking for the error flag waits until the GPU has drawn everything sent so far (a browser's WebGL
+  // makes it a round trip to its GPU process: most of a phone's frame time), so it is asked now and
+  // then. The flag stays set until read, so an error is still reported, a few seconds late at most.
+  if (reportedError_ || --framesToErrorCheck_ > 0) return;
+  framesToErrorCheck_ = kFramesPerErrorCheck;
   // A context lost during the frame says so here before the page hears of it: that is no fault.
-  if (const GLenum error = glGetError(); error != GL_NO_ERROR && error != kContextLost && !reportedError_) {
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR && error != kContextLost) {
     reportedError_ = true;
-    log::Error("renderer: OpenGL reported error " + std::to_string(error) + " during a frame (reported once)");
+    log::Error("renderer: OpenGL reported error " + std::to_string(error) + " in the last frames (reported once)");
   }
 }
 

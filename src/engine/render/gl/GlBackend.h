@@ -109,6 +109,7 @@ private:
   FrameView view_{};
   bool transparentState_ = false;
   bool reportedError_ = false;
+  int framesToErrorCheck_ = 0;  // frames left until EndFrame asks the context for its error flag
 };
 
 }  // namespace platform::render::gl
