@@ -31,6 +31,7 @@
 #include "stress/AllocationCounter.h"
 #include "stress/ForkedWorker.h"
 
+#include "game/flow/Autoplay.h"
 #include "game/flow/GameController.h"
 #include "game/flow/VKItem.h"
 #include "game/flow/VKObstacle.h"
@@ -47,6 +48,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -591,10 +593,34 @@ void IdleAndSpawnRatios(velkaro_soak::HeadlessGame& game) {
 
 }  // namespace
 
+// The stress scene filled to `enemies` cars (with a tenth as many items and obstacles per car as the full load,
+// over the matching share of its area) on a physics of `threads` threads, then played for `frames` frames:
+// the world digest at the end.
+uint64_t FilledRunDigest(int threads, int enemies, int frames) {
+  velkaro_soak::HeadlessGame game(1);
+  game.physics().world().SetThreads(threads);
+  StartRun(game.engine());
+  const float share = float(enemies) / float(kEnemies);
+  TopUp(game.engine(), {enemies, int(float(kItemsAndObstacles) * share), std::sqrt(share)});
+  game.engine().RunFrames(frames, kFrame);
+  return Velkaro::WorldDigest();
+}
+
+// The same filled run on one physics thread and on two must end in the same digest; exit 1 when not.
+int CheckThreads(int enemies, int frames) {
+  const uint64_t one = FilledRunDigest(1, enemies, frames), two = FilledRunDigest(2, enemies, frames);
+  std::printf("digest on one thread: %016llx, on two: %016llx\n", static_cast<unsigned long long>(one),
+              static_cast<unsigned long long>(two));
+  return one == two ? 0 : 1;
+}
+
 // `bench_stress load` or `bench_stress ratios` runs one half (for profiling); no argument runs both.
+// `bench_stress --check-threads [enemies frames]` plays a filled run on one and two physics threads and compares.
 int main(int argc, char** argv) {
   std::string only = argc > 1 ? argv[1] : "";
   platform::log::SetConsole(false);
+  if (only == "--check-threads")
+    return CheckThreads(argc > 2 ? std::atoi(argv[2]) : 600, argc > 3 ? std::atoi(argv[3]) : 120);
   // Forked before this process builds anything, so the light load starts from a clean heap.
   std::unique_ptr<EighthLoadWorker> eighthLoad;
   if (only != "ratios") eighthLoad = std::make_unique<EighthLoadWorker>(ServeEighthLoad());

@@ -9,15 +9,18 @@
 // the first included; a pair that stops overlapping leaves quietly. Touching surfaces count as overlapping.
 // Concave shapes (plane, height field, mesh) overlap convex shapes only.
 //
-// Cost. Only colliders moved since the last step get their bounding boxes updated; the others sit in the static
-// part of the broadphase and cost nothing. The narrow phase runs only for broadphase pairs, which exist only for
-// pairs that could be reported, so a step costs in proportion to what moves and what it touches. Boxes and spheres
-// are judged in closed form. Casts visit a grid per layer, only those of the layers they ask for, and in each
-// only the cells they cross, so a short cast costs the same however many colliders there are. Planes stay out of
-// the broadphase (an endless box would spoil its trees): each step tests every plane against every collider that
-// belongs to a body, and each cast tests every plane, so keep them few.
+// Cost. Scenery sits in grids kept per layer as it comes, moves and goes; the colliders of bodies sit in one
+// grid on the ground plane, rebuilt by a counting sort at the first step or cast after any of them moved. Only
+// colliders moved since the last refresh get their bounding boxes measured. A step looks only around each
+// body's collider, in the scenery grids of the layers it meets and in the bodies' grid, so it costs in
+// proportion to the bodies and what they touch, however much idle scenery there is. Boxes and spheres are judged
+// in closed form, casts and overlaps alike; capsules, height fields and meshes by Bullet. Casts visit the
+// scenery grids of the layers they ask for, only in the cells they cross, and the bodies' cells around them, so
+// a short cast costs the same however many colliders there are. Planes stay out of the grids: each step tests
+// every plane against every collider that belongs to a body, and each cast tests every plane, so keep them few.
 //
-// Main thread only.
+// Threads. Called from one thread only. With SetThreads(2) a step splits its pair search with a helper thread;
+// its reports are the same bits as on one thread.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -102,7 +105,7 @@ public:
   size_t ColliderCount() const;
 
   /// Sets the layers that `layer` collides and overlaps with (initially all). A pair needs each side's layer in
-  /// the other's mask. Cheap before colliders exist; afterwards every collider re-enters the broadphase.
+  /// the other's mask. Takes effect at the next step.
   void SetLayerMask(int layer, LayerBits mask);
   /// The layers `layer` collides and overlaps with.
   LayerBits LayerMaskOf(int layer) const;
@@ -128,6 +131,11 @@ public:
   const std::vector<Contact>& Step();
   /// Counters of the last Step().
   const StepStats& LastStep() const;
+
+  /// Lets steps use `threads` threads: 1 (the default) or 2; where the platform gives no threads, always 1.
+  void SetThreads(int threads);
+  /// The threads steps may use.
+  int Threads() const;
 
 private:
   struct Impl;

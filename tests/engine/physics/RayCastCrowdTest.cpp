@@ -1,6 +1,6 @@
-// Casts through a crowd of colliders spread over many of the casts' cells and three layers, near and far from the
-// origin, huge and small, before and after they move: every hit must be the nearest that a plain test of each
-// collider finds.
+// Casts through a crowd of scenery and bodies spread over many of the casts' cells and three layers, near and far
+// from the origin, huge and small, before and after they move: every hit must be the nearest that a plain test
+// of each collider finds.
 #include <cmath>
 #include <optional>
 #include <random>
@@ -59,6 +59,7 @@ TEST(RayCastCrowd, EveryCastFindsTheNearestColliderAcrossCellsAndMoves) {
     ColliderDesc desc;
     desc.shape = s.ball ? ColliderShape(Sphere{{0, 0, 0}, s.half.x}) : ColliderShape(Box{{0, 0, 0}, s.half});
     desc.owner = static_cast<std::uint64_t>(i + 1);
+    desc.bodyOwner = i % 4 == 1 ? desc.owner : 0;  // bodies sit in a grid of their own
     desc.layer = i % 3;  // a nearer hit on one layer shortens the walk of the next
     s.id = world.Add(desc, Pose{s.centre});
     solids.push_back(s);
@@ -106,6 +107,7 @@ TEST(RayCastCrowd, EveryCastFindsTheNearestColliderAcrossCellsAndMoves) {
       ColliderDesc desc;
       desc.shape = s.ball ? ColliderShape(Sphere{{0, 0, 0}, s.half.x}) : ColliderShape(Box{{0, 0, 0}, s.half});
       desc.owner = static_cast<std::uint64_t>(i + 1);
+      desc.bodyOwner = i % 4 == 1 ? desc.owner : 0;
       desc.layer = static_cast<int>(i % 3);
       s.id = world.Add(desc, Pose{s.centre});
     }
