@@ -103,6 +103,7 @@ public:
   ~FrameTimer() override { engine_.SetFrameObserver(nullptr); }
 
   void FrameBegan() override {
+    wallBegan_ = velkaro_soak::WallSeconds();
     began_ = last_ = ThreadCpuSeconds();
     allocationsBefore_ = velkaro_stress::AllocationCount();
   }
@@ -113,12 +114,14 @@ public:
     if (phase == platform::FramePhase::AfterFrameSteps) stepped_ = engine_.world().componentsStepped();
     if (phase == platform::FramePhase::EndOfFrame && recording) {
       frames.push_back(now - began_);
+      wallFrames.push_back(velkaro_soak::WallSeconds() - wallBegan_);
       steppedPerFrame.push_back(double(stepped_));
       allocationsPerFrame.push_back(double(velkaro_stress::AllocationCount() - allocationsBefore_));
     }
   }
   void Clear() {
     frames.clear();
+    wallFrames.clear();
     steppedPerFrame.clear();
     allocationsPerFrame.clear();
     phases.fill(0);
@@ -126,6 +129,7 @@ public:
 
   bool recording = false;
   std::vector<double> frames;           // CPU seconds
+  std::vector<double> wallFrames;       // wall seconds, which count a helper thread's share once
   std::vector<double> steppedPerFrame;  // frame and after-frame steps
   std::vector<double> allocationsPerFrame;
   std::array<double, platform::kFramePhaseCount> phases{};
@@ -133,6 +137,7 @@ public:
 private:
   platform::Engine& engine_;
   double began_ = 0;
+  double wallBegan_ = 0;
   double last_ = 0;
   size_t stepped_ = 0;
   uint64_t allocationsBefore_ = 0;
@@ -407,6 +412,7 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
   double total = Sum(timer.frames);
   Print("frame_ms_median", 1000 * Median(timer.frames));
   Print("frame_ms_p99", 1000 * Percentile(timer.frames, 0.99));
+  Print("frame_wall_ms_median", 1000 * Median(timer.wallFrames));
   Print("share_physics", timer.phases[size_t(platform::FramePhase::Physics)] / total);
   Print("share_frame_steps", timer.phases[size_t(platform::FramePhase::FrameSteps)] / total);
   Print("share_scheduler", timer.phases[size_t(platform::FramePhase::Scheduler)] / total);
@@ -614,7 +620,8 @@ int CheckThreads(int enemies, int frames) {
   return one == two ? 0 : 1;
 }
 
-// `bench_stress load` or `bench_stress ratios` runs one half (for profiling); no argument runs both.
+// `bench_stress load` or `bench_stress ratios` runs one half (for profiling); no argument runs both. A last
+// argument `--threads N` gives the physics N threads (else as many as the game gives it).
 // `bench_stress --check-threads [enemies frames]` plays a filled run on one and two physics threads and compares.
 int main(int argc, char** argv) {
   std::string only = argc > 1 ? argv[1] : "";
@@ -625,6 +632,8 @@ int main(int argc, char** argv) {
   std::unique_ptr<EighthLoadWorker> eighthLoad;
   if (only != "ratios") eighthLoad = std::make_unique<EighthLoadWorker>(ServeEighthLoad());
   velkaro_soak::HeadlessGame game(1);
+  if (argc > 2 && std::string(argv[argc - 2]) == "--threads")
+    game.physics().world().SetThreads(std::atoi(argv[argc - 1]));
   if (only != "ratios") {
     MidRunAndFullLoad(game);
     LinearCost(game, *eighthLoad);

@@ -7,6 +7,7 @@ namespace {
 // query reads. A grid is at most this many cells a side; boxes beyond it share its edge cells.
 constexpr float kMaxReachCells = 8;
 constexpr float kMaxSideCells = 1024;
+constexpr float kCellsPerBody = 4;
 
 float CentreOf(const BodyGrid::Entry& e, int axis) { return 0.5f * (e.min[axis] + e.max[axis]); }
 float HalfOf(const BodyGrid::Entry& e, int axis) { return 0.5f * (e.max[axis] - e.min[axis]); }
@@ -24,7 +25,7 @@ int BodyGrid::Row(float z) const {
 
 // The grid's span along one axis of the centres in `centres`: all of them, or where most of them are when they
 // spread wider than the grid may.
-void BodyGrid::Span(std::vector<float>& centres, float& origin, int& cells) const {
+void BodyGrid::Span(std::vector<float>& centres, float& origin, float& extent) const {
   const auto [lowest, highest] = std::minmax_element(centres.begin(), centres.end());
   float lo = *lowest, hi = *highest;
   const float widest = kMaxSideCells * cellSize_;
@@ -35,7 +36,7 @@ void BodyGrid::Span(std::vector<float>& centres, float& origin, int& cells) cons
     hi = std::min(hi, lo + widest);
   }
   origin = lo;
-  cells = static_cast<int>((hi - lo) * inverse_) + 1;
+  extent = hi - lo;
 }
 
 void BodyGrid::Build(const std::vector<Entry>& boxes) {
@@ -53,12 +54,19 @@ void BodyGrid::Build(const std::vector<Entry>& boxes) {
   }
   columns_ = rows_ = 0;
   if (sorted_.empty()) return;
+  float width = 0, depth = 0;
   centres_.clear();
   for (const Entry& e : sorted_) centres_.push_back(CentreOf(e, 0));
-  Span(centres_, originX_, columns_);
+  Span(centres_, originX_, width);
   centres_.clear();
   for (const Entry& e : sorted_) centres_.push_back(CentreOf(e, 2));
-  Span(centres_, originZ_, rows_);
+  Span(centres_, originZ_, depth);
+  // A few bodies spread wide get larger cells, so that the cells stay about as many as the bodies and clearing
+  // them costs no more than sorting the bodies.
+  const float cell = std::max(cellSize_, std::sqrt(width * depth / (kCellsPerBody * float(sorted_.size()))));
+  inverse_ = 1 / cell;
+  columns_ = static_cast<int>(width * inverse_) + 1;
+  rows_ = static_cast<int>(depth * inverse_) + 1;
   cellStart_.assign(size_t(columns_) * size_t(rows_) + 1, 0);
   cellOf_.clear();
   for (const Entry& e : sorted_) {

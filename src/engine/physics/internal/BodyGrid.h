@@ -22,7 +22,7 @@ public:
     float max[3];
   };
 
-  /// `cellSize` in units.
+  /// Cells of at least `cellSize` units a side.
   explicit BodyGrid(float cellSize) : cellSize_(cellSize), inverse_(1 / cellSize) {}
 
   /// Replaces the grid's boxes with `boxes`.
@@ -45,10 +45,10 @@ public:
 private:
   int Column(float x) const;
   int Row(float z) const;
-  void Span(std::vector<float>& centres, float& origin, int& cells) const;
+  void Span(std::vector<float>& centres, float& origin, float& extent) const;
 
-  float cellSize_;
-  float inverse_;
+  float cellSize_;  // the least
+  float inverse_;   // of this build's cell size
   float originX_ = 0, originZ_ = 0;
   float reach_ = 0;  // the largest half size on the ground of a box in cells
   int columns_ = 0, rows_ = 0;
