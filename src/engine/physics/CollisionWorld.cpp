@@ -276,8 +276,8 @@ struct CollisionWorld::Impl {
 
   static bool BoundsMeet(const Bounds& a, const Bounds& b) { return TestAabbAgainstAabb2(a.min, a.max, b.min, b.max); }
 
-  // Judges a pair whose bounding boxes meet in closed form when both are boxes or spheres; false, with the pair
-  // left undecided, otherwise.
+  // Judges a pair whose bounding boxes meet: in closed form when both are boxes or spheres, else it is left for
+  // Bullet on the calling thread.
   void Judge(const Collider& a, const Collider& b, PairShare& share) const {
     ++share.tested;
     if (!HasExactOverlapTest(*a.object.getCollisionShape(), *b.object.getCollisionShape())) {
