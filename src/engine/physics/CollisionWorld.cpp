@@ -143,11 +143,24 @@ struct CollisionWorld::Impl {
     layerMasks.fill(kAllLayers);
   }
 
-  bool Reportable(const Collider& a, const Collider& b) const {
+  // What the pair search reads of every candidate, by slot beside the others, so that turning a candidate down
+  // reads one small record instead of its collider.
+  struct PairTraits {
+    std::uint64_t bodyOwner = 0;
+    int layer = 0;
+    bool trigger = false;
+    bool enabled = false;
+  };
+
+  bool Reportable(const PairTraits& a, const PairTraits& b) const {
     if (!a.trigger && !b.trigger) return false;
     if (a.bodyOwner == 0 && b.bodyOwner == 0) return false;
     if (a.bodyOwner == b.bodyOwner) return false;
     return (layerMasks[a.layer] >> b.layer & 1u) != 0 && (layerMasks[b.layer] >> a.layer & 1u) != 0;
+  }
+
+  bool Reportable(const Collider& a, const Collider& b) const {
+    return Reportable(traits[a.id.slot], traits[b.id.slot]);
   }
 
   Collider* Find(ColliderId id) const {
@@ -165,12 +178,14 @@ struct CollisionWorld::Impl {
     slots.emplace_back();
     raySolids.emplace_back();
     bounds.emplace_back();
+    traits.emplace_back();
     return static_cast<std::uint32_t>(slots.size() - 1);
   }
 
   void ReleaseSlot(std::uint32_t index) {
     Slot& slot = slots[index];
     slot.collider.reset();
+    traits[index] = {};
     if (++slot.generation == 0) slot.generation = 1;
     freeSlots.push_back(index);
   }
@@ -289,22 +304,21 @@ struct CollisionWorld::Impl {
 
   // The pairs of one body collider: with the scenery of the layers it meets, and with the bodies of higher slots.
   void FindPairsOf(std::uint32_t slot, PairShare& share) const {
-    const Collider& body = *slots[slot].collider;
+    const PairTraits& body = traits[slot];
     if (!body.enabled) return;
     const Bounds& box = bounds[slot];
     const LayerBits meets = layerMasks[body.layer] & listedLayers;
+    auto judge = [&](std::uint32_t other) { Judge(*slots[slot].collider, *slots[other].collider, share); };
     for (int layer = 0; layer < kLayerCount; ++layer) {
       if ((meets >> layer & 1u) == 0) continue;
       staticGrids[layer].ForEachOverlapping(box.min, box.max, [&](std::uint32_t other) {
-        const Collider& scenery = *slots[other].collider;
-        if (Reportable(body, scenery)) Judge(body, scenery, share);
+        if (Reportable(body, traits[other])) judge(other);
       });
     }
     const float min[3] = {box.min.x(), box.min.y(), box.min.z()}, max[3] = {box.max.x(), box.max.y(), box.max.z()};
     bodyGrid.ForEachNear(min, max, [&](const BodyGrid::Entry& entry) {
       if (entry.id <= slot || (meets >> entry.layer & 1u) == 0) return;
-      const Collider& other = *slots[entry.id].collider;
-      if (BoundsMeet(box, bounds[entry.id]) && Reportable(body, other)) Judge(body, other, share);
+      if (BoundsMeet(box, bounds[entry.id]) && Reportable(body, traits[entry.id])) judge(entry.id);
     });
   }
 
@@ -458,6 +472,7 @@ struct CollisionWorld::Impl {
   std::vector<std::uint32_t> bodies;  // slots of every collider with a body, planes aside
   std::array<LayerBits, kLayerCount> layerMasks{};
   std::vector<Bounds> bounds;         // by slot; of enabled colliders other than planes, as last measured
+  std::vector<PairTraits> traits;     // by slot
   std::array<int, kLayerCount> listedCount{};  // enabled colliders in the grids, per layer
   LayerBits listedLayers = 0;                  // layers with at least one of them
   LayerBits defaultRayMask = kAllLayers;
@@ -522,6 +537,7 @@ ColliderId CollisionWorld::Add(ColliderDesc desc, const Pose& pose) {
   impl_->raySolids[slot] = RaySolidOf(collider->object);
   Collider& added = *collider;
   impl_->slots[slot].collider = std::move(collider);
+  impl_->traits[slot] = {added.bodyOwner, added.layer, added.trigger, added.enabled};
   impl_->List(added);
   if (added.enabled) impl_->Enter(added);
   return added.id;
@@ -556,6 +572,7 @@ bool CollisionWorld::SetEnabled(ColliderId id, bool enabled) {
   if (!collider) return false;
   if (collider->enabled == enabled) return true;
   collider->enabled = enabled;
+  impl_->traits[id.slot].enabled = enabled;
   if (enabled) {
     impl_->Enter(*collider);
   } else {
