@@ -293,12 +293,12 @@ struct CollisionWorld::Impl {
 
   // Judges a pair whose bounding boxes meet: in closed form when both are boxes or spheres, else it is left for
   // Bullet on the calling thread.
-  void Judge(const Collider& a, const Collider& b, PairShare& share) const {
+  void Judge(std::uint32_t a, std::uint32_t b, PairShare& share) const {
     ++share.tested;
-    if (!HasExactOverlapTest(*a.object.getCollisionShape(), *b.object.getCollisionShape())) {
-      share.undecided.emplace_back(a.id.slot, b.id.slot);
-    } else if (SolidsOverlap(a.object, b.object)) {
-      share.overlapping.push_back(MakePair(a.id, b.id));
+    if (!HasExactOverlapTest(raySolids[a], raySolids[b])) {
+      share.undecided.emplace_back(a, b);
+    } else if (SolidsOverlap(raySolids[a], raySolids[b])) {
+      share.overlapping.push_back(MakePair({a, slots[a].generation}, {b, slots[b].generation}));
     }
   }
 
@@ -308,7 +308,7 @@ struct CollisionWorld::Impl {
     if (!body.enabled) return;
     const Bounds& box = bounds[slot];
     const LayerBits meets = layerMasks[body.layer] & listedLayers;
-    auto judge = [&](std::uint32_t other) { Judge(*slots[slot].collider, *slots[other].collider, share); };
+    auto judge = [&](std::uint32_t other) { Judge(slot, other, share); };
     for (int layer = 0; layer < kLayerCount; ++layer) {
       if ((meets >> layer & 1u) == 0) continue;
       staticGrids[layer].ForEachOverlapping(box.min, box.max, [&](std::uint32_t other) {
