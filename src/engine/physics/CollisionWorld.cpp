@@ -241,6 +241,7 @@ struct CollisionWorld::Impl {
     if (collider.bodyOwner == 0) {
       const Bounds& box = bounds[collider.id.slot];
       staticGrids[collider.layer].Insert(collider.id.slot, box.min, box.max);
+      sceneryPairGrid.Insert(collider.id.slot, box.min, box.max);
     } else {
       bodyGridStale = true;
     }
@@ -251,6 +252,7 @@ struct CollisionWorld::Impl {
     if (collider.plane) return;
     if (collider.bodyOwner == 0) {
       staticGrids[collider.layer].Remove(collider.id.slot);
+      sceneryPairGrid.Remove(collider.id.slot);
     } else {
       bodyGridStale = true;
     }
@@ -267,6 +269,7 @@ struct CollisionWorld::Impl {
       if (collider->bodyOwner == 0) {
         const Bounds& box = bounds[index];
         staticGrids[collider->layer].Update(index, box.min, box.max);
+        sceneryPairGrid.Update(index, box.min, box.max);
       } else {
         bodyGridStale = true;
       }
@@ -309,12 +312,9 @@ struct CollisionWorld::Impl {
     const Bounds& box = bounds[slot];
     const LayerBits meets = layerMasks[body.layer] & listedLayers;
     auto judge = [&](std::uint32_t other) { Judge(slot, other, share); };
-    for (int layer = 0; layer < kLayerCount; ++layer) {
-      if ((meets >> layer & 1u) == 0) continue;
-      staticGrids[layer].ForEachOverlapping(box.min, box.max, [&](std::uint32_t other) {
-        if (Reportable(body, traits[other])) judge(other);
-      });
-    }
+    sceneryPairGrid.ForEachOverlapping(box.min, box.max, [&](std::uint32_t other) {
+      if (Reportable(body, traits[other])) judge(other);
+    });
     const float min[3] = {box.min.x(), box.min.y(), box.min.z()}, max[3] = {box.max.x(), box.max.y(), box.max.z()};
     bodyGrid.ForEachNear(min, max, [&](const BodyGrid::Entry& entry) {
       if (entry.id <= slot || (meets >> entry.layer & 1u) == 0) return;
@@ -489,6 +489,10 @@ struct CollisionWorld::Impl {
     for (int layer = 0; layer < kLayerCount; ++layer) grids.emplace_back(kRayCellSize);
     return grids;
   }();
+
+  // All the scenery once more, for the pair search: a body meets most of the scenery layers, and one look-up per
+  // cell costs less than one per layer.
+  StaticGrid sceneryPairGrid{kRayCellSize};
 
   // The bodies' grid, rebuilt at a flush after any body moved, came or went.
   BodyGrid bodyGrid{kBodyCellSize};

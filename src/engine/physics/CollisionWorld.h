@@ -46,7 +46,7 @@ struct ColliderDesc {
 
 /// Where a collider is in the world.
 /// Whether a collider may stand at `position`: finite, and near enough that its bounding box stays finite.
-/// Anything else would corrupt the broadphase's trees.
+/// Anything else would leave its bounding box and cell numbers meaningless.
 bool UsablePosition(glm::vec3 position);
 
 struct Pose {
@@ -69,7 +69,7 @@ struct RayResult {
 /// Counters of the last Step().
 struct StepStats {
   int aabbUpdates = 0;   // bounding boxes refreshed since the step before (moves flushed by ray casts included)
-  int pairsTested = 0;   // broadphase pairs that went through the narrow phase
+  int pairsTested = 0;   // reportable pairs whose bounding boxes meet, given the exact test
   int overlapping = 0;   // pairs overlapping after the step
 };
 
