@@ -9,15 +9,16 @@
 // the first included; a pair that stops overlapping leaves quietly. Touching surfaces count as overlapping.
 // Concave shapes (plane, height field, mesh) overlap convex shapes only.
 //
-// Cost. Scenery sits in grids kept per layer as it comes, moves and goes; the colliders of bodies sit in one
-// grid on the ground plane, rebuilt by a counting sort at the first step or cast after any of them moved. Only
-// colliders moved since the last refresh get their bounding boxes measured. A step looks only around each
-// body's collider, in the scenery grids of the layers it meets and in the bodies' grid, so it costs in
-// proportion to the bodies and what they touch, however much idle scenery there is. Boxes and spheres are judged
-// in closed form, casts and overlaps alike; capsules, height fields and meshes by Bullet. Casts visit the
-// scenery grids of the layers they ask for, only in the cells they cross, and the bodies' cells around them, so
-// a short cast costs the same however many colliders there are. Planes stay out of the grids: each step tests
-// every plane against every collider that belongs to a body, and each cast tests every plane, so keep them few.
+// Cost. Scenery sits in grids kept as it comes, moves and goes: one per layer for casts, and one of every layer
+// for the pair search; the colliders of bodies sit in one grid on the ground plane, rebuilt by a counting sort
+// at the first step or cast after any of them moved. Only colliders moved since the last refresh get their
+// bounding boxes measured. A step looks only around each body's collider, in the scenery and the bodies' grids,
+// so it costs in proportion to the bodies and what they touch, however much idle scenery there is. Boxes and
+// spheres are judged in closed form, casts and overlaps alike; capsules, height fields and meshes by Bullet.
+// Casts visit the scenery grids of the layers they ask for, only in the cells they cross, and the bodies' cells
+// around them, so a short cast costs the same however many colliders there are. Planes stay out of the grids:
+// each step tests every plane against every collider that belongs to a body, and each cast tests every plane,
+// so keep them few.
 //
 // Threads. Called from one thread only. With SetThreads(2) a step splits its pair search with a helper thread;
 // its reports are the same bits as on one thread.
