@@ -57,11 +57,11 @@ for preset in ci sanitize; do
   step_end
 done
 
-# The tests in which other threads call back (ads SDK, downloads, the audio device) once more under
-# the thread sanitizer.
+# The tests in which other threads call back (ads SDK, downloads, the audio device) or share a physics step
+# once more under the thread sanitizer.
 step_begin "build and test: tsan"
 cmake --preset tsan -G Ninja >/dev/null
-thread_tests=(test_engine_kits test_engine_audio test_game_services)
+thread_tests=(test_engine_kits test_engine_audio test_game_services test_engine_physics)
 available=$(cmake --build --preset tsan --target help | sed -n 's/^\([A-Za-z_]*\):.*/\1/p')
 mapfile -t thread_tests < <(printf '%s\n' "${thread_tests[@]}" | grep -Fx -f <(echo "$available"))
 # One build for all of them, so both cores stay busy until the last link.

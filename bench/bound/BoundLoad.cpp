@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
+#include <utility>
 
 namespace velkaro_bound {
 namespace {
@@ -12,9 +12,8 @@ using velkaro_flat::Forward;
 using velkaro_flat::kParts;
 using velkaro_flat::Solid;
 
-constexpr int kCarBit = 1 << 9;
-constexpr int kItemBit = 1 << 10;
-constexpr int kObstacleBit = 1 << 11;
+using velkaro_flat::kCarBit;
+using velkaro_flat::kObstacleBit;
 constexpr std::uint32_t kNone = ~std::uint32_t(0);
 
 Affine Times(const Affine& a, const Affine& b) {
@@ -66,37 +65,16 @@ void Hash(std::uint64_t& h, const std::vector<T>& values) {
 }  // namespace
 
 BoundLoad::BoundLoad(int carCount, int itemCount, int particleCount, std::uint32_t seed, int threads, float spread)
+    : BoundLoad(velkaro_flat::PlaceLoad(carCount, itemCount, seed, spread), particleCount, seed, threads, spread) {}
+
+BoundLoad::BoundLoad(velkaro_flat::FlatLayout layout, int particleCount, std::uint32_t seed, int threads, float spread)
     : threads_(threads), particles_(particleCount, velkaro_flat::kItemFarthest * spread, seed),
-      cars_(size_t(carCount)), solids_(size_t(carCount + itemCount)), hits_(size_t(carCount) * 2), castsOf_(size_t(carCount)),
-      local_(size_t(carCount) * kParts), instances_(size_t(carCount) * kParts + size_t(itemCount)) {
-  using namespace velkaro_flat;
-  std::mt19937 random(seed);
-  auto around = [&](float nearest, float farthest) {
-    const float angle = std::uniform_real_distribution<float>(0, 360)(random);
-    return Forward(angle) * std::uniform_real_distribution<float>(nearest * spread, farthest * spread)(random);
-  };
-  for (size_t i = 0; i < cars_.size(); ++i) {
-    Car& car = cars_[i];
-    car.position = around(kCarNearest, kCarFarthest);
-    car.yaw = std::uniform_real_distribution<float>(0, 360)(random);
-    car.speed = std::uniform_real_distribution<float>(kCarSpeedLow, kCarSpeedHigh)(random);
-    car.chaseAngle = std::uniform_real_distribution<float>(0, kChaseAngleHigh)(random);
-    solids_[i].half = kCarHalf;
-    solids_[i].bit = kCarBit;
+      cars_(std::move(layout.cars)), solids_(std::move(layout.solids)), hits_(cars_.size() * 2),
+      castsOf_(cars_.size()), local_(cars_.size() * kParts), instances_(cars_.size() * kParts + layout.itemYaws.size()) {
+  for (size_t i = 0; i < cars_.size(); ++i)
     for (int part = 1; part < kParts; ++part) local_[i * kParts + size_t(part)].rows[1].w = 0.1f * float(part);
-  }
-  for (size_t i = 0; i < size_t(itemCount); ++i) {
-    const bool obstacle = i % 2 == 1;
-    Solid& solid = solids_[cars_.size() + i];
-    const float yaw = std::uniform_real_distribution<float>(0, 360)(random);
-    solid.centre = around(kItemNearest, kItemFarthest) + glm::vec3(0, obstacle ? kObstacleHalf.y : 0, 0);
-    solid.cosYaw = std::cos(glm::radians(yaw));
-    solid.sinYaw = std::sin(glm::radians(yaw));
-    solid.half = obstacle ? kObstacleHalf : glm::vec3(0);
-    solid.radius = obstacle ? 0 : kItemRadius;
-    solid.bit = obstacle ? kObstacleBit : kItemBit;
-    instances_[cars_.size() * kParts + i] = YawAt(yaw, solid.centre);
-  }
+  for (size_t i = 0; i < layout.itemYaws.size(); ++i)
+    instances_[cars_.size() * kParts + i] = YawAt(layout.itemYaws[i], solids_[cars_.size() + i].centre);
   items_.Build(std::span(solids_).subspan(cars_.size()), std::uint32_t(cars_.size()));
   for (size_t i = 0; i < cars_.size(); ++i) Pose(i);
   carGrid_.Build(std::span(solids_).first(cars_.size()), 0);

@@ -13,6 +13,7 @@
 #include "bound/CellGrid.h"
 #include "bound/RayTests.h"
 #include "bound/TwoThreads.h"
+#include "flat/FlatLayout.h"
 #include "flat/FlatScene.h"
 
 #include <array>
@@ -73,6 +74,7 @@ public:
   int carCount() const { return int(cars_.size()); }
 
 private:
+  BoundLoad(velkaro_flat::FlatLayout layout, int particles, std::uint32_t seed, int threads, float spread);
   void Sense(size_t car);
   void Move(size_t car, float seconds);
   void Pose(size_t car);

@@ -1,11 +1,12 @@
 #include "flat/FlatLoad.h"
+#include "flat/FlatLayout.h"
 #include "flat/FlatParticles.h"
 #include "flat/FlatScene.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <random>
+#include <utility>
 #include <vector>
 
 #include <btBulletCollisionCommon.h>
@@ -18,10 +19,6 @@ namespace velkaro_flat {
 namespace {
 
 constexpr int kStagesToSettle = 4;  // broadphase steps until idle boxes sit in the static tree
-
-constexpr int kCarBit = 1 << 9;
-constexpr int kItemBit = 1 << 10;
-constexpr int kObstacleBit = 1 << 11;
 
 btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
 
@@ -42,43 +39,27 @@ struct SensorRay final : btCollisionWorld::ClosestRayResultCallback {
 
 struct FlatLoad::Impl {
   Impl(int carCount, int itemCount, int particleCount, std::uint32_t seed, float spread)
-      : particles(particleCount, kItemFarthest * spread, seed), cars(size_t(carCount)), bodies(size_t(carCount)),
-        items(size_t(itemCount)),
-        solids(size_t(carCount + itemCount)), local(size_t(carCount) * kParts, glm::mat4(1)),
-        instances(size_t(carCount) * kParts + size_t(itemCount), glm::mat4(1)) {
-    std::mt19937 random(seed);
-    auto around = [&](float nearest, float farthest) {
-      const float angle = std::uniform_real_distribution<float>(0, 360)(random);
-      return Forward(angle) * std::uniform_real_distribution<float>(nearest * spread, farthest * spread)(random);
-    };
+      : Impl(PlaceLoad(carCount, itemCount, seed, spread), particleCount, seed, spread) {}
+
+  Impl(FlatLayout layout, int particleCount, std::uint32_t seed, float spread)
+      : particles(particleCount, kItemFarthest * spread, seed), cars(std::move(layout.cars)), bodies(cars.size()),
+        items(layout.itemYaws.size()), solids(std::move(layout.solids)), local(cars.size() * kParts, glm::mat4(1)),
+        instances(cars.size() * kParts + items.size(), glm::mat4(1)) {
+    const int carCount = int(cars.size());
     for (int i = 0; i < carCount; ++i) {
-      Car& car = cars[size_t(i)];
-      car.position = around(kCarNearest, kCarFarthest);
-      car.yaw = std::uniform_real_distribution<float>(0, 360)(random);
-      car.speed = std::uniform_real_distribution<float>(kCarSpeedLow, kCarSpeedHigh)(random);
-      car.chaseAngle = std::uniform_real_distribution<float>(0, kChaseAngleHigh)(random);
-      Solid& solid = solids[size_t(i)];
-      solid.half = kCarHalf;
-      solid.bit = kCarBit;
       Place(bodies[size_t(i)], carShape, i, kCarBit, -1);
       for (int part = 1; part < kParts; ++part)
         local[size_t(i) * kParts + size_t(part)] = glm::translate(glm::mat4(1), glm::vec3(0, 0.1f * float(part), 0));
     }
-    for (int i = 0; i < itemCount; ++i) {
-      const bool obstacle = i % 2 == 1;
-      Solid& solid = solids[size_t(carCount + i)];
-      const float yaw = std::uniform_real_distribution<float>(0, 360)(random);
-      solid.centre = around(kItemNearest, kItemFarthest) + glm::vec3(0, obstacle ? kObstacleHalf.y : 0, 0);
-      solid.cosYaw = std::cos(glm::radians(yaw));
-      solid.sinYaw = std::sin(glm::radians(yaw));
-      solid.half = obstacle ? kObstacleHalf : glm::vec3(0);
-      solid.radius = obstacle ? 0 : kItemRadius;
-      solid.bit = obstacle ? kObstacleBit : kItemBit;
-      btCollisionObject& object = items[size_t(i)];
-      object.setWorldTransform(btTransform(btQuaternion(btVector3(0, 1, 0), glm::radians(yaw)), ToBullet(solid.centre)));
-      Place(object, obstacle ? static_cast<btCollisionShape&>(obstacleShape) : itemShape, carCount + i,
+    for (size_t i = 0; i < items.size(); ++i) {
+      const Solid& solid = solids[size_t(carCount) + i];
+      const bool obstacle = solid.bit == kObstacleBit;
+      btCollisionObject& object = items[i];
+      object.setWorldTransform(
+          btTransform(btQuaternion(btVector3(0, 1, 0), glm::radians(layout.itemYaws[i])), ToBullet(solid.centre)));
+      Place(object, obstacle ? static_cast<btCollisionShape&>(obstacleShape) : itemShape, carCount + int(i),
             solid.bit | btBroadphaseProxy::StaticFilter, kCarBit);
-      instances[size_t(carCount) * kParts + size_t(i)] = glm::translate(glm::mat4(1), solid.centre);
+      instances[size_t(carCount) * kParts + i] = glm::translate(glm::mat4(1), solid.centre);
     }
     for (int i = 0; i < carCount; ++i) Pose(i);
     // As the game's collision world does: moving boxes reach ahead of their motion, and the tree of boxes that

@@ -31,6 +31,7 @@
 #include "stress/AllocationCounter.h"
 #include "stress/ForkedWorker.h"
 
+#include "game/flow/Autoplay.h"
 #include "game/flow/GameController.h"
 #include "game/flow/VKItem.h"
 #include "game/flow/VKObstacle.h"
@@ -47,6 +48,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -101,6 +103,7 @@ public:
   ~FrameTimer() override { engine_.SetFrameObserver(nullptr); }
 
   void FrameBegan() override {
+    wallBegan_ = velkaro_soak::WallSeconds();
     began_ = last_ = ThreadCpuSeconds();
     allocationsBefore_ = velkaro_stress::AllocationCount();
   }
@@ -111,12 +114,14 @@ public:
     if (phase == platform::FramePhase::AfterFrameSteps) stepped_ = engine_.world().componentsStepped();
     if (phase == platform::FramePhase::EndOfFrame && recording) {
       frames.push_back(now - began_);
+      wallFrames.push_back(velkaro_soak::WallSeconds() - wallBegan_);
       steppedPerFrame.push_back(double(stepped_));
       allocationsPerFrame.push_back(double(velkaro_stress::AllocationCount() - allocationsBefore_));
     }
   }
   void Clear() {
     frames.clear();
+    wallFrames.clear();
     steppedPerFrame.clear();
     allocationsPerFrame.clear();
     phases.fill(0);
@@ -124,6 +129,7 @@ public:
 
   bool recording = false;
   std::vector<double> frames;           // CPU seconds
+  std::vector<double> wallFrames;       // wall seconds, which count a helper thread's share once
   std::vector<double> steppedPerFrame;  // frame and after-frame steps
   std::vector<double> allocationsPerFrame;
   std::array<double, platform::kFramePhaseCount> phases{};
@@ -131,6 +137,7 @@ public:
 private:
   platform::Engine& engine_;
   double began_ = 0;
+  double wallBegan_ = 0;
   double last_ = 0;
   size_t stepped_ = 0;
   uint64_t allocationsBefore_ = 0;
@@ -405,6 +412,7 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
   double total = Sum(timer.frames);
   Print("frame_ms_median", 1000 * Median(timer.frames));
   Print("frame_ms_p99", 1000 * Percentile(timer.frames, 0.99));
+  Print("frame_wall_ms_median", 1000 * Median(timer.wallFrames));
   Print("share_physics", timer.phases[size_t(platform::FramePhase::Physics)] / total);
   Print("share_frame_steps", timer.phases[size_t(platform::FramePhase::FrameSteps)] / total);
   Print("share_scheduler", timer.phases[size_t(platform::FramePhase::Scheduler)] / total);
@@ -591,14 +599,41 @@ void IdleAndSpawnRatios(velkaro_soak::HeadlessGame& game) {
 
 }  // namespace
 
-// `bench_stress load` or `bench_stress ratios` runs one half (for profiling); no argument runs both.
+// The stress scene filled to `enemies` cars (with a tenth as many items and obstacles per car as the full load,
+// over the matching share of its area) on a physics of `threads` threads, then played for `frames` frames:
+// the world digest at the end.
+uint64_t FilledRunDigest(int threads, int enemies, int frames) {
+  velkaro_soak::HeadlessGame game(1);
+  game.physics().world().SetThreads(threads);
+  StartRun(game.engine());
+  const float share = float(enemies) / float(kEnemies);
+  TopUp(game.engine(), {enemies, int(float(kItemsAndObstacles) * share), std::sqrt(share)});
+  game.engine().RunFrames(frames, kFrame);
+  return Velkaro::WorldDigest();
+}
+
+// The same filled run on one physics thread and on two must end in the same digest; exit 1 when not.
+int CheckThreads(int enemies, int frames) {
+  const uint64_t one = FilledRunDigest(1, enemies, frames), two = FilledRunDigest(2, enemies, frames);
+  std::printf("digest on one thread: %016llx, on two: %016llx\n", static_cast<unsigned long long>(one),
+              static_cast<unsigned long long>(two));
+  return one == two ? 0 : 1;
+}
+
+// `bench_stress load` or `bench_stress ratios` runs one half (for profiling); no argument runs both. A last
+// argument `--threads N` gives the physics N threads (else as many as the game gives it).
+// `bench_stress --check-threads [enemies frames]` plays a filled run on one and two physics threads and compares.
 int main(int argc, char** argv) {
   std::string only = argc > 1 ? argv[1] : "";
   platform::log::SetConsole(false);
+  if (only == "--check-threads")
+    return CheckThreads(argc > 2 ? std::atoi(argv[2]) : 600, argc > 3 ? std::atoi(argv[3]) : 120);
   // Forked before this process builds anything, so the light load starts from a clean heap.
   std::unique_ptr<EighthLoadWorker> eighthLoad;
   if (only != "ratios") eighthLoad = std::make_unique<EighthLoadWorker>(ServeEighthLoad());
   velkaro_soak::HeadlessGame game(1);
+  if (argc > 2 && std::string(argv[argc - 2]) == "--threads")
+    game.physics().world().SetThreads(std::atoi(argv[argc - 1]));
   if (only != "ratios") {
     MidRunAndFullLoad(game);
     LinearCost(game, *eighthLoad);

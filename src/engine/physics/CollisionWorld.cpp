@@ -10,23 +10,24 @@
 #include <glm/geometric.hpp>
 
 #include "engine/base/Log.h"
+#include "internal/BodyGrid.h"
 #include "internal/BulletShapes.h"
-#include "internal/RayGrid.h"
 #include "internal/SolidOverlap.h"
+#include "internal/StaticGrid.h"
+#include "internal/TwoThreads.h"
 
 namespace platform::physics {
 namespace {
 
 constexpr float kMaxRayLength = 100000.0f;  // units
-// A moving box's broadphase box reaches this many half sizes ahead of its motion, so a car re-enters the
-// broadphase trees every several steps instead of every step. One half size re-entered twice as often and cost
-// more in tree walks than the longer boxes cost in extra pairs; four gained nothing more.
-constexpr float kVelocityPrediction = 2.0f;
-// Scenery sits in the broadphase's static tree, built one insertion at a time; once it has grown by a quarter
-// (and is big enough for its shape to matter) it is rebuilt top-down, which keeps casts through it shallow.
-constexpr int kRebuildMinLeaves = 1024;
-// Cells of the casts' grids, in units: a sensor's ray crosses one or two, a car overlaps a few.
+// Cells of the scenery's grids, in units: a sensor's ray crosses one or two, a car overlaps a few.
 constexpr float kRayCellSize = 8.0f;
+// Cells of the bodies' grid, in units: about a car's length, so a car's query reads a few cells of few cars.
+constexpr float kBodyCellSize = 4.0f;
+// Bounding boxes reach this far beyond their shapes, so that touching surfaces meet despite rounding.
+constexpr float kBoundsSlack = 0.02f;  // units
+// Below this many bodies a step's pair search is too short to be worth a second thread's wake-up.
+constexpr size_t kBodiesPerThread = 256;
 
 btVector3 ToBullet(glm::vec3 v) { return {v.x, v.y, v.z}; }
 glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -57,14 +58,6 @@ struct Slot {
   std::uint32_t generation = 1;
   std::unique_ptr<Collider> collider;  // empty while the slot is free
 };
-
-const Collider& ColliderOf(const btCollisionObject& object) {
-  return *static_cast<const Collider*>(object.getUserPointer());
-}
-
-const Collider& ColliderOf(const btBroadphaseProxy* proxy) {
-  return ColliderOf(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
-}
 
 btVector3 PlaneNormal(const Collider& plane) { return plane.object.getWorldTransform().getBasis().getColumn(1); }
 
@@ -132,37 +125,42 @@ private:
   RayEntry nearest_;
 };
 
+// What one share of a step's pair search found: the pairs judged in closed form to overlap, and the pairs whose
+// shapes only Bullet's narrow phase can judge (left for the calling thread, since Bullet's dispatcher is not
+// safe to share).
+struct PairShare {
+  std::vector<ColliderPair> overlapping;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> undecided;  // slots
+  int tested = 0;
+};
+
 }  // namespace
 
-struct CollisionWorld::Impl final : btOverlapFilterCallback {
+struct CollisionWorld::Impl {
   explicit Impl(int ignoreRaysLayer)
       : defaultRayMask(ignoreRaysLayer >= 0 && ignoreRaysLayer < kLayerCount ? kAllLayers & ~(1u << ignoreRaysLayer)
                                                                               : kAllLayers) {
     layerMasks.fill(kAllLayers);
-    world.setForceUpdateAllAabbs(false);
-    broadphase.setVelocityPrediction(kVelocityPrediction);
-    // Bullet would re-balance a share of the static tree every step after each arrival in it, so with
-    // scenery spawning now and then a step would cost in proportion to all the scenery; the top-down
-    // rebuilds below keep that tree in shape instead.
-    broadphase.m_fupdates = 0;
-    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(this);
   }
 
-  ~Impl() override {
-    // Dropping every pair first keeps the world's teardown from scanning all pairs once per object.
-    DropAllPairs();
-  }
+  // What the pair search reads of every candidate, by slot beside the others, so that turning a candidate down
+  // reads one small record instead of its collider.
+  struct PairTraits {
+    std::uint64_t bodyOwner = 0;
+    int layer = 0;
+    bool trigger = false;
+    bool enabled = false;
+  };
 
-  // Pairs form only where a report could come of them, so the broadphase never pairs scenery with scenery.
-  bool needBroadphaseCollision(btBroadphaseProxy* first, btBroadphaseProxy* second) const override {
-    return Reportable(ColliderOf(first), ColliderOf(second));
-  }
-
-  bool Reportable(const Collider& a, const Collider& b) const {
+  bool Reportable(const PairTraits& a, const PairTraits& b) const {
     if (!a.trigger && !b.trigger) return false;
     if (a.bodyOwner == 0 && b.bodyOwner == 0) return false;
     if (a.bodyOwner == b.bodyOwner) return false;
     return (layerMasks[a.layer] >> b.layer & 1u) != 0 && (layerMasks[b.layer] >> a.layer & 1u) != 0;
+  }
+
+  bool Reportable(const Collider& a, const Collider& b) const {
+    return Reportable(traits[a.id.slot], traits[b.id.slot]);
   }
 
   Collider* Find(ColliderId id) const {
@@ -179,12 +177,15 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     }
     slots.emplace_back();
     raySolids.emplace_back();
+    bounds.emplace_back();
+    traits.emplace_back();
     return static_cast<std::uint32_t>(slots.size() - 1);
   }
 
   void ReleaseSlot(std::uint32_t index) {
     Slot& slot = slots[index];
     slot.collider.reset();
+    traits[index] = {};
     if (++slot.generation == 0) slot.generation = 1;
     freeSlots.push_back(index);
   }
@@ -220,38 +221,42 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     }
   }
 
-  static const btBroadphaseProxy& ProxyOf(const Collider& collider) { return *collider.object.getBroadphaseHandle(); }
+  struct Bounds {
+    btVector3 min{0, 0, 0};
+    btVector3 max{0, 0, 0};
+  };
 
+  void Measure(const Collider& collider) {
+    Bounds& box = bounds[collider.id.slot];
+    collider.object.getCollisionShape()->getAabb(collider.object.getWorldTransform(), box.min, box.max);
+    const btVector3 slack(kBoundsSlack, kBoundsSlack, kBoundsSlack);
+    box.min -= slack;
+    box.max += slack;
+  }
+
+  // Scenery goes into its layer's grid; bodies into the grid rebuilt at the next flush.
   void Enter(Collider& collider) {
     if (collider.plane) return;
-    world.addCollisionObject(&collider.object, static_cast<int>(1u << collider.layer), static_cast<int>(kAllLayers));
-    rayGrids[collider.layer].Insert(collider.id.slot, ProxyOf(collider).m_aabbMin, ProxyOf(collider).m_aabbMax);
-    if (broadphaseCount[collider.layer]++ == 0) broadphaseLayers |= 1u << collider.layer;
+    Measure(collider);
+    if (collider.bodyOwner == 0) {
+      const Bounds& box = bounds[collider.id.slot];
+      staticGrids[collider.layer].Insert(collider.id.slot, box.min, box.max);
+      sceneryPairGrid.Insert(collider.id.slot, box.min, box.max);
+    } else {
+      bodyGridStale = true;
+    }
+    if (listedCount[collider.layer]++ == 0) listedLayers |= 1u << collider.layer;
   }
 
   void Leave(Collider& collider) {
     if (collider.plane) return;
-    rayGrids[collider.layer].Remove(collider.id.slot);
-    world.removeCollisionObject(&collider.object);
-    if (--broadphaseCount[collider.layer] == 0) broadphaseLayers &= ~(1u << collider.layer);
-  }
-
-  void DropAllPairs() {
-    btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
-    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
-    while (pairs.size() > 0) {
-      const btBroadphasePair& last = pairs[pairs.size() - 1];
-      cache->removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, &dispatcher);
+    if (collider.bodyOwner == 0) {
+      staticGrids[collider.layer].Remove(collider.id.slot);
+      sceneryPairGrid.Remove(collider.id.slot);
+    } else {
+      bodyGridStale = true;
     }
-  }
-
-  // Re-forms every pair under changed filter rules. All leave before any enters, so no removal scans new pairs.
-  void RefreshBroadphase() {
-    DropAllPairs();
-    for (Slot& slot : slots)
-      if (slot.collider && slot.collider->enabled) Leave(*slot.collider);
-    for (Slot& slot : slots)
-      if (slot.collider && slot.collider->enabled) Enter(*slot.collider);
+    if (--listedCount[collider.layer] == 0) listedLayers &= ~(1u << collider.layer);
   }
 
   void FlushMoved() {
@@ -260,52 +265,102 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
       if (!collider || !collider->moved) continue;  // removed, or a repeated entry of a reused slot
       collider->moved = false;
       if (!collider->enabled || collider->plane) continue;
-      world.updateSingleAabb(&collider->object);
-      const btBroadphaseProxy& proxy = ProxyOf(*collider);
-      rayGrids[collider->layer].Update(collider->id.slot, proxy.m_aabbMin, proxy.m_aabbMax);
+      Measure(*collider);
+      if (collider->bodyOwner == 0) {
+        const Bounds& box = bounds[index];
+        staticGrids[collider->layer].Update(index, box.min, box.max);
+        sceneryPairGrid.Update(index, box.min, box.max);
+      } else {
+        bodyGridStale = true;
+      }
       ++aabbUpdates;
     }
     moved.clear();
+    if (bodyGridStale) RebuildBodyGrid();
   }
 
-  void RebuildStaticTreeIfGrown() {
-    btDbvt& tree = broadphase.m_sets[1];  // the broadphase's tree of boxes that stopped moving
-    staticLeavesAtRebuild = std::min(staticLeavesAtRebuild, tree.m_leaves);
-    if (tree.m_leaves < kRebuildMinLeaves || 4 * tree.m_leaves < 5 * staticLeavesAtRebuild) return;
-    tree.optimizeTopDown();
-    staticLeavesAtRebuild = tree.m_leaves;
+  void RebuildBodyGrid() {
+    bodyBoxes.clear();
+    for (std::uint32_t slot : bodies) {
+      const Collider& body = *slots[slot].collider;
+      if (!body.enabled) continue;
+      const Bounds& box = bounds[slot];
+      bodyBoxes.push_back({slot, body.layer, {box.min.x(), box.min.y(), box.min.z()},
+                           {box.max.x(), box.max.y(), box.max.z()}});
+    }
+    bodyGrid.Build(bodyBoxes);
+    bodyGridStale = false;
   }
 
-  // Judges a broadphase pair from its current poses alone: boxes and spheres in closed form, other shapes by
-  // Bullet's narrow phase, whose manifold is emptied afterwards.
-  bool Touching(btBroadphasePair& pair) {
-    if (!TestAabbAgainstAabb2(pair.m_pProxy0->m_aabbMin, pair.m_pProxy0->m_aabbMax, pair.m_pProxy1->m_aabbMin,
-                              pair.m_pProxy1->m_aabbMax))
-      return false;
-    ++pairsTested;
-    const auto* first = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* second = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (HasExactOverlapTest(*first->getCollisionShape(), *second->getCollisionShape()))
-      return SolidsOverlap(*first, *second);
-    const btCollisionObjectWrapper a(nullptr, first->getCollisionShape(), first, first->getWorldTransform(), -1, -1);
-    const btCollisionObjectWrapper b(nullptr, second->getCollisionShape(), second, second->getWorldTransform(), -1,
+  static bool BoundsMeet(const Bounds& a, const Bounds& b) { return TestAabbAgainstAabb2(a.min, a.max, b.min, b.max); }
+
+  // Judges a pair whose bounding boxes meet: in closed form when both are boxes or spheres, else it is left for
+  // Bullet on the calling thread.
+  void Judge(std::uint32_t a, std::uint32_t b, PairShare& share) const {
+    ++share.tested;
+    if (!HasExactOverlapTest(raySolids[a], raySolids[b])) {
+      share.undecided.emplace_back(a, b);
+    } else if (SolidsOverlap(raySolids[a], raySolids[b])) {
+      share.overlapping.push_back(MakePair({a, slots[a].generation}, {b, slots[b].generation}));
+    }
+  }
+
+  // The pairs of one body collider: with the scenery of the layers it meets, and with the bodies of higher slots.
+  void FindPairsOf(std::uint32_t slot, PairShare& share) const {
+    const PairTraits& body = traits[slot];
+    if (!body.enabled) return;
+    const Bounds& box = bounds[slot];
+    const LayerBits meets = layerMasks[body.layer] & listedLayers;
+    auto judge = [&](std::uint32_t other) { Judge(slot, other, share); };
+    sceneryPairGrid.ForEachOverlapping(box.min, box.max, [&](std::uint32_t other) {
+      if (Reportable(body, traits[other])) judge(other);
+    });
+    const float min[3] = {box.min.x(), box.min.y(), box.min.z()}, max[3] = {box.max.x(), box.max.y(), box.max.z()};
+    bodyGrid.ForEachNear(min, max, [&](const BodyGrid::Entry& entry) {
+      if (entry.id <= slot || (meets >> entry.layer & 1u) == 0) return;
+      if (BoundsMeet(box, bounds[entry.id]) && Reportable(body, traits[entry.id])) judge(entry.id);
+    });
+  }
+
+  // Bullet's narrow phase for the shapes without a closed-form test, judged from the current poses alone.
+  bool BulletTouching(const btCollisionObject& first, const btCollisionObject& second) {
+    const btCollisionObjectWrapper a(nullptr, first.getCollisionShape(), &first, first.getWorldTransform(), -1, -1);
+    const btCollisionObjectWrapper b(nullptr, second.getCollisionShape(), &second, second.getWorldTransform(), -1,
                                      -1);
-    if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&a, &b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    btCollisionAlgorithm* algorithm = dispatcher.findAlgorithm(&a, &b, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!algorithm) return false;
     btManifoldResult result(&a, &b);
-    pair.m_algorithm->processCollision(&a, &b, world.getDispatchInfo(), &result);
-    btPersistentManifold* manifold = result.getPersistentManifold();
-    if (!manifold) return false;
+    algorithm->processCollision(&a, &b, dispatchInfo, &result);
     bool touching = false;
-    for (int i = 0; i < manifold->getNumContacts(); ++i) touching |= manifold->getContactPoint(i).getDistance() <= 0;
-    manifold->clearManifold();
+    if (const btPersistentManifold* manifold = result.getPersistentManifold())
+      for (int i = 0; i < manifold->getNumContacts(); ++i) touching |= manifold->getContactPoint(i).getDistance() <= 0;
+    algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(algorithm);
     return touching;
   }
 
-  void FindBroadphaseOverlaps() {
-    btBroadphasePairArray& pairs = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
-    for (int i = 0; i < pairs.size(); ++i)
-      if (Touching(pairs[i]))
-        overlapping.push_back(MakePair(ColliderOf(pairs[i].m_pProxy0).id, ColliderOf(pairs[i].m_pProxy1).id));
+  // Each share walks its own run of the bodies and writes only its own lists; the shares are joined in order,
+  // so the reports are the same bits however many threads ran.
+  void FindBodyOverlaps() {
+    const size_t count = bodies.size();
+    const int parts = count >= kBodiesPerThread ? threads.count() : 1;
+    for (int part = 0; part < parts; ++part) {
+      shares[size_t(part)].overlapping.clear();
+      shares[size_t(part)].undecided.clear();
+      shares[size_t(part)].tested = 0;
+    }
+    threads.Run(parts, [&](int part) {
+      const size_t begin = count * size_t(part) / size_t(parts), end = count * size_t(part + 1) / size_t(parts);
+      for (size_t i = begin; i < end; ++i) FindPairsOf(bodies[i], shares[size_t(part)]);
+    });
+    for (int part = 0; part < parts; ++part) {
+      PairShare& share = shares[size_t(part)];
+      pairsTested += share.tested;
+      overlapping.insert(overlapping.end(), share.overlapping.begin(), share.overlapping.end());
+      for (const auto& [a, b] : share.undecided)
+        if (BulletTouching(slots[a].collider->object, slots[b].collider->object))
+          overlapping.push_back(MakePair(slots[a].collider->id, slots[b].collider->id));
+    }
   }
 
   void FindPlaneOverlaps() {
@@ -323,16 +378,31 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
 
   const std::vector<Contact>& Step() {
     FlushMoved();
-    broadphase.calculateOverlappingPairs(&dispatcher);
-    RebuildStaticTreeIfGrown();
     pairsTested = 0;
     overlapping.clear();
-    FindBroadphaseOverlaps();
+    FindBodyOverlaps();
     FindPlaneOverlaps();
     const std::vector<Contact>& reports = contacts.Advance(overlapping);
     stats = {aabbUpdates, pairsTested, static_cast<int>(contacts.OverlapCount())};
     aabbUpdates = 0;
     return reports;
+  }
+
+  // The bodies near the segment (it cannot grow longer, only shorter), or every body when the segment's
+  // surroundings span more cells than there are bodies.
+  void CastAtBodies(const btVector3& from, const btVector3& unit, LayerBits mask, ClosestRay& ray) {
+    if (bodyGrid.empty()) return;
+    const btVector3 to = from + unit * ray.reach();
+    const float min[3] = {std::min(from.x(), to.x()), std::min(from.y(), to.y()), std::min(from.z(), to.z())};
+    const float max[3] = {std::max(from.x(), to.x()), std::max(from.y(), to.y()), std::max(from.z(), to.z())};
+    auto offer = [&](const BodyGrid::Entry& entry) {
+      if ((mask >> entry.layer & 1u) != 0) ray.Offer(entry.id, raySolids[entry.id], slots[entry.id].collider->object);
+    };
+    if (bodyGrid.CellsNear(min, max) > static_cast<long>(bodyBoxes.size())) {
+      bodyGrid.ForEach(offer);
+    } else {
+      bodyGrid.ForEachNear(min, max, offer);
+    }
   }
 
   // Nearest plane crossing within `length` units; planes are surfaces, so a ray starting on one misses it.
@@ -362,9 +432,9 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
     const btVector3 unit = ToBullet(direction / directionLength);
     const Collider* nearest = nullptr;
     btVector3 normal;
-    // Ground rays often see only a plane's layer; then the broadphase trees have nothing for them, and
-    // their moved boxes can wait.
-    if (const LayerBits walked = mask & broadphaseLayers; walked != 0) {
+    // Ground rays often see only a plane's layer; then the grids have nothing for them, and their moved
+    // boxes can wait.
+    if (const LayerBits walked = mask & listedLayers; walked != 0) {
       FlushMoved();
       ClosestRay ray(from, unit, length);
       auto offer = [&](std::uint32_t slot) {
@@ -372,7 +442,8 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
         return ray.reach();
       };
       for (int layer = 0; layer < kLayerCount; ++layer)
-        if ((walked >> layer & 1u) != 0) rayGrids[layer].Cast(from, unit, ray.reach(), offer);
+        if ((walked >> layer & 1u) != 0) staticGrids[layer].Cast(from, unit, ray.reach(), offer);
+      CastAtBodies(from, unit, walked, ray);
       if (ray.hit()) {
         nearest = slots[ray.hitSlot()].collider.get();
         normal = ray.entry().normal.normalized();
@@ -400,30 +471,42 @@ struct CollisionWorld::Impl final : btOverlapFilterCallback {
   std::vector<std::uint32_t> planes;  // slots of every plane
   std::vector<std::uint32_t> bodies;  // slots of every collider with a body, planes aside
   std::array<LayerBits, kLayerCount> layerMasks{};
-  std::array<int, kLayerCount> broadphaseCount{};  // enabled colliders in the broadphase, per layer
-  LayerBits broadphaseLayers = 0;                    // layers with at least one of them
+  std::vector<Bounds> bounds;         // by slot; of enabled colliders other than planes, as last measured
+  std::vector<PairTraits> traits;     // by slot
+  std::array<int, kLayerCount> listedCount{};  // enabled colliders in the grids, per layer
+  LayerBits listedLayers = 0;                  // layers with at least one of them
   LayerBits defaultRayMask = kAllLayers;
 
+  // Bullet judges the pairs of shapes without a closed-form test (capsules, height fields, meshes).
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
-  btDbvtBroadphase broadphase;
-  btCollisionWorld world{&dispatcher, &broadphase, &configuration};
+  btDispatcherInfo dispatchInfo;
 
-  // The casts' own grids, one per layer (by collider slot), so that a cast visits only the layers it asks for;
-  // the broadphase serves the pairs.
-  std::vector<RayGrid> rayGrids = [] {
-    std::vector<RayGrid> grids;  // grids hold move-only spare cells, so they are made in place
+  // The scenery's grids, one per layer (by collider slot), so that a query visits only the layers it asks for.
+  std::vector<StaticGrid> staticGrids = [] {
+    std::vector<StaticGrid> grids;  // grids hold move-only spare cells, so they are made in place
     grids.reserve(kLayerCount);
     for (int layer = 0; layer < kLayerCount; ++layer) grids.emplace_back(kRayCellSize);
     return grids;
   }();
+
+  // All the scenery once more, for the pair search: a body meets most of the scenery layers, and one look-up per
+  // cell costs less than one per layer.
+  StaticGrid sceneryPairGrid{kRayCellSize};
+
+  // The bodies' grid, rebuilt at a flush after any body moved, came or went.
+  BodyGrid bodyGrid{kBodyCellSize};
+  std::vector<BodyGrid::Entry> bodyBoxes;  // what it was built from; kept for its capacity
+  bool bodyGridStale = false;
+
+  TwoThreads threads;
+  std::array<PairShare, TwoThreads::kMost> shares;
 
   ContactTracker contacts;
   std::vector<ColliderPair> overlapping;
   StepStats stats;
   int aabbUpdates = 0;
   int pairsTested = 0;
-  int staticLeavesAtRebuild = 0;
 };
 
 CollisionWorld::CollisionWorld(int ignoreRaysLayer) : impl_(std::make_unique<Impl>(ignoreRaysLayer)) {}
@@ -458,6 +541,7 @@ ColliderId CollisionWorld::Add(ColliderDesc desc, const Pose& pose) {
   impl_->raySolids[slot] = RaySolidOf(collider->object);
   Collider& added = *collider;
   impl_->slots[slot].collider = std::move(collider);
+  impl_->traits[slot] = {added.bodyOwner, added.layer, added.trigger, added.enabled};
   impl_->List(added);
   if (added.enabled) impl_->Enter(added);
   return added.id;
@@ -492,6 +576,7 @@ bool CollisionWorld::SetEnabled(ColliderId id, bool enabled) {
   if (!collider) return false;
   if (collider->enabled == enabled) return true;
   collider->enabled = enabled;
+  impl_->traits[id.slot].enabled = enabled;
   if (enabled) {
     impl_->Enter(*collider);
   } else {
@@ -526,7 +611,6 @@ void CollisionWorld::SetLayerMask(int layer, LayerBits mask) {
   }
   if (impl_->layerMasks[layer] == mask) return;
   impl_->layerMasks[layer] = mask;
-  if (ColliderCount() > 0) impl_->RefreshBroadphase();
 }
 
 LayerBits CollisionWorld::LayerMaskOf(int layer) const {
@@ -546,6 +630,10 @@ RayResult CollisionWorld::RayCast(glm::vec3 origin, glm::vec3 direction, float m
 }
 
 void CollisionWorld::RefreshMoved() { impl_->FlushMoved(); }
+
+void CollisionWorld::SetThreads(int threads) { impl_->threads.SetCount(threads); }
+
+int CollisionWorld::Threads() const { return impl_->threads.count(); }
 
 const std::vector<Contact>& CollisionWorld::Step() { return impl_->Step(); }
 

@@ -9,15 +9,19 @@
 // the first included; a pair that stops overlapping leaves quietly. Touching surfaces count as overlapping.
 // Concave shapes (plane, height field, mesh) overlap convex shapes only.
 //
-// Cost. Only colliders moved since the last step get their bounding boxes updated; the others sit in the static
-// part of the broadphase and cost nothing. The narrow phase runs only for broadphase pairs, which exist only for
-// pairs that could be reported, so a step costs in proportion to what moves and what it touches. Boxes and spheres
-// are judged in closed form. Casts visit a grid per layer, only those of the layers they ask for, and in each
-// only the cells they cross, so a short cast costs the same however many colliders there are. Planes stay out of
-// the broadphase (an endless box would spoil its trees): each step tests every plane against every collider that
-// belongs to a body, and each cast tests every plane, so keep them few.
+// Cost. Scenery sits in grids kept as it comes, moves and goes: one per layer for casts, and one of every layer
+// for the pair search; the colliders of bodies sit in one grid on the ground plane, rebuilt by a counting sort
+// at the first step or cast after any of them moved. Only colliders moved since the last refresh get their
+// bounding boxes measured. A step looks only around each body's collider, in the scenery and the bodies' grids,
+// so it costs in proportion to the bodies and what they touch, however much idle scenery there is. Boxes and
+// spheres are judged in closed form, casts and overlaps alike; capsules, height fields and meshes by Bullet.
+// Casts visit the scenery grids of the layers they ask for, only in the cells they cross, and the bodies' cells
+// around them, so a short cast costs the same however many colliders there are. Planes stay out of the grids:
+// each step tests every plane against every collider that belongs to a body, and each cast tests every plane,
+// so keep them few.
 //
-// Main thread only.
+// Threads. Called from one thread only. With SetThreads(2) a step splits its pair search with a helper thread;
+// its reports are the same bits as on one thread.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -43,7 +47,7 @@ struct ColliderDesc {
 
 /// Where a collider is in the world.
 /// Whether a collider may stand at `position`: finite, and near enough that its bounding box stays finite.
-/// Anything else would corrupt the broadphase's trees.
+/// Anything else would leave its bounding box and cell numbers meaningless.
 bool UsablePosition(glm::vec3 position);
 
 struct Pose {
@@ -66,7 +70,7 @@ struct RayResult {
 /// Counters of the last Step().
 struct StepStats {
   int aabbUpdates = 0;   // bounding boxes refreshed since the step before (moves flushed by ray casts included)
-  int pairsTested = 0;   // broadphase pairs that went through the narrow phase
+  int pairsTested = 0;   // reportable pairs whose bounding boxes meet, given the exact test
   int overlapping = 0;   // pairs overlapping after the step
 };
 
@@ -102,7 +106,7 @@ public:
   size_t ColliderCount() const;
 
   /// Sets the layers that `layer` collides and overlaps with (initially all). A pair needs each side's layer in
-  /// the other's mask. Cheap before colliders exist; afterwards every collider re-enters the broadphase.
+  /// the other's mask. Takes effect at the next step.
   void SetLayerMask(int layer, LayerBits mask);
   /// The layers `layer` collides and overlaps with.
   LayerBits LayerMaskOf(int layer) const;
@@ -128,6 +132,11 @@ public:
   const std::vector<Contact>& Step();
   /// Counters of the last Step().
   const StepStats& LastStep() const;
+
+  /// Lets steps use `threads` threads: 1 (the default) or 2; where the platform gives no threads, always 1.
+  void SetThreads(int threads);
+  /// The threads steps may use.
+  int Threads() const;
 
 private:
   struct Impl;

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include <thread>
+
 #include "engine/core/Layers.h"
 #include "engine/base/Log.h"
 #include "engine/physics/Collider.h"
@@ -30,6 +32,8 @@ PhysicsSystem::PhysicsSystem(Engine& engine)
       serial_(nextSerial++),
       previous_(current) {
   world_.SetDefaultRayMask(layers().DefaultRayMask().bits);
+  // A second core halves a crowded step's pair search; the reports are the same either way.
+  world_.SetThreads(std::thread::hardware_concurrency() >= 2 ? 2 : 1);
   current = this;
 }
 

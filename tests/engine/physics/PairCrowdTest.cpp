@@ -2,12 +2,14 @@
 // that do not all meet, switched off and removed now and then: every step's reports must be exactly those that a
 // plain test of every pair gives, in the same order.
 #include <algorithm>
+#include <array>
 #include <random>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
 
+#include "engine/base/Platform.h"
 #include "engine/physics/CollisionWorld.h"
 
 namespace platform::physics {
@@ -196,6 +198,43 @@ TEST(PairCrowd, SceneryAndBodiesThatJumpAppearOrChangeRulesAreReportedAsAPlainTe
     }
     crowd.StepAndCheck();
   }
+}
+
+// Enough bodies that a step splits its pair search between two threads: both worlds must give the plain test's
+// reports, bit for bit the same.
+TEST(PairCrowd, ACrowdSplitBetweenTwoThreadsReportsWhatOneThreadAndThePlainTestFind) {
+  std::mt19937 random(5);
+  auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  std::array<CollisionWorld, 2> worlds;
+  worlds[1].SetThreads(2);
+  std::vector<Placed> solids;
+  for (int i = 0; i < 2400; ++i) {
+    Placed s;
+    const bool body = i >= 2000;
+    static_cast<Solid&>(s) = {i % 2 == 0, {uniform(-80, 80), uniform(-2, 2), uniform(-80, 80)},
+                              glm::vec3(uniform(0.4f, 2)), body ? std::uint64_t(i) : 0, i % 3 != 0, 0};
+    if (s.ball) s.half = glm::vec3(s.half.x);
+    ColliderDesc desc;
+    desc.shape = s.ball ? ColliderShape(Sphere{{0, 0, 0}, s.half.x}) : ColliderShape(Box{{0, 0, 0}, s.half});
+    desc.owner = std::uint64_t(i + 1);
+    desc.bodyOwner = s.body;
+    desc.trigger = s.trigger;
+    for (CollisionWorld& world : worlds) s.id = world.Add(desc, Pose{s.centre});
+    solids.push_back(s);
+  }
+  std::vector<ColliderPair> before;
+  for (int step = 0; step < 8; ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    for (size_t i = 2000; i < solids.size(); ++i) {
+      solids[i].centre += glm::vec3{uniform(-2, 2), 0, uniform(-2, 2)};
+      for (CollisionWorld& world : worlds) world.SetPose(solids[i].id, solids[i].centre, glm::quat(1, 0, 0, 0));
+    }
+    const std::vector<Contact> expected = PlainReports(solids, before, true);
+    EXPECT_EQ(worlds[0].Step(), expected);
+    EXPECT_EQ(worlds[1].Step(), expected);
+    EXPECT_GT(before.size(), 100u) << "a crowd that hardly meets tests little";
+  }
+  EXPECT_EQ(worlds[1].Threads(), ThisPlatform().threads ? 2 : 1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Casts through a crowd of colliders spread over many of the casts' cells and three layers, near and far from the
-// origin, huge and small, before and after they move: every hit must be the nearest that a plain test of each
-// collider finds.
+// Casts through a crowd of scenery and bodies spread over many of the casts' cells and three layers, near and far
+// from the origin, huge and small, before and after they move: every hit must be the nearest that a plain test
+// of each collider finds.
 #include <cmath>
 #include <optional>
 #include <random>
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/physics/CollisionWorld.h"
 
@@ -19,6 +20,8 @@ struct Solid {
   glm::vec3 centre;
   glm::vec3 half;  // a box's half extents; a ball's radius in x
   ColliderId id;
+  float yaw = 0;   // radians about +Y; every fifth box is turned
+  glm::quat Turn() const { return glm::angleAxis(yaw, glm::vec3(0, 1, 0)); }
 };
 
 // Where the ray enters the solid, or nothing (also when it starts inside or on it).
@@ -30,6 +33,9 @@ std::optional<float> Entry(const Solid& s, glm::vec3 from, glm::vec3 unit, float
     const float t = -along - std::sqrt(along * along - beyond);
     return t >= 0 && t <= length ? std::optional(t) : std::nullopt;
   }
+  // The box's own frame, where it is aligned with the axes.
+  from = s.centre + glm::inverse(s.Turn()) * (from - s.centre);
+  unit = glm::inverse(s.Turn()) * unit;
   if (glm::all(glm::lessThanEqual(glm::abs(from - s.centre), s.half))) return std::nullopt;
   float enter = 0, leave = length;
   for (int axis = 0; axis < 3; ++axis) {
@@ -53,14 +59,16 @@ TEST(RayCastCrowd, EveryCastFindsTheNearestColliderAcrossCellsAndMoves) {
   for (int i = 0; i < 600; ++i) {
     Solid s{i % 2 == 0, {uniform(-60, 60), uniform(-20, 20), uniform(-60, 60)}, glm::vec3(uniform(0.2f, 3)), {}};
     if (s.ball) s.half = glm::vec3(s.half.x);
+    if (!s.ball && i % 5 == 1) s.yaw = uniform(0, 6.2f);
     if (i % 50 == 0) s.half *= 25.0f;                                   // spans a great many cells
     if (i % 97 == 0) s.centre += glm::vec3(3e7f, 0, 0);                  // beyond the cells' numbers
     if (i % 5 == 0) s.centre = glm::round(s.centre / 8.0f) * 8.0f;      // on cell corners
     ColliderDesc desc;
     desc.shape = s.ball ? ColliderShape(Sphere{{0, 0, 0}, s.half.x}) : ColliderShape(Box{{0, 0, 0}, s.half});
     desc.owner = static_cast<std::uint64_t>(i + 1);
+    desc.bodyOwner = i % 4 == 1 ? desc.owner : 0;  // bodies sit in a grid of their own
     desc.layer = i % 3;  // a nearer hit on one layer shortens the walk of the next
-    s.id = world.Add(desc, Pose{s.centre});
+    s.id = world.Add(desc, Pose{s.centre, s.Turn()});
     solids.push_back(s);
   }
   auto castAll = [&](int rays, glm::vec3 offset = glm::vec3(0)) {
@@ -86,7 +94,7 @@ TEST(RayCastCrowd, EveryCastFindsTheNearestColliderAcrossCellsAndMoves) {
   EXPECT_GT(castAll(3000), 500);
   for (Solid& s : solids) {
     s.centre += glm::vec3(uniform(-9, 9), uniform(-2, 2), uniform(-9, 9));
-    world.SetPose(s.id, s.centre, glm::quat(1, 0, 0, 0));
+    world.SetPose(s.id, s.centre, s.Turn());
   }
   EXPECT_GT(castAll(3000), 500);
   // The crowd travels over new ground, a third of it leaving and coming back each time: cells empty and fill,
@@ -99,15 +107,16 @@ TEST(RayCastCrowd, EveryCastFindsTheNearestColliderAcrossCellsAndMoves) {
       Solid& s = solids[i];
       s.centre += drift + glm::vec3(uniform(-3, 3), uniform(-1, 1), uniform(-3, 3));
       if (i % 3 != size_t(round) % 3) {
-        world.SetPose(s.id, s.centre, glm::quat(1, 0, 0, 0));
+        world.SetPose(s.id, s.centre, s.Turn());
         continue;
       }
       ASSERT_TRUE(world.Remove(s.id));
       ColliderDesc desc;
       desc.shape = s.ball ? ColliderShape(Sphere{{0, 0, 0}, s.half.x}) : ColliderShape(Box{{0, 0, 0}, s.half});
       desc.owner = static_cast<std::uint64_t>(i + 1);
+      desc.bodyOwner = i % 4 == 1 ? desc.owner : 0;
       desc.layer = static_cast<int>(i % 3);
-      s.id = world.Add(desc, Pose{s.centre});
+      s.id = world.Add(desc, Pose{s.centre, s.Turn()});
     }
     EXPECT_GT(castAll(400, travelled), 50) << "round " << round;
   }

@@ -25,6 +25,8 @@ public:
     return slot ? &slot->cell : nullptr;
   }
 
+  const Cell* Find(std::uint64_t key) const { return const_cast<CellTable*>(this)->Find(key); }
+
   /// Makes the empty cell of `key`, which must not have one. Sets `moved` when every cell moved to make room (a
   /// pointer to any cell taken before is then stale).
   Cell& Make(std::uint64_t key, bool& moved) {

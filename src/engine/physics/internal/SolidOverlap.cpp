@@ -8,36 +8,25 @@ namespace {
 // Keeps the cross-product axes of near-parallel edges from deciding on rounding noise.
 constexpr btScalar kParallel = btScalar(1e-6);
 
-bool IsBox(const btCollisionShape& shape) { return shape.getShapeType() == BOX_SHAPE_PROXYTYPE; }
-bool IsSphere(const btCollisionShape& shape) { return shape.getShapeType() == SPHERE_SHAPE_PROXYTYPE; }
-
-btVector3 HalfExtents(const btCollisionObject& box) {
-  return static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
-}
-
-btScalar Radius(const btCollisionObject& sphere) {
-  return static_cast<const btSphereShape*>(sphere.getCollisionShape())->getRadius();
-}
-
-bool SpheresOverlap(const btCollisionObject& a, const btCollisionObject& b) {
-  const btScalar reach = Radius(a) + Radius(b);
-  return (a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin()).length2() <= reach * reach;
+bool SpheresOverlap(const RaySolid& a, const RaySolid& b) {
+  const btScalar reach = a.radius + b.radius;
+  return (a.pose.getOrigin() - b.pose.getOrigin()).length2() <= reach * reach;
 }
 
 // The point of the box nearest the sphere's centre, in the box's frame.
-bool SphereOverlapsBox(const btCollisionObject& sphere, const btCollisionObject& box) {
-  const btVector3 centre = box.getWorldTransform().invXform(sphere.getWorldTransform().getOrigin());
-  const btVector3 half = HalfExtents(box);
+bool SphereOverlapsBox(const RaySolid& sphere, const RaySolid& box) {
+  const btVector3 centre = box.pose.invXform(sphere.pose.getOrigin());
+  const btVector3& half = box.half;
   btVector3 nearest;
   for (int axis = 0; axis < 3; ++axis) nearest[axis] = btClamped(centre[axis], -half[axis], half[axis]);
-  return (centre - nearest).length2() <= Radius(sphere) * Radius(sphere);
+  return (centre - nearest).length2() <= sphere.radius * sphere.radius;
 }
 
 // Separating axes: the three faces of each box and the nine edge-by-edge crosses, in A's frame.
-bool BoxesOverlap(const btCollisionObject& a, const btCollisionObject& b) {
-  const btTransform& poseA = a.getWorldTransform();
-  const btTransform& poseB = b.getWorldTransform();
-  const btVector3 ha = HalfExtents(a), hb = HalfExtents(b);
+bool BoxesOverlap(const RaySolid& a, const RaySolid& b) {
+  const btTransform& poseA = a.pose;
+  const btTransform& poseB = b.pose;
+  const btVector3 &ha = a.half, &hb = b.half;
   const btMatrix3x3 rotation = poseA.getBasis().transposeTimes(poseB.getBasis());  // B's axes in A's frame
   const btVector3 t = poseA.getBasis().transpose() * (poseB.getOrigin() - poseA.getOrigin());
   btScalar r[3][3], absR[3][3];
@@ -68,12 +57,8 @@ bool BoxesOverlap(const btCollisionObject& a, const btCollisionObject& b) {
 
 }  // namespace
 
-bool HasExactOverlapTest(const btCollisionShape& a, const btCollisionShape& b) {
-  return (IsBox(a) || IsSphere(a)) && (IsBox(b) || IsSphere(b));
-}
-
-bool SolidsOverlap(const btCollisionObject& a, const btCollisionObject& b) {
-  const bool aIsBox = IsBox(*a.getCollisionShape()), bIsBox = IsBox(*b.getCollisionShape());
+bool SolidsOverlap(const RaySolid& a, const RaySolid& b) {
+  const bool aIsBox = a.kind == RaySolid::Kind::Box, bIsBox = b.kind == RaySolid::Kind::Box;
   if (aIsBox && bIsBox) return BoxesOverlap(a, b);
   if (aIsBox) return SphereOverlapsBox(b, a);
   if (bIsBox) return SphereOverlapsBox(a, b);

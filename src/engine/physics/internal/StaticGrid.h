@@ -1,8 +1,11 @@
 #pragma once
-// Bounding boxes in a uniform grid, for ray casts: each box is listed in every cell it overlaps, and a ray visits
-// only the cells it crosses, so a short ray costs a few cells however many boxes there are, and a cell's boxes sit
-// side by side in memory. Boxes spanning many cells, or lying where cell numbers run out, are kept in a list that
-// every ray visits. Internal to the physics folder; main thread only.
+// The bounding boxes of colliders that stay put (scenery: items, obstacles, the level's colliders) in a uniform
+// grid, kept as they are added, moved now and then, and removed: each box is listed in every cell it overlaps.
+// A ray visits only the cells it crosses, so a short ray costs a few cells however many boxes there are, and a
+// cell's boxes sit side by side in memory; an overlap query reads the cells of its box. Boxes spanning many
+// cells, or lying where cell numbers run out, are kept in a list that every query visits. Internal to the physics
+// folder. Casts and changes are for the main thread; overlap queries only read and may run on any threads
+// between changes.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -16,10 +19,10 @@
 
 namespace platform::physics {
 
-class RayGrid {
+class StaticGrid {
 public:
   /// `cellSize` in units.
-  explicit RayGrid(float cellSize);
+  explicit StaticGrid(float cellSize);
 
   /// Lists box `id` (a small number the caller owns, e.g. a slot) from `min` to `max`; `id` must not be listed.
   void Insert(std::uint32_t id, const btVector3& min, const btVector3& max);
@@ -34,6 +37,11 @@ public:
   /// stops there. A non-finite `from`, `direction` or `length` visits nothing.
   template <typename Visit>
   void Cast(const btVector3& from, const btVector3& direction, float length, Visit&& visit);
+
+  /// Calls `visit(id)` once for every box that overlaps (or touches) the box from `min` to `max`, in an order
+  /// fixed by the boxes alone.
+  template <typename Visit>
+  void ForEachOverlapping(const btVector3& min, const btVector3& max, Visit&& visit) const;
 
   /// A listed box.
   struct Entry {
@@ -83,6 +91,14 @@ private:
     return Span(entry, from, inverse, length, enter, leave);
   }
   bool CellsOf(const btVector3& min, const btVector3& max, Cells& cells) const;
+  int CellNumber(float coordinate) const { return static_cast<int>(std::floor(coordinate / cellSize_)); }
+  /// The cells of the box from `min` to `max` that hold boxes, false when none may.
+  bool ListedCellsOf(const btVector3& min, const btVector3& max, Cells& cells) const;
+  static bool Overlap(const Entry& entry, const btVector3& min, const btVector3& max) {
+    for (int axis = 0; axis < 3; ++axis)
+      if (entry.min[axis] > max[axis] || entry.max[axis] < min[axis]) return false;
+    return true;
+  }
   static std::uint64_t Key(int x, int y, int z);
   void Place(std::uint32_t id, const Entry& entry);
   std::vector<Entry>& CellAt(std::uint64_t key);
@@ -101,7 +117,7 @@ private:
 };
 
 template <typename Visit>
-void RayGrid::Cast(const btVector3& from, const btVector3& direction, float length, Visit&& visit) {
+void StaticGrid::Cast(const btVector3& from, const btVector3& direction, float length, Visit&& visit) {
   // NaN cell numbers would be undefined and a NaN step would never reach the end of the walk.
   if (!std::isfinite(length) || !Finite(from) || !Finite(direction)) return;
   if (++casts_ == 0) {
@@ -146,6 +162,29 @@ void RayGrid::Cast(const btVector3& from, const btVector3& direction, float leng
     cell[axis] += step[axis];
     next[axis] += delta[axis];
   }
+}
+
+template <typename Visit>
+void StaticGrid::ForEachOverlapping(const btVector3& min, const btVector3& max, Visit&& visit) const {
+  for (const Entry& entry : large_)
+    if (Overlap(entry, min, max)) visit(entry.id);
+  Cells query;
+  if (!ListedCellsOf(min, max, query)) return;
+  for (int x = query.lo[0]; x <= query.hi[0]; ++x)
+    for (int y = query.lo[1]; y <= query.hi[1]; ++y)
+      for (int z = query.lo[2]; z <= query.hi[2]; ++z) {
+        const std::vector<Entry>* cell = cells_.Find(Key(x, y, z));
+        if (!cell) continue;
+        const int at[3] = {x, y, z};
+        for (const Entry& entry : *cell) {
+          if (!Overlap(entry, min, max)) continue;
+          // A box in several cells is reported from the first cell that both it and the query cover.
+          bool first = true;
+          for (int axis = 0; axis < 3 && first; ++axis)
+            first = std::max(CellNumber(entry.min[axis]), query.lo[axis]) == at[axis];
+          if (first) visit(entry.id);
+        }
+      }
 }
 
 }  // namespace platform::physics

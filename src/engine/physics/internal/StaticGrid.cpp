@@ -1,4 +1,4 @@
-#include "RayGrid.h"
+#include "StaticGrid.h"
 
 #include <algorithm>
 
@@ -12,13 +12,13 @@ constexpr int kCellLimit = 1 << 20;
 
 }  // namespace
 
-RayGrid::RayGrid(float cellSize) : cellSize_(cellSize) {}
+StaticGrid::StaticGrid(float cellSize) : cellSize_(cellSize) {}
 
-RayGrid::Entry RayGrid::MakeEntry(std::uint32_t id, const btVector3& min, const btVector3& max) {
+StaticGrid::Entry StaticGrid::MakeEntry(std::uint32_t id, const btVector3& min, const btVector3& max) {
   return {id, {min.x(), min.y(), min.z()}, {max.x(), max.y(), max.z()}};
 }
 
-bool RayGrid::CellsOf(const btVector3& min, const btVector3& max, Cells& cells) const {
+bool StaticGrid::CellsOf(const btVector3& min, const btVector3& max, Cells& cells) const {
   long count = 1;
   for (int axis = 0; axis < 3; ++axis) {
     const float lo = std::floor(min[axis] / cellSize_), hi = std::floor(max[axis] / cellSize_);
@@ -30,12 +30,12 @@ bool RayGrid::CellsOf(const btVector3& min, const btVector3& max, Cells& cells) 
   return count <= kMaxCellsPerBox;
 }
 
-std::uint64_t RayGrid::Key(int x, int y, int z) {
+std::uint64_t StaticGrid::Key(int x, int y, int z) {
   auto field = [](int n) { return static_cast<std::uint64_t>(n + kCellLimit) & ((std::uint64_t(1) << 21) - 1); };
   return field(x) << 42 | field(y) << 21 | field(z);
 }
 
-void RayGrid::Place(std::uint32_t id, const Entry& entry) {
+void StaticGrid::Place(std::uint32_t id, const Entry& entry) {
   Placement& placement = placements_[id];
   placement.listed = true;
   const btVector3 min(entry.min[0], entry.min[1], entry.min[2]), max(entry.max[0], entry.max[1], entry.max[2]);
@@ -53,7 +53,7 @@ void RayGrid::Place(std::uint32_t id, const Entry& entry) {
   Hold(placement);
 }
 
-void RayGrid::Hold(Placement& placement) {
+void StaticGrid::Hold(Placement& placement) {
   const Cells& c = placement.cells;
   const long count = long(c.hi[0] - c.lo[0] + 1) * (c.hi[1] - c.lo[1] + 1) * (c.hi[2] - c.lo[2] + 1);
   placement.heldCount = count <= static_cast<long>(placement.held.size()) ? static_cast<int>(count) : 0;
@@ -64,7 +64,7 @@ void RayGrid::Hold(Placement& placement) {
       for (int z = c.lo[2]; z <= c.hi[2]; ++z) placement.held[at++] = cells_.Find(Key(x, y, z));
 }
 
-std::vector<RayGrid::Entry>& RayGrid::CellAt(std::uint64_t key) {
+std::vector<StaticGrid::Entry>& StaticGrid::CellAt(std::uint64_t key) {
   if (std::vector<Entry>* found = cells_.Find(key)) return *found;
   bool moved = false;
   std::vector<Entry>& cell = cells_.Make(key, moved);
@@ -75,7 +75,7 @@ std::vector<RayGrid::Entry>& RayGrid::CellAt(std::uint64_t key) {
   return cell;
 }
 
-void RayGrid::Unplace(std::uint32_t id) {
+void StaticGrid::Unplace(std::uint32_t id) {
   Placement& placement = placements_[id];
   auto drop = [id](std::vector<Entry>& entries) {
     auto found = std::find_if(entries.begin(), entries.end(), [id](const Entry& e) { return e.id == id; });
@@ -102,12 +102,12 @@ void RayGrid::Unplace(std::uint32_t id) {
   placement.heldCount = 0;
 }
 
-void RayGrid::Insert(std::uint32_t id, const btVector3& min, const btVector3& max) {
+void StaticGrid::Insert(std::uint32_t id, const btVector3& min, const btVector3& max) {
   if (id >= placements_.size()) placements_.resize(id + 1);
   Place(id, MakeEntry(id, min, max));
 }
 
-void RayGrid::Update(std::uint32_t id, const btVector3& min, const btVector3& max) {
+void StaticGrid::Update(std::uint32_t id, const btVector3& min, const btVector3& max) {
   Placement& placement = placements_[id];
   Cells cells;
   const Entry entry = MakeEntry(id, min, max);
@@ -134,11 +134,22 @@ void RayGrid::Update(std::uint32_t id, const btVector3& min, const btVector3& ma
         if (std::vector<Entry>* cell = cells_.Find(Key(x, y, z))) rewrite(*cell);
 }
 
-void RayGrid::Remove(std::uint32_t id) {
+void StaticGrid::Remove(std::uint32_t id) {
   if (id < placements_.size() && placements_[id].listed) Unplace(id);
 }
 
-bool RayGrid::Clip(const btVector3& from, const btVector3& inverse, float length, float& enter, float& leave) const {
+bool StaticGrid::ListedCellsOf(const btVector3& min, const btVector3& max, Cells& cells) const {
+  if (cells_.empty()) return false;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float lo = std::max(min[axis], boundsMin_[axis]), hi = std::min(max[axis], boundsMax_[axis]);
+    if (!(lo <= hi)) return false;
+    cells.lo[axis] = CellNumber(lo);
+    cells.hi[axis] = CellNumber(hi);
+  }
+  return true;
+}
+
+bool StaticGrid::Clip(const btVector3& from, const btVector3& inverse, float length, float& enter, float& leave) const {
   return Span(MakeEntry(0, boundsMin_, boundsMax_), from, inverse, length, enter, leave);
 }
 
