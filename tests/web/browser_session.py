@@ -28,6 +28,7 @@ Usage: browser_session.py build/web [--shot FILE] [--size WxH] [--scale DEVICE_P
 import argparse
 import base64
 import json
+import math
 import os
 import shutil
 import subprocess
@@ -444,7 +445,8 @@ def wake_lock_follows(page, what, expected, seconds=4):
 def screen_stays_on_in_the_run(page):
     """The run holds a wake lock (the permission granted, as a phone grants it); a hidden page lets go of
     it, and shown again the run asks for it again."""
-    page.tools.call("Browser.grantPermissions", permissions=["wakeLockScreen"],
+    # The grant denies whatever it leaves out, so the orientation sensor that the tilt check reads stays in.
+    page.tools.call("Browser.grantPermissions", permissions=["wakeLockScreen", "sensors"],
                     origin=page.url.rsplit("/", 1)[0])
     wake_lock_follows(page, "in the run", True)
     page.evaluate("""Object.defineProperty(document, "visibilityState", {configurable: true, get: () => "hidden"});
@@ -724,6 +726,14 @@ def lean(page, beta, gamma):
     page.call("DeviceOrientation.setDeviceOrientationOverride", alpha=0, beta=beta, gamma=gamma)
 
 
+def rightward(before, after):
+    """How far the car went to the right of the heading it had in `before` (forward is +z at yaw 0)."""
+    yaw = math.radians(before["yaw"])
+    dx = after["position"][0] - before["position"][0]
+    dz = after["position"][2] - before["position"][2]
+    return dx * math.cos(yaw) - dz * math.sin(yaw)
+
+
 def turn_to(page, landscape):
     """The emulated phone turned on its side (counter-clockwise, as the screen's angle 90 says) or upright."""
     short, long = sorted((page.width, page.height))
@@ -771,7 +781,7 @@ def tilt_steers(page, shot):
                 out.write(page.picture().data)
         lean(page, 0, 0)
         turned = turn(straight["yaw"], held["player"]["yaw"])
-        moved = held["player"]["position"][0] - straight["position"][0]
+        moved = rightward(straight, held["player"])
         side = "on its side" if landscape else "upright"
         page.check(turned > 10 and moved > 0.3, f"the phone {side} tilted right turned the car {turned:.1f} degrees and "
                    f"moved it {moved:.2f}")
