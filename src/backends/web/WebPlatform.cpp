@@ -16,7 +16,37 @@ EM_JS(int, ReadPageOrigin, (char* buffer, int size), {
   return lengthBytesUTF8(origin);
 });
 
+// A page input off screen takes the typing while a text field waits for it: focusing it is what brings
+// up a phone's keyboard. What it receives is kept for the next frame's poll (TakePageTypedText) and the
+// input is emptied again; a delete on an empty input arrives as a backspace character.
+EM_JS(void, FocusPageTextInput, (bool shown), {
+  if (typeof document === "undefined") return;
+  var input = document.getElementById("vk-text-input");
+  if (!input) {
+    input = document.createElement("input");
+    input.id = "vk-text-input";
+    input.type = "text";
+    input.autocomplete = "off";
+    input.setAttribute("autocapitalize", "off");
+    input.setAttribute("aria-label", "board name");
+    input.style.cssText = "position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;font-size:16px";
+    Module.vkTyped = "";
+    input.addEventListener("beforeinput", function(e) {
+      if (e.inputType === "deleteContentBackward" && input.value === "") Module.vkTyped += "\b";
+    });
+    input.addEventListener("input", function() {
+      Module.vkTyped += input.value;
+      input.value = "";
+    });
+    document.body.appendChild(input);
+  }
+  if (shown) input.focus({preventScroll: true});
+  else input.blur();
+});
+
 }  // namespace
+
+void ShowTextKeyboard(bool shown) { FocusPageTextInput(shown); }
 
 // No threads without the page's cross-origin isolation, which the game does not ask for; a browser
 // is as likely a phone as a desktop until a key is pressed; a page without its canvas has nothing to show.

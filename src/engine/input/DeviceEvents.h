@@ -3,6 +3,7 @@
 // window's focus, size and close. Every backend writes these; the program turns them into InputState's
 // events. Positions are in pixels of the drawable area, origin top-left.
 #include <cstdint>
+#include <string>
 #include <variant>
 
 #include <glm/vec2.hpp>
@@ -15,6 +16,11 @@ struct KeyEvent {
   Key key = Key::Unknown;
   bool down = true;     ///< false = released
   bool repeat = false;  ///< a held key's auto-repeat
+};
+
+/// Characters typed on a keyboard (physical or on screen), UTF-8, with the layout already applied.
+struct TextEvent {
+  std::string text;
 };
 
 enum class MouseButton : uint8_t { Left, Middle, Right, Other };
@@ -80,7 +86,7 @@ struct ResizeEvent {
 /// The user asked to close the window (or quit the app).
 struct CloseEvent {};
 
-using DeviceEvent = std::variant<KeyEvent, MouseMoveEvent, MouseButtonEvent, MouseWheelEvent, TouchEvent,
+using DeviceEvent = std::variant<KeyEvent, TextEvent, MouseMoveEvent, MouseButtonEvent, MouseWheelEvent, TouchEvent,
                                  GamepadConnectionEvent, GamepadAxisEvent, GamepadButtonEvent, FocusEvent,
                                  ResizeEvent, CloseEvent>;
 

@@ -28,6 +28,9 @@ void InputState::ReleaseKey(Key key) { Queue(InputEventKind::KeyRelease, {}, 0, 
 void InputState::MovePointer(Vec2 pixels) { Queue(InputEventKind::PointerMove, {}, 0, Key::Unknown, pixels); }
 void InputState::PressPointer() { Queue(InputEventKind::PointerPress); }
 void InputState::ReleasePointer() { Queue(InputEventKind::PointerRelease); }
+void InputState::TypeText(std::string_view text) {
+  if (!text.empty()) Queue(InputEventKind::Text, text.substr(0, kMaxTypedBytes));
+}
 
 void InputState::BindKey(Key key, std::string button) { keyButtons_.emplace(key, std::move(button)); }
 void InputState::BindAxisKeys(std::string axis, Key negative, Key positive) {
@@ -77,6 +80,7 @@ void InputState::Apply(const InputEvent& e) {
     case InputEventKind::PointerMove: pointer_ = e.position; break;
     case InputEventKind::PointerPress: Press(pointerState_); break;
     case InputEventKind::PointerRelease: Release(pointerState_); break;
+    case InputEventKind::Text: typed_ += e.name; break;
   }
 }
 
@@ -84,6 +88,7 @@ void InputState::BeginFrame() {
   for (auto& [name, s] : buttons_) s.down = s.up = false;
   for (State& s : keys_) s.down = s.up = false;
   pointerState_.down = pointerState_.up = false;
+  typed_.clear();
   claimed_.clear();
   const bool owned = owner_ && owner_->OwnsInput();
   if (!owned) {
@@ -110,6 +115,12 @@ bool InputState::TakenByOwner(const InputEvent& e) {
     case InputEventKind::Axis: heldBackAxes_[e.name] = std::clamp(e.value, -1.0f, 1.0f); return true;
     default: return false;
   }
+}
+
+bool InputState::AxisKeyPushed(std::string_view axis) const {
+  return std::any_of(axisKeys_.begin(), axisKeys_.end(), [&](const AxisKeys& keys) {
+    return keys.axis == axis && (KeyPushed(keys.negative) || KeyPushed(keys.positive));
+  });
 }
 
 bool InputState::ButtonDown(std::string_view button) const {

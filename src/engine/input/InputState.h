@@ -24,13 +24,14 @@ enum class InputEventKind {
   KeyRelease,
   PointerMove,
   PointerPress,
-  PointerRelease
+  PointerRelease,
+  Text
 };
 
 /// One event from a source, as the next input step applies it.
 struct InputEvent {
   InputEventKind kind = InputEventKind::ButtonPress;
-  std::string name;  ///< the button or axis
+  std::string name;  ///< the button or axis; Text: the typed characters (UTF-8)
   float value = 0;   ///< the axis value, -1 to 1
   Key key = Key::Unknown;
   Vec2 position{};  ///< the pointer, window pixels from the top-left
@@ -42,6 +43,9 @@ public:
   virtual ~InputObserver() = default;
   virtual void OnInputApplied(const InputEvent& event) = 0;
 };
+
+/// The most bytes one text event carries; a longer paste is cut there.
+inline constexpr size_t kMaxTypedBytes = 64;
 
 /// The buttons a mouse wheel's notch taps (press and release in one frame).
 inline constexpr const char* kScrollUpButton = "ScrollUp";
@@ -64,6 +68,9 @@ public:
   void MovePointer(Vec2 pixels);
   void PressPointer();
   void ReleasePointer();
+  /// Characters the keyboard typed (UTF-8, at most kMaxTypedBytes at once), as the desktop's or the
+  /// browser's text events give them: layout, shift and dead keys already applied.
+  void TypeText(std::string_view text);
   /// Queues an event as its source would have (replays).
   void Feed(InputEvent event);
   /// The one observer told of applied events; null: none.
@@ -97,12 +104,16 @@ public:
   /// that side is held (or went down this frame), or a device pushes it at least half way. With two keys
   /// both sides can be pushed.
   bool AxisPushed(std::string_view axis, bool positive) const;
+  /// Whether a key bound to the axis is held or went down this frame (keys, not a device, push it).
+  bool AxisKeyPushed(std::string_view axis) const;
   bool KeyDown(Key key) const { return keys_[size_t(key)].down; }
   bool KeyHeld(Key key) const { return keys_[size_t(key)].held; }
   bool KeyUp(Key key) const { return keys_[size_t(key)].up; }
   /// Held, or went down this frame.
   bool KeyPushed(Key key) const { return KeyHeld(key) || KeyDown(key); }
   Vec2 pointerPosition() const { return pointer_; }
+  /// What was typed this frame, in order; empty in most frames.
+  const std::string& typedText() const { return typed_; }
 
   // One press, one handler -------------------------------------------------------------------
   /// Marks this frame's use of a button or axis as handled, so that later readers of the frame leave
@@ -145,6 +156,7 @@ private:
   std::multimap<Key, std::string> keyButtons_;
   std::vector<AxisKeys> axisKeys_;
   Vec2 pointer_{};
+  std::string typed_;
   State pointerState_;
   std::vector<std::string> claimed_;
   InputObserver* observer_ = nullptr;
