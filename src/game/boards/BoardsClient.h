@@ -70,8 +70,8 @@ public:
   /// The address the player set (kBoardsServerKey), else the page's origin in a browser, without a
   /// trailing '/'; empty when boards are off (the desktop's default, or an empty setting).
   static std::string ConfiguredServer();
-  /// Empty when `name` may stand on a board (3 to 16 letters, digits, spaces, '-', '_', '.', no space at
-  /// either end), else what the player should change. The server also filters words.
+  /// Empty when `name` may stand on a board (the rule of BoardName.h, which the server keeps too), else
+  /// what the player should change, in the player's language.
   static std::string NameProblem(const std::string& name);
 
   bool online() const { return !server_.empty(); }
