@@ -107,8 +107,18 @@ void PrepareOnlineRun(platform::app::Options& options, const std::filesystem::pa
   OnlineState& state = State();
   state = OnlineState{};
   state.dataFolder = dataFolder;
+  const std::string onlineKey(kOnlineRunKey);
+  if (options.replay) {
+    // Played as it was recorded: an online run's game-over screen with SUBMIT SCORE, which sends nothing.
+    if (platform::Prefs().GetInt(onlineKey, 0) == 1) {
+      BeginOnlineRun({options.seed, ""}, std::make_unique<BoardsClient>("", EarlyDevice(), dataFolder),
+                     [](auto /*never closed*/) {});
+    }
+    return;
+  }
+  if (platform::Prefs().HasKey(onlineKey)) platform::Prefs().DeleteKey(onlineKey);
   std::string server = BoardsClient::ConfiguredServer();
-  if (options.replay || server.empty()) return;
+  if (server.empty()) return;
   auto client = std::make_unique<BoardsClient>(server, EarlyDevice(), dataFolder);
   if (!options.autoplay) {
     // The game window does not wait for these: the answers come with its frames.
@@ -125,6 +135,7 @@ void PrepareOnlineRun(platform::app::Options& options, const std::filesystem::pa
   state.client = std::move(client);
   if (!ticket) return;
   options.seed = ticket->seed;
+  platform::Prefs().SetInt(onlineKey, 1);
   if (!options.record) options.record = dataFolder / "boards" / "run.replay";
   std::error_code ignored;
   std::filesystem::create_directories(options.record->parent_path(), ignored);
@@ -174,6 +185,7 @@ void SubmitOnlineRun(const std::string& name, std::function<void(SubmitOutcome)>
 
 void FinishOnlineRun(const platform::app::Options& options) {
   OnlineState& state = State();
+  if (options.replay) return;  // it sent nothing
   if (!options.autoplay) {
     if (!state.sending) return;
     WaitForAnswers([&] { return !state.sending; }, kVerdictWaitSeconds);

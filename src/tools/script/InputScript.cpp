@@ -21,7 +21,7 @@ namespace {
 const std::map<std::string, size_t, std::less<>> kVerbs = {
     {"press", 1}, {"release", 1}, {"tap", 1},    {"axis", 2},  {"key", 1},     {"keydown", 1}, {"keyup", 1},
     {"click", 1}, {"hold", 1},    {"unhold", 1}, {"drag", 3},  {"enddrag", 1}, {"quit", 0},
-    {"dump", 1},
+    {"dump", 1},  {"type", 1},
 };
 
 // A finite number. Subnormal ones are refused as well: the player reads numbers with std::stof,
@@ -50,6 +50,9 @@ std::string CheckArguments(const ScriptCommand& c) {
              std::to_string(int(ui::kMaxDragReach)) + ", " + std::to_string(int(ui::kMaxDragReach)) +
              "] (0 to 1 is inside the area)";
     }
+  }
+  if (c.verb == "type" && c.args[0].size() > kMaxTypedBytes) {
+    return "type takes at most " + std::to_string(kMaxTypedBytes) + " characters at once";
   }
   if ((c.verb == "key" || c.verb == "keydown" || c.verb == "keyup") && KeyFromName(c.args[0]) == Key::Unknown) {
     return "unknown key `" + c.args[0] + "`";
@@ -146,6 +149,7 @@ void InputScriptPlayer::Run(const ScriptCommand& c) {
   }
   if (c.verb == "keydown") return input.PressKey(KeyFromName(a));
   if (c.verb == "keyup") return input.ReleaseKey(KeyFromName(a));
+  if (c.verb == "type") return input.TypeText(a);
   if (c.verb == "quit") return engine_.RequestQuit();
   if (c.verb == "dump") {
     pendingDumps_.push_back(&c);

@@ -10,6 +10,7 @@
 //   tap BUTTON                     press now, release on the next frame
 //   axis NAME VALUE                sets a device axis ("Horizontal", "Vertical") to VALUE in [-1, 1]
 //   key KEY | keydown KEY | keyup KEY   a key ("Escape", "Left", "A") pressed and released, or one edge
+//   type WORD                      types WORD's characters as a keyboard's text would (no spaces)
 //   click PATH                     clicks the button of the UI object at PATH ("CanvasGame/PauseButton")
 //   hold PATH | unhold PATH        presses / releases the button at PATH (held steering buttons)
 //   drag PATH X Y                  drags the drag area at PATH to the normalised position (X, Y),
