@@ -69,6 +69,7 @@ void InputState::Apply(const InputEvent& e) {
     case InputEventKind::KeyPress:
       keyboardLikely_ = true;
       if (keys_[size_t(e.key)].held) break;  // key repeat
+      if (e.key == Key::Backspace) typed_ += kTypedBackspace;
       Press(keys_[size_t(e.key)]);
       for (auto [it, end] = keyButtons_.equal_range(e.key); it != end; ++it) Press(buttons_[it->second]);
       break;

@@ -44,6 +44,8 @@ public:
   virtual void OnInputApplied(const InputEvent& event) = 0;
 };
 
+/// A press of Backspace (or a phone keyboard's delete) in the typed text.
+inline constexpr char kTypedBackspace = '\b';
 /// The most bytes one text event carries; a longer paste is cut there.
 inline constexpr size_t kMaxTypedBytes = 64;
 
@@ -112,7 +114,8 @@ public:
   /// Held, or went down this frame.
   bool KeyPushed(Key key) const { return KeyHeld(key) || KeyDown(key); }
   Vec2 pointerPosition() const { return pointer_; }
-  /// What was typed this frame, in order; empty in most frames.
+  /// What was typed this frame, in order, a press of Backspace as kTypedBackspace among the characters;
+  /// empty in most frames.
   const std::string& typedText() const { return typed_; }
 
   // One press, one handler -------------------------------------------------------------------

@@ -10,7 +10,6 @@
 namespace platform::ui {
 namespace {
 
-constexpr char kBackspace = '\b';
 constexpr std::string_view kCaret = "|";
 
 // A new push of an axis that a pad made: a key bound to the axis is typing, not steering the letters.
@@ -47,7 +46,7 @@ void UiTextInput::SetText(std::string_view text) {
 
 void UiTextInput::Type(std::string_view characters) {
   for (char c : characters) {
-    if (c == kBackspace) {
+    if (c == kTypedBackspace) {
       Backspace();
     } else if (!Accepts(c)) {
       refused.Raise(TextRefusal::Character, c);
@@ -93,7 +92,6 @@ void UiTextInput::Focus() { ShowTextKeyboard(true); }
 
 void UiTextInput::ReadInput(InputState& input) {
   if (!input.typedText().empty()) Type(input.typedText());
-  if (input.KeyDown(Key::Backspace)) Backspace();
   if (const int push = NewPush(input, "Horizontal", horizontal_)) push > 0 ? Type(letters.substr(0, 1)) : Backspace();
   if (const int push = NewPush(input, "Vertical", vertical_)) CycleLetter(-push);  // up goes towards 'A'
   for (const char* axis : {"Horizontal", "Vertical"}) input.Claim(axis);

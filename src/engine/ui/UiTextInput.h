@@ -54,7 +54,7 @@ public:
   const std::string& text() const { return text_; }
   /// Replaces the text (cut to maxLength, refused characters left out) without telling anyone.
   void SetText(std::string_view text);
-  /// Types `characters` as the keyboard would; a backspace character ('\b') removes one.
+  /// Types `characters` as the keyboard would; kTypedBackspace removes one.
   void Type(std::string_view characters);
   void Backspace();
   /// Changes the last character by `step` places through `letters` (a new field starts at the first).

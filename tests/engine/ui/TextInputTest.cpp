@@ -69,6 +69,13 @@ TEST_F(TextInputTest, TypingAndBackspaceShowOnScreenWithTheCaret) {
   EXPECT_EQ(Drawn(), "Ana |");
   Type("\b\bn");  // a phone's delete arrives as a backspace character
   EXPECT_EQ(Drawn(), "Ann|");
+  // A quick typist's Backspace and next letter in one frame, in the order they came.
+  platform::GetInput().PressKey(Key::Backspace);
+  platform::GetInput().TypeText("a");
+  platform::GetInput().ReleaseKey(Key::Backspace);
+  Frames(1);
+  EXPECT_EQ(Drawn(), "Ana|");
+  Type("\b\b\bAnn");
   for (int i = 0; i < 5; ++i) Hit(Key::Backspace);
   EXPECT_EQ(Drawn(), "|") << "backspace on an empty field does nothing";
   EXPECT_TRUE(journal.empty());
