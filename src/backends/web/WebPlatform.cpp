@@ -48,6 +48,23 @@ EM_JS(void, FocusPageTextInput, (bool shown), {
 
 void ShowTextKeyboard(bool shown) { FocusPageTextInput(shown); }
 
+namespace {
+// Moves the page's prefetched ticket text into `buffer`; its length in bytes (0: none, or too long).
+EM_JS(int, TakePageTicket, (char* buffer, int size), {
+  var text = Module["velkaroTicket"] || "";
+  Module["velkaroTicket"] = "";
+  if (text === "" || lengthBytesUTF8(text) >= size) return 0;
+  stringToUTF8(text, buffer, size);
+  return lengthBytesUTF8(text);
+});
+}  // namespace
+
+std::string PrefetchedRunTicket() {
+  char text[1024];
+  const int length = TakePageTicket(text, sizeof text);
+  return length > 0 ? std::string(text, size_t(length)) : std::string();
+}
+
 // No threads without the page's cross-origin isolation, which the game does not ask for; a browser
 // is as likely a phone as a desktop until a key is pressed; a page without its canvas has nothing to show.
 const PlatformTraits& ThisPlatform() {

@@ -107,18 +107,25 @@ void BoardsClient::AskForRun(std::function<void(std::optional<RunTicket>)> onDon
     return;
   }
   device_.Post(server_ + "/runs/start", "{}", [onDone = std::move(onDone)](const DownloadResult& answer) {
-    Json body = ReadAnswer(answer);
-    const Json& seed = body.contains("seed") ? body["seed"] : Json();
-    const Json& token = body.contains("token") ? body["token"] : Json();
-    if (!answer.ok || !seed.is_number_unsigned() || seed.get<uint64_t>() > UINT32_MAX || !token.is_string() ||
-        !IsHex(token.get<std::string>(), kTokenLength)) {
+    std::optional<RunTicket> ticket = answer.ok ? ReadTicket(answer.body) : std::nullopt;
+    if (!ticket) {
       platform::log::Warn("boards: no seed for an online run (" + (answer.ok ? "unreadable answer" : answer.error) +
                           "); this run is offline");
-      onDone(std::nullopt);
-      return;
     }
-    onDone(RunTicket{seed.get<uint32_t>(), token.get<std::string>()});
+    onDone(std::move(ticket));
   });
+}
+
+std::optional<RunTicket> BoardsClient::ReadTicket(std::string_view text) {
+  Json body = Json::parse(text, nullptr, false);
+  if (!body.is_object()) return std::nullopt;
+  const Json& seed = body.contains("seed") ? body["seed"] : Json();
+  const Json& token = body.contains("token") ? body["token"] : Json();
+  if (!seed.is_number_unsigned() || seed.get<uint64_t>() > UINT32_MAX || !token.is_string() ||
+      !IsHex(token.get<std::string>(), kTokenLength)) {
+    return std::nullopt;
+  }
+  return RunTicket{seed.get<uint32_t>(), token.get<std::string>()};
 }
 
 void BoardsClient::Submit(BoardRun run, std::function<void(SubmitOutcome)> onDone) {

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Velkaro {
@@ -73,6 +74,9 @@ public:
   /// Empty when `name` may stand on a board (the rule of BoardName.h, which the server keeps too), else
   /// what the player should change, in the player's language.
   static std::string NameProblem(const std::string& name);
+
+  /// The ticket in a run start's answer (`{"seed": N, "token": "..."}`); nothing when it is not one.
+  static std::optional<RunTicket> ReadTicket(std::string_view text);
 
   bool online() const { return !server_.empty(); }
   /// Asks for a seed and token; `onDone` gets nothing when boards are off or the server did not answer.

@@ -4,6 +4,7 @@
 #include "game/boards/BoardsPrefKeys.h"
 #include "game/flow/Autoplay.h"
 #include "engine/base/Log.h"
+#include "engine/base/Platform.h"
 #include "engine/data/Texts.h"
 #include "engine/kits/Kits.h"
 #include "engine/kits/SystemDeviceServices.h"
@@ -67,15 +68,17 @@ RunReplayCloser ProgramRecordingCloser() {
   };
 }
 
-std::optional<RunTicket> AskForTicket(BoardsClient& client, double seconds) {
-  std::optional<RunTicket> ticket;
-  bool answered = false;
-  client.AskForRun([&](std::optional<RunTicket> answer) {
-    ticket = std::move(answer);
-    answered = true;
-  });
-  WaitForAnswers([&] { return answered; }, seconds);
-  return ticket;
+// The ticket the page fetched while it loaded, when the boards are the page's own; else one asked for
+// now, where the program may wait (an answer after the wait finds the run started offline).
+std::optional<RunTicket> TicketForRun(BoardsClient& client, const std::string& server) {
+  if (server == platform::PageOrigin()) {
+    if (std::optional<RunTicket> ticket = BoardsClient::ReadTicket(platform::PrefetchedRunTicket())) return ticket;
+  }
+  if (!platform::ThisPlatform().threads) return std::nullopt;
+  auto answer = std::make_shared<std::optional<std::optional<RunTicket>>>();
+  client.AskForRun([answer](std::optional<RunTicket> ticket) { *answer = std::move(ticket); });
+  WaitForAnswers([answer] { return answer->has_value(); }, kTicketWaitSeconds);
+  return answer->value_or(std::nullopt);
 }
 
 void Send(OnlineState& state, const std::string& name, std::function<void(SubmitOutcome)> onDone) {
@@ -131,7 +134,7 @@ void PrepareOnlineRun(platform::app::Options& options, const std::filesystem::pa
     });
     WaitForAnswers([&] { return sent; }, kVerdictWaitSeconds);
   }
-  std::optional<RunTicket> ticket = AskForTicket(*client, kTicketWaitSeconds);
+  std::optional<RunTicket> ticket = TicketForRun(*client, server);
   state.client = std::move(client);
   if (!ticket) return;
   options.seed = ticket->seed;
