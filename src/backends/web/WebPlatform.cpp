@@ -18,7 +18,8 @@ EM_JS(int, ReadPageOrigin, (char* buffer, int size), {
 
 // A page input off screen takes the typing while a text field waits for it: focusing it is what brings
 // up a phone's keyboard. What it receives is kept for the next frame's poll (TakePageTypedText) and the
-// input is emptied again; a delete on an empty input arrives as a backspace character.
+// input is emptied again; a delete on an empty input arrives as a backspace character. While it waits,
+// the canvas keeps from taking the focus back.
 EM_JS(void, FocusPageTextInput, (bool shown), {
   if (typeof document === "undefined") return;
   var input = document.getElementById("vk-text-input");
@@ -39,7 +40,12 @@ EM_JS(void, FocusPageTextInput, (bool shown), {
       input.value = "";
     });
     document.body.appendChild(input);
+    // The mouse press a browser copies from a tap would move the focus to the canvas after the tap's
+    // frame focused the input, and a phone would put its keyboard away at once.
+    var canvas = document.getElementById("canvas");
+    if (canvas) canvas.addEventListener("mousedown", function(e) { if (Module.vkWantsText) e.preventDefault(); }, true);
   }
+  Module.vkWantsText = shown;
   if (shown) input.focus({preventScroll: true});
   else input.blur();
 });
