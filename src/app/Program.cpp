@@ -273,6 +273,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
       std::cerr << "velkaro: " << recorder->error() << "\n";
       return 2;
     }
+    SetRunRecorder(&*recorder);
   }
   std::optional<ReplayPlayer>& replayer = session->replayer;
   if (replay) replayer.emplace(engine, std::move(*replay), &screen);
@@ -312,6 +313,7 @@ int RunProgram(int argc, char** argv, const GameHooks& hooks) {
     ReplayRecorder* recording = recorder ? &*recorder : nullptr;
     code = EndRun(code, hooks.digest, recording, replayer ? &*replayer : nullptr, std::cout, std::cerr);
   }
+  SetRunRecorder(nullptr);
   if (hooks.runEnded) hooks.runEnded(options);
   if (player && player->refused() > 0) {
     std::cerr << "velkaro: " << player->refused() << " input-script command(s) refused; see the log\n";

@@ -6,6 +6,13 @@ namespace platform::app {
 
 using namespace replay;
 
+namespace {
+ReplayRecorder* runRecorder = nullptr;
+}  // namespace
+
+ReplayRecorder* RunRecorder() { return runRecorder; }
+void SetRunRecorder(ReplayRecorder* recorder) { runRecorder = recorder; }
+
 ReplaySettings RecordedSettings(const Options& options, const std::string& version) {
   return {.version = version,
           .seed = options.seed,

@@ -22,6 +22,11 @@ Options ReplayedOptions(const Options& given, const replay::ReplaySettings& sett
 /// where its recording did and leaves the player's own store alone.
 void InstallRecordedPrefs(const replay::ReplaySettings& settings);
 
+/// The recording the program makes of this run, while it makes one; null otherwise. Game code may
+/// finish it early (an online run sent before the program quits).
+replay::ReplayRecorder* RunRecorder();
+void SetRunRecorder(replay::ReplayRecorder* recorder);
+
 /// Ends a run that was recorded, replayed or autoplayed: prints "digest: <hex>" to `out` when the game
 /// gives one, closes the recording, and checks a replay against its recording (the difference goes to
 /// `err`). Returns `code`, or 1 when it was 0 and the recording failed or the replay diverged.

@@ -31,6 +31,7 @@ const char* PadButtonName(GamepadButton button) {
 void WindowInput::Handle(const DeviceEvent& event) {
   std::visit(Overloaded{
                  [&](const KeyEvent& e) { OnKey(e); },
+                 [&](const TextEvent& e) { input_.TypeText(e.text); },
                  [&](const MouseMoveEvent& e) { OnMouseMove(e); },
                  [&](const MouseButtonEvent& e) { OnMouseButton(e); },
                  [&](const MouseWheelEvent& e) { OnWheel(e); },

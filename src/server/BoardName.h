@@ -1,7 +1,5 @@
 #pragma once
-// Board names: 3 to 16 characters of letters, digits, space, '-', '_' and '.', not starting or ending
-// with a space, and none of a small list of words. Nothing else, so a name shows the same in every
-// font and never carries markup, an address or a phone number's punctuation.
+// The server's words for the game's board-name rule (game/boards/BoardName.h), which both share.
 #include <string>
 #include <string_view>
 

@@ -94,7 +94,9 @@ void ScoreServer::Route() {
     Send(response, Refusal(500, "server_error"));
   });
   if (!config_.webDir.empty()) {
-    http.set_mount_point("/", config_.webDir);
+    // The page learns from this cookie that its server keeps boards, and asks it for a run ticket while
+    // it loads; a page from a plain file server asks nothing.
+    http.set_mount_point("/", config_.webDir, {{"Set-Cookie", "velkaro-boards=1; Path=/; SameSite=Strict"}});
     http.set_file_extension_and_mimetype_mapping("wasm", "application/wasm");
     http.set_file_extension_and_mimetype_mapping("webmanifest", "application/manifest+json");
   }

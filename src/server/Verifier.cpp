@@ -31,6 +31,8 @@ bool Field(const std::string& line, std::string_view key, T& out) {
 }  // namespace
 
 Verifier::Verifier(VerifierSettings settings) : settings_(std::move(settings)) {
+  // The replay runs inside its own folder: a relative --data-dir would name another place from there.
+  settings_.scratch = std::filesystem::absolute(settings_.scratch);
   std::filesystem::create_directories(settings_.scratch);
 }
 

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <regex>
 
+#include <nlohmann/json.hpp>
+
 namespace server_test {
 namespace {
 
@@ -147,6 +149,53 @@ TEST_P(GameClientTest, WithoutAnAddressOrInAReplayTheGameSendsNothing) {
   EXPECT_EQ(replayed.exitCode, 0) << replayed.output;
   EXPECT_NE(replayed.output.find("run: "), std::string::npos);
   EXPECT_EQ(front.requests, asked);
+}
+
+// A run the player plays on the game's own screens (an input script's taps and typing): its game-over
+// screen's SUBMIT SCORE asks for the name and sends the run, which the server replays to its true score.
+TEST_P(GameClientTest, APlayedRunIsSentFromTheGameOverScreenWithItsTrueScoreAndAForgedCopyIsRefused) {
+  ServerHarness server(GetParam(), dir_ / "server");
+  const uint32_t seed = 4242;
+  const std::string play = "10 click CanvasShop/Base/Select\n";
+  // Where a run on that seed ends, from an offline rehearsal of the same play.
+  std::ofstream(dir_ / "play.txt") << play;
+  ChildResult rehearsal =
+      RunChild({VELKARO_PROGRAM, "--headless", "--scene", "GamePlay", "--seed", std::to_string(seed), "--input-script",
+                (dir_ / "play.txt").string(), "--frames", "9000", "--dump-every", "10", (dir_ / "dump.jsonl").string(),
+                "--data-dir", (dir_ / "rehearsal").string()},
+               {}, dir_.string(), ChildLimits{.memoryBytes = 0});
+  ASSERT_EQ(rehearsal.exitCode, 0) << rehearsal.output;
+  int64_t gameOverFrame = 0;
+  std::ifstream dump(dir_ / "dump.jsonl");
+  for (std::string line; !gameOverFrame && std::getline(dump, line);) {
+    if (line.find("\"CanvasGameOver/Base/Restart\"") != std::string::npos)
+      gameOverFrame = nlohmann::json::parse(line)["frame"].get<int64_t>();
+  }
+  ASSERT_GT(gameOverFrame, 0) << "the rehearsal's car never crashed";
+
+  server.nextSeed = seed;
+  SetPref("BoardsServer", "http://127.0.0.1:" + std::to_string(server.port()));
+  std::ofstream(dir_ / "online.txt") << play << gameOverFrame + 60 << " click CanvasGameOver/Base/Submit\n"
+                                     << "+5 type Pat_7\n+2 key Enter\n";
+  ChildResult run = Game({"--headless", "--scene", "GamePlay", "--input-script", (dir_ / "online.txt").string(),
+                          "--frames", std::to_string(gameOverFrame + 200)});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Field(run.output, "seed"), std::to_string(seed));
+  const std::string score = Field(run.output, "score");
+  EXPECT_NE(run.output.find("boards: Rank 1 on the boards with " + score + "!"), std::string::npos) << run.output;
+  Reply board = server.Get("/boards/all?limit=20");
+  ASSERT_EQ(board.body["entries"].size(), 1u) << board.body.dump();
+  EXPECT_EQ(board.body["entries"][0]["name"], "Pat_7");
+  EXPECT_EQ(std::to_string(board.body["entries"][0]["score"].get<int64_t>()), score);
+
+  std::ifstream recorded(dir_ / "game" / "boards" / "run.replay");
+  const std::string replay((std::istreambuf_iterator<char>(recorded)), {});
+  server.nextSeed = seed;
+  Reply forged = server.Post("/runs", ServerHarness::Body(server.StartRun().first, "Pat_8", replay,
+                                                          {{"score", std::stoll(score) + 500}}));
+  EXPECT_EQ(forged.status, 400);
+  EXPECT_EQ(forged.body["reason"], "forged_score");
+  EXPECT_EQ(server.Get("/boards/all?limit=20").body["entries"].size(), 1u) << "nothing more stored";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GameClientTest, ::testing::ValuesIn(Backends()), BackendName);

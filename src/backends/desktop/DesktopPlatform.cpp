@@ -11,6 +11,11 @@ const PlatformTraits& ThisPlatform() {
 
 std::string PageOrigin() { return {}; }
 
+std::string PrefetchedRunTicket() { return {}; }
+
+// The desktop's text events come whenever the window has the keyboard.
+void ShowTextKeyboard(bool) {}
+
 }  // namespace platform
 
 namespace platform {

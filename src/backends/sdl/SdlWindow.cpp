@@ -97,6 +97,7 @@ void Window::Impl::Translate(const SDL_Event& event, std::vector<DeviceEvent>& o
     case SDL_KEYUP:
       out.push_back(KeyEvent{sdl::KeyFromKeycode(event.key.keysym.sym), event.type == SDL_KEYDOWN, event.key.repeat != 0});
       break;
+    case SDL_TEXTINPUT: out.push_back(TextEvent{event.text.text}); break;
     case SDL_MOUSEMOTION:
       if (event.motion.which != SDL_TOUCH_MOUSEID) out.push_back(MouseMoveEvent{ToPixels(event.motion.x, event.motion.y)});
       break;

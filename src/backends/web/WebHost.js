@@ -160,4 +160,23 @@ if (typeof process === "object" && process.versions && process.versions.node) {
   document.addEventListener("visibilitychange", () => {
     if (document.visibilityState === "hidden") Module["velkaroPersist"]();
   });
+  // A run played online needs its seed before the engine is built, and the page cannot wait inside the
+  // program: the page asks its own server for a run ticket while it loads (a few seconds at most) and
+  // leaves the answer's text in Module.velkaroTicket for the program to take (PrefetchedRunTicket). Only
+  // a server that keeps boards marks its pages with the cookie; from any other the run is offline.
+  Module["preRun"] = [].concat(Module["preRun"] || [], () => {
+    if (!/(^|;\s*)velkaro-boards=1(;|$)/.test(document.cookie)) return;
+    addRunDependency("velkaro-ticket");
+    const abort = new AbortController();
+    const timer = setTimeout(() => abort.abort(), 3000);
+    fetch(location.origin + "/runs/start", { method: "POST", body: "{}", signal: abort.signal,
+                                             headers: { "Content-Type": "application/json" } })
+      .then((answer) => (answer.ok ? answer.text() : ""))
+      .then((text) => (Module["velkaroTicket"] = text))
+      .catch(() => {})
+      .finally(() => {
+        clearTimeout(timer);
+        removeRunDependency("velkaro-ticket");
+      });
+  });
 }

@@ -16,7 +16,60 @@ EM_JS(int, ReadPageOrigin, (char* buffer, int size), {
   return lengthBytesUTF8(origin);
 });
 
+// A page input off screen takes the typing while a text field waits for it: focusing it is what brings
+// up a phone's keyboard. What it receives is kept for the next frame's poll (TakePageTypedText) and the
+// input is emptied again; a delete on an empty input arrives as a backspace character. While it waits,
+// the canvas keeps from taking the focus back.
+EM_JS(void, FocusPageTextInput, (bool shown), {
+  if (typeof document === "undefined") return;
+  var input = document.getElementById("vk-text-input");
+  if (!input) {
+    input = document.createElement("input");
+    input.id = "vk-text-input";
+    input.type = "text";
+    input.autocomplete = "off";
+    input.setAttribute("autocapitalize", "off");
+    input.setAttribute("aria-label", "board name");
+    input.style.cssText = "position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;border:0;padding:0;font-size:16px";
+    Module.vkTyped = "";
+    input.addEventListener("beforeinput", function(e) {
+      if (e.inputType === "deleteContentBackward" && input.value === "") Module.vkTyped += "\b";
+    });
+    input.addEventListener("input", function() {
+      Module.vkTyped += input.value;
+      input.value = "";
+    });
+    document.body.appendChild(input);
+    // The mouse press a browser copies from a tap would move the focus to the canvas after the tap's
+    // frame focused the input, and a phone would put its keyboard away at once.
+    var canvas = document.getElementById("canvas");
+    if (canvas) canvas.addEventListener("mousedown", function(e) { if (Module.vkWantsText) e.preventDefault(); }, true);
+  }
+  Module.vkWantsText = shown;
+  if (shown) input.focus({preventScroll: true});
+  else input.blur();
+});
+
 }  // namespace
+
+void ShowTextKeyboard(bool shown) { FocusPageTextInput(shown); }
+
+namespace {
+// Moves the page's prefetched ticket text into `buffer`; its length in bytes (0: none, or too long).
+EM_JS(int, TakePageTicket, (char* buffer, int size), {
+  var text = Module["velkaroTicket"] || "";
+  Module["velkaroTicket"] = "";
+  if (text === "" || lengthBytesUTF8(text) >= size) return 0;
+  stringToUTF8(text, buffer, size);
+  return lengthBytesUTF8(text);
+});
+}  // namespace
+
+std::string PrefetchedRunTicket() {
+  char text[1024];
+  const int length = TakePageTicket(text, sizeof text);
+  return length > 0 ? std::string(text, size_t(length)) : std::string();
+}
 
 // No threads without the page's cross-origin isolation, which the game does not ask for; a browser
 // is as likely a phone as a desktop until a key is pressed; a page without its canvas has nothing to show.

@@ -23,6 +23,21 @@ namespace platform::render {
 
 namespace {
 
+// Moves what the page's text input received since the last call into `buffer`; its length in bytes
+// (0 when nothing came or it does not fit).
+EM_JS(int, TakePageTypedText, (char* buffer, int size), {
+  var typed = Module.vkTyped || "";
+  if (typed === "") return 0;
+  Module.vkTyped = "";
+  if (lengthBytesUTF8(typed) >= size) return 0;
+  stringToUTF8(typed, buffer, size);
+  return lengthBytesUTF8(typed);
+});
+
+EM_JS(bool, PageTextInputFocused, (), {
+  return typeof document !== "undefined" && !!document.activeElement && document.activeElement.id === "vk-text-input";
+});
+
 // Asks for full screen and notes, from then on, whether the page got it (see PageWasFullscreen).
 EM_JS(void, RequestPageFullscreen, (), {
   const page = document.documentElement;
@@ -314,6 +329,10 @@ struct Window::Impl {
     const Key key = KeyFromCode(event->code);
     if (key == Key::Unknown) return EM_FALSE;
     impl.queue.push_back(KeyEvent{key, type == EMSCRIPTEN_EVENT_KEYDOWN, event->repeat != 0});
+    // While the page's text input has the focus, the characters reach it and come back as typed text;
+    // the keys that edit or end the typing stay the game's.
+    const bool editKey = key == Key::Enter || key == Key::Escape || key == Key::Backspace || key == Key::Tab;
+    if (!editKey && PageTextInputFocused()) return EM_FALSE;
     return EM_TRUE;  // the page must not scroll on arrows and space
   }
 
@@ -493,6 +512,10 @@ std::vector<DeviceEvent> Window::PollEvents() {
   for (int backs = TakePageBacks(); backs > 0; --backs) impl_->queue.push_back(BackEvent{});
   if (std::array<double, 3> tilt{}; TakePageTilt(tilt.data())) {
     impl_->queue.push_back(TiltEvent{LeanTowardScreenRight({float(tilt[0]), float(tilt[1]), float(tilt[2])})});
+  }
+  char typed[256];
+  if (const int length = TakePageTypedText(typed, sizeof typed); length > 0) {
+    impl_->queue.push_back(TextEvent{std::string(typed, size_t(length))});
   }
   std::vector<DeviceEvent> events;
   events.swap(impl_->queue);

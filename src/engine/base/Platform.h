@@ -21,6 +21,15 @@ const PlatformTraits& ThisPlatform();
 /// https; empty elsewhere (the desktop, a page opened from a file).
 std::string PageOrigin();
 
+/// The answer the page had from its own server's run start while it loaded, as text (a browser cannot
+/// wait for it once the program runs); taken once; empty elsewhere, later, or without an answer.
+std::string PrefetchedRunTicket();
+
+/// Shows or hides the on-screen keyboard while a text field waits for typing (a phone's browser brings
+/// its keyboard up only for a focused page input, and only inside a tap: call it from the frame the tap
+/// runs). Where a keyboard is always there it does nothing.
+void ShowTextKeyboard(bool shown);
+
 /// The languages the player's system asks for, most wanted first, as it names them: a locale
 /// ("de_DE.UTF-8") or a browser's language tags ("pt-BR", "fr"). Empty when it names none.
 std::vector<std::string> SystemLanguages();

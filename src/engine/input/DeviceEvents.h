@@ -4,6 +4,7 @@
 // program turns them into InputState's
 // events. Positions are in pixels of the drawable area, origin top-left.
 #include <cstdint>
+#include <string>
 #include <variant>
 
 #include <glm/vec2.hpp>
@@ -16,6 +17,11 @@ struct KeyEvent {
   Key key = Key::Unknown;
   bool down = true;     ///< false = released
   bool repeat = false;  ///< a held key's auto-repeat
+};
+
+/// Characters typed on a keyboard (physical or on screen), UTF-8, with the layout already applied.
+struct TextEvent {
+  std::string text;
 };
 
 enum class MouseButton : uint8_t { Left, Middle, Right, Other };
@@ -91,7 +97,7 @@ struct CloseEvent {};
 /// The platform's way back: a browser's back button, a phone's back gesture.
 struct BackEvent {};
 
-using DeviceEvent = std::variant<KeyEvent, MouseMoveEvent, MouseButtonEvent, MouseWheelEvent, TouchEvent,
+using DeviceEvent = std::variant<KeyEvent, TextEvent, MouseMoveEvent, MouseButtonEvent, MouseWheelEvent, TouchEvent,
                                  GamepadConnectionEvent, GamepadAxisEvent, GamepadButtonEvent, TiltEvent,
                                  FocusEvent, ResizeEvent, CloseEvent, BackEvent>;
 

@@ -30,6 +30,9 @@ void InputState::MovePointer(Vec2 pixels, int pointer) {
 }
 void InputState::PressPointer(int pointer) { Queue(InputEventKind::PointerPress, {}, 0, Key::Unknown, {}, pointer); }
 void InputState::ReleasePointer(int pointer) { Queue(InputEventKind::PointerRelease, {}, 0, Key::Unknown, {}, pointer); }
+void InputState::TypeText(std::string_view text) {
+  if (!text.empty()) Queue(InputEventKind::Text, text.substr(0, kMaxTypedBytes));
+}
 
 void InputState::BindKey(Key key, std::string button) { keyButtons_.emplace(key, std::move(button)); }
 void InputState::BindAxisKeys(std::string axis, Key negative, Key positive) {
@@ -71,6 +74,7 @@ void InputState::Apply(const InputEvent& e) {
     case InputEventKind::KeyPress:
       keyboardLikely_ = true;
       if (keys_[size_t(e.key)].held) break;  // key repeat
+      if (e.key == Key::Backspace) typed_ += kTypedBackspace;
       Press(keys_[size_t(e.key)]);
       for (auto [it, end] = keyButtons_.equal_range(e.key); it != end; ++it) Press(buttons_[it->second]);
       break;
@@ -82,6 +86,7 @@ void InputState::Apply(const InputEvent& e) {
     case InputEventKind::PointerMove: pointers_[size_t(e.pointer)].position = e.position; break;
     case InputEventKind::PointerPress: Press(pointers_[size_t(e.pointer)].state); break;
     case InputEventKind::PointerRelease: Release(pointers_[size_t(e.pointer)].state); break;
+    case InputEventKind::Text: typed_ += e.name; break;
   }
 }
 
@@ -89,6 +94,7 @@ void InputState::BeginFrame() {
   for (auto& [name, s] : buttons_) s.down = s.up = false;
   for (State& s : keys_) s.down = s.up = false;
   for (PointerState& p : pointers_) p.state.down = p.state.up = false;
+  typed_.clear();
   claimed_.clear();
   const bool owned = owner_ && owner_->OwnsInput();
   if (!owned) {
@@ -115,6 +121,12 @@ bool InputState::TakenByOwner(const InputEvent& e) {
     case InputEventKind::Axis: heldBackAxes_[e.name] = std::clamp(e.value, -1.0f, 1.0f); return true;
     default: return false;
   }
+}
+
+bool InputState::AxisKeyPushed(std::string_view axis) const {
+  return std::any_of(axisKeys_.begin(), axisKeys_.end(), [&](const AxisKeys& keys) {
+    return keys.axis == axis && (KeyPushed(keys.negative) || KeyPushed(keys.positive));
+  });
 }
 
 bool InputState::ButtonDown(std::string_view button) const {

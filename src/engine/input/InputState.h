@@ -26,7 +26,8 @@ enum class InputEventKind {
   KeyRelease,
   PointerMove,
   PointerPress,
-  PointerRelease
+  PointerRelease,
+  Text
 };
 
 /// The mouse's pointer; fingers take the ids after it.
@@ -37,7 +38,7 @@ inline constexpr int kPointerCount = 11;
 /// One event from a source, as the next input step applies it.
 struct InputEvent {
   InputEventKind kind = InputEventKind::ButtonPress;
-  std::string name;  ///< the button or axis
+  std::string name;  ///< the button or axis; Text: the typed characters (UTF-8)
   float value = 0;   ///< the axis value, -1 to 1
   Key key = Key::Unknown;
   Vec2 position{};  ///< the pointer, window pixels from the top-left
@@ -53,6 +54,10 @@ public:
 
 /// The way back: Escape, a gamepad's B, the platform's back.
 inline constexpr const char* kCancelButton = "Cancel";
+/// A press of Backspace (or a phone keyboard's delete) in the typed text.
+inline constexpr char kTypedBackspace = '\b';
+/// The most bytes one text event carries; a longer paste is cut there.
+inline constexpr size_t kMaxTypedBytes = 64;
 
 /// The buttons a mouse wheel's notch taps (press and release in one frame).
 inline constexpr const char* kScrollUpButton = "ScrollUp";
@@ -79,6 +84,9 @@ public:
   void MovePointer(Vec2 pixels, int pointer = kMousePointer);
   void PressPointer(int pointer = kMousePointer);
   void ReleasePointer(int pointer = kMousePointer);
+  /// Characters the keyboard typed (UTF-8, at most kMaxTypedBytes at once), as the desktop's or the
+  /// browser's text events give them: layout, shift and dead keys already applied.
+  void TypeText(std::string_view text);
   /// Queues an event as its source would have (replays).
   void Feed(InputEvent event);
   /// The one observer told of applied events; null: none.
@@ -114,6 +122,8 @@ public:
   bool AxisPushed(std::string_view axis, bool positive) const;
   /// Whether a device has set the axis since the start: an axis no device reports reads 0 without it.
   bool AxisReported(std::string_view axis) const { return axes_.contains(axis); }
+  /// Whether a key bound to the axis is held or went down this frame (keys, not a device, push it).
+  bool AxisKeyPushed(std::string_view axis) const;
   bool KeyDown(Key key) const { return keys_[size_t(key)].down; }
   bool KeyHeld(Key key) const { return keys_[size_t(key)].held; }
   bool KeyUp(Key key) const { return keys_[size_t(key)].up; }
@@ -121,6 +131,9 @@ public:
   bool KeyPushed(Key key) const { return KeyHeld(key) || KeyDown(key); }
   /// Where the pointer was last; an id out of range reads as the mouse's.
   Vec2 pointerPosition(int pointer = kMousePointer) const { return Pointer(pointer).position; }
+  /// What was typed this frame, in order, a press of Backspace as kTypedBackspace among the characters;
+  /// empty in most frames.
+  const std::string& typedText() const { return typed_; }
 
   // One press, one handler -------------------------------------------------------------------
   /// Marks this frame's use of a button or axis as handled, so that later readers of the frame leave
@@ -170,6 +183,7 @@ private:
   std::multimap<Key, std::string> keyButtons_;
   std::vector<AxisKeys> axisKeys_;
   std::array<PointerState, kPointerCount> pointers_{};
+  std::string typed_;
   std::vector<std::string> claimed_;
   InputObserver* observer_ = nullptr;
   InputOwner* owner_ = nullptr;

@@ -4,6 +4,7 @@
 #include "engine/data/Texts.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiTextInput.h"
 
 namespace platform::ui {
 
@@ -14,6 +15,10 @@ UiSystem::UiSystem(Settings settings)
 }
 
 void UiSystem::InputRead() {
+  if (UiTextInput* field = UiTextInput::Current()) {
+    field->ReadInput(GetInput());
+    return;
+  }
   if (UiFocus* focus = UiFocus::Current()) {
     focus->Submit(GetInput(), window_);
     focus->Back(GetInput(), window_);
@@ -25,7 +30,7 @@ void UiSystem::Render() {
   HandlePointers();
   ScrollTexts();
   UiFocus* focus = UiFocus::Current();
-  if (focus) focus->Navigate(GetInput(), window_);
+  if (focus && !UiTextInput::Current()) focus->Navigate(GetInput(), window_);
   ShowFocus(focus ? focus->Focused(window_) : nullptr);
   if (renderer_) DrawOn(renderer_->Screen());
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/UiScrollText.h"
 #include "engine/ui/UiText.h"
+#include "engine/ui/UiTextInput.h"
 
 namespace platform::ui {
 namespace {
@@ -87,6 +88,16 @@ void RegisterUiTypes() {
       .Field("enterButton", &UiFocus::enterButton)
       .Field("highlightColor", &UiFocus::highlightColor)
       .Field("highlightWidth", &UiFocus::highlightWidth);
+  types()
+      .Add<UiTextInput>("UiTextInput")
+      .Field("shown", &UiTextInput::shown)
+      .Field("maxLength", &UiTextInput::maxLength, InRange<int>{1, UiTextInput::kMaxLength})
+      .Field("letters", &UiTextInput::letters)
+      .Field("onConfirm", &UiTextInput::onConfirm)
+      .Field("onCancel", &UiTextInput::onCancel)
+      .Op("Confirm", &UiTextInput::Confirm)
+      .Op("Cancel", &UiTextInput::Cancel)
+      .Op("Focus", &UiTextInput::Focus);
   types().Add<UiKeyboardHint>("UiKeyboardHint");
   types().Add<UiBackButton>("UiBackButton");
   types().Add<UiFullWindow>("UiFullWindow");

@@ -4,6 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Platform.h"
+#include "engine/data/Texts.h"
+#include "game/boards/BoardName.h"
 #include "engine/prefs/PreferenceStore.h"
 
 #include <nlohmann/json.hpp>
@@ -57,14 +59,16 @@ std::string ReadFile(const std::filesystem::path& file) {
   return text.str();
 }
 
+std::string Words(std::string_view key) { return platform::GetTexts().Get(key); }
+
 // The refusals a player can do something about, or at least understand; the rest say the run cannot count.
 std::string RefusalWords(const std::string& reason) {
-  if (reason == "bad_name") return "The boards refused that name. Choose another one.";
-  if (reason == "other_version") return "This version of the game is too old for the boards.";
-  if (reason == "token_used") return "This run was sent already.";
-  if (reason == "token_expired") return "This run waited too long to be sent. It does not count.";
-  if (reason == "too_large" || reason == "too_costly") return "This run is too long for the boards.";
-  return "The boards could not confirm this run. It does not count.";
+  if (reason == "bad_name") return Words("submit.refusedName");
+  if (reason == "other_version") return Words("submit.refusedVersion");
+  if (reason == "token_used") return Words("submit.refusedUsed");
+  if (reason == "token_expired") return Words("submit.refusedExpired");
+  if (reason == "too_large" || reason == "too_costly") return Words("submit.refusedLong");
+  return Words("submit.refused");
 }
 
 // Worth trying again later: no answer, the server busy or its store gone, too many runs at once.
@@ -87,11 +91,14 @@ std::string BoardsClient::ConfiguredServer() {
 }
 
 std::string BoardsClient::NameProblem(const std::string& name) {
-  if (name.size() < 3 || name.size() > 16) return "A board name has 3 to 16 characters.";
-  if (name.front() == ' ' || name.back() == ' ') return "A board name does not start or end with a space.";
-  auto allowed = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || std::string_view(" -_.").find(c) != std::string_view::npos; };
-  if (!std::all_of(name.begin(), name.end(), allowed)) return "Use letters, digits, spaces and - _ . only.";
-  return {};
+  switch (CheckBoardName(name)) {
+    case BoardNameFault::None: return {};
+    case BoardNameFault::Length: return Words("submit.nameLength");
+    case BoardNameFault::Characters: return Words("submit.nameCharacters");
+    case BoardNameFault::EdgeSpace: return Words("submit.nameEdgeSpace");
+    case BoardNameFault::Word: return Words("submit.nameWord");
+  }
+  return Words("submit.nameWord");
 }
 
 void BoardsClient::AskForRun(std::function<void(std::optional<RunTicket>)> onDone) {
@@ -100,18 +107,25 @@ void BoardsClient::AskForRun(std::function<void(std::optional<RunTicket>)> onDon
     return;
   }
   device_.Post(server_ + "/runs/start", "{}", [onDone = std::move(onDone)](const DownloadResult& answer) {
-    Json body = ReadAnswer(answer);
-    const Json& seed = body.contains("seed") ? body["seed"] : Json();
-    const Json& token = body.contains("token") ? body["token"] : Json();
-    if (!answer.ok || !seed.is_number_unsigned() || seed.get<uint64_t>() > UINT32_MAX || !token.is_string() ||
-        !IsHex(token.get<std::string>(), kTokenLength)) {
+    std::optional<RunTicket> ticket = answer.ok ? ReadTicket(answer.body) : std::nullopt;
+    if (!ticket) {
       platform::log::Warn("boards: no seed for an online run (" + (answer.ok ? "unreadable answer" : answer.error) +
                           "); this run is offline");
-      onDone(std::nullopt);
-      return;
     }
-    onDone(RunTicket{seed.get<uint32_t>(), token.get<std::string>()});
+    onDone(std::move(ticket));
   });
+}
+
+std::optional<RunTicket> BoardsClient::ReadTicket(std::string_view text) {
+  Json body = Json::parse(text, nullptr, false);
+  if (!body.is_object()) return std::nullopt;
+  const Json& seed = body.contains("seed") ? body["seed"] : Json();
+  const Json& token = body.contains("token") ? body["token"] : Json();
+  if (!seed.is_number_unsigned() || seed.get<uint64_t>() > UINT32_MAX || !token.is_string() ||
+      !IsHex(token.get<std::string>(), kTokenLength)) {
+    return std::nullopt;
+  }
+  return RunTicket{seed.get<uint32_t>(), token.get<std::string>()};
 }
 
 void BoardsClient::Submit(BoardRun run, std::function<void(SubmitOutcome)> onDone) {
@@ -137,8 +151,8 @@ SubmitOutcome BoardsClient::Judge(const BoardRun& run, const DownloadResult& ans
     outcome.kind = SubmitOutcome::Kind::Accepted;
     outcome.score = body.value("score", int64_t(0));
     outcome.rank = body.value("rank", int64_t(0));
-    outcome.message = "Rank " + std::to_string(outcome.rank) + " on the boards with " +
-                      std::to_string(outcome.score) + "!";
+    outcome.message = platform::GetTexts().Format("submit.rank", {{"rank", platform::GetTexts().Integer(outcome.rank)},
+                                                                  {"score", platform::GetTexts().Integer(outcome.score)}});
     std::string key = body.value("player", std::string());
     std::string id = body.value("player_id", std::string());
     std::error_code ignored;
@@ -151,7 +165,7 @@ SubmitOutcome BoardsClient::Judge(const BoardRun& run, const DownloadResult& ans
     }
     Forget(run);
   } else if (IsForLater(answer) || !body.contains("reason")) {
-    outcome.message = "The boards cannot be reached. Your run is kept and sent later.";
+    outcome.message = Words("submit.kept");
     platform::log::Info("boards: run kept for later (" + answer.error + ")");
   } else {
     outcome.kind = SubmitOutcome::Kind::Refused;

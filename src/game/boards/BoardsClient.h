@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Velkaro {
@@ -70,9 +71,12 @@ public:
   /// The address the player set (kBoardsServerKey), else the page's origin in a browser, without a
   /// trailing '/'; empty when boards are off (the desktop's default, or an empty setting).
   static std::string ConfiguredServer();
-  /// Empty when `name` may stand on a board (3 to 16 letters, digits, spaces, '-', '_', '.', no space at
-  /// either end), else what the player should change. The server also filters words.
+  /// Empty when `name` may stand on a board (the rule of BoardName.h, which the server keeps too), else
+  /// what the player should change, in the player's language.
   static std::string NameProblem(const std::string& name);
+
+  /// The ticket in a run start's answer (`{"seed": N, "token": "..."}`); nothing when it is not one.
+  static std::optional<RunTicket> ReadTicket(std::string_view text);
 
   bool online() const { return !server_.empty(); }
   /// Asks for a seed and token; `onDone` gets nothing when boards are off or the server did not answer.

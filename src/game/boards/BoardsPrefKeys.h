@@ -9,5 +9,9 @@ namespace Velkaro {
 inline constexpr std::string_view kBoardsServerKey = "BoardsServer";
 /// string, the name the player's runs stand under on the boards; asked once, then kept.
 inline constexpr std::string_view kBoardNameKey = "BoardName";
+/// int, 1 while the run under way started online: set before its recording begins, so that a replay of
+/// it (the server's check) offers SUBMIT SCORE where the player pressed it. Gone at the next launch
+/// that starts offline.
+inline constexpr std::string_view kOnlineRunKey = "BoardsOnlineRun";
 
 }  // namespace Velkaro

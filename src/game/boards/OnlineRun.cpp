@@ -1,14 +1,17 @@
 #include "game/boards/OnlineRun.h"
 
+#include "app/ReplayRun.h"
 #include "game/boards/BoardsPrefKeys.h"
+#include "game/flow/Autoplay.h"
 #include "engine/base/Log.h"
+#include "engine/base/Platform.h"
+#include "engine/data/Texts.h"
 #include "engine/kits/Kits.h"
 #include "engine/kits/SystemDeviceServices.h"
 #include "engine/prefs/PreferenceStore.h"
 
 #include <fstream>
 #include <iostream>
-#include <memory>
 #include <sstream>
 
 namespace Velkaro {
@@ -17,8 +20,11 @@ namespace {
 struct OnlineState {
   std::optional<RunTicket> ticket;
   std::filesystem::path dataFolder;
-  std::filesystem::path recording;
   std::unique_ptr<BoardsClient> client;
+  RunReplayCloser closer;
+  std::optional<std::string> replay;          // once closed: what is sent
+  bool sending = false;                       // a submission waits for its verdict
+  std::optional<SubmitOutcome> lastOutcome;   // the verdict on the run sent from the game-over screen
 };
 
 OnlineState& State() {
@@ -39,6 +45,55 @@ void SayKeptOutcomes(std::vector<SubmitOutcome> outcomes) {
   }
 }
 
+std::optional<std::string> ReadRecording(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The program's recording, closed where a replay of it will end.
+RunReplayCloser ProgramRecordingCloser() {
+  return [](std::function<void(std::optional<std::string>)> onClosed) {
+    platform::replay::ReplayRecorder* recorder = platform::app::RunRecorder();
+    if (!recorder) {
+      onClosed(std::nullopt);
+      return;
+    }
+    std::filesystem::path file = recorder->file();
+    recorder->FinishAtFrameEnd(WorldDigest, [file, onClosed](bool written) {
+      onClosed(written ? ReadRecording(file) : std::nullopt);
+    });
+  };
+}
+
+// The ticket the page fetched while it loaded, when the boards are the page's own; else one asked for
+// now, where the program may wait (an answer after the wait finds the run started offline).
+std::optional<RunTicket> TicketForRun(BoardsClient& client, const std::string& server) {
+  if (server == platform::PageOrigin()) {
+    if (std::optional<RunTicket> ticket = BoardsClient::ReadTicket(platform::PrefetchedRunTicket())) return ticket;
+  }
+  if (!platform::ThisPlatform().threads) return std::nullopt;
+  auto answer = std::make_shared<std::optional<std::optional<RunTicket>>>();
+  client.AskForRun([answer](std::optional<RunTicket> ticket) { *answer = std::move(ticket); });
+  WaitForAnswers([answer] { return answer->has_value(); }, kTicketWaitSeconds);
+  return answer->value_or(std::nullopt);
+}
+
+void Send(OnlineState& state, const std::string& name, std::function<void(SubmitOutcome)> onDone) {
+  state.sending = true;
+  BoardRun run{state.ticket->token, name, *state.replay};
+  Boards().Submit(std::move(run), [onDone = std::move(onDone)](SubmitOutcome outcome) {
+    OnlineState& state = State();
+    state.sending = false;
+    state.lastOutcome = outcome;
+    // Refused for its name, the run is still good under another one.
+    if (outcome.kind != SubmitOutcome::Kind::Refused || outcome.reason != "bad_name") state.ticket.reset();
+    onDone(std::move(outcome));
+  });
+}
+
 }  // namespace
 
 BoardsClient& Boards() {
@@ -53,43 +108,96 @@ const std::optional<RunTicket>& OnlineTicket() { return State().ticket; }
 
 void PrepareOnlineRun(platform::app::Options& options, const std::filesystem::path& dataFolder) {
   OnlineState& state = State();
+  state = OnlineState{};
   state.dataFolder = dataFolder;
-  std::string server = BoardsClient::ConfiguredServer();
-  if (options.replay || server.empty()) return;
-  state.client = std::make_unique<BoardsClient>(server, EarlyDevice(), dataFolder);
-  if (!options.autoplay) {
-    // The game window does not wait: the answers come with its frames.
-    state.client->SendKept(SayKeptOutcomes);
+  const std::string onlineKey(kOnlineRunKey);
+  if (options.replay) {
+    // Played as it was recorded: an online run's game-over screen with SUBMIT SCORE, which sends nothing.
+    if (platform::Prefs().GetInt(onlineKey, 0) == 1) {
+      BeginOnlineRun({options.seed, ""}, std::make_unique<BoardsClient>("", EarlyDevice(), dataFolder),
+                     [](auto /*never closed*/) {});
+    }
     return;
   }
-  bool sent = false;
-  state.client->SendKept([&](std::vector<SubmitOutcome> outcomes) {
-    SayKeptOutcomes(outcomes);
-    sent = true;
-  });
-  WaitForAnswers([&] { return sent; }, kVerdictWaitSeconds);
-  bool answered = false;
-  state.client->AskForRun([&](std::optional<RunTicket> ticket) {
-    state.ticket = std::move(ticket);
-    answered = true;
-  });
-  WaitForAnswers([&] { return answered; }, kTicketWaitSeconds);
-  if (!state.ticket) return;
-  options.seed = state.ticket->seed;
+  if (platform::Prefs().HasKey(onlineKey)) platform::Prefs().DeleteKey(onlineKey);
+  std::string server = BoardsClient::ConfiguredServer();
+  if (server.empty()) return;
+  auto client = std::make_unique<BoardsClient>(server, EarlyDevice(), dataFolder);
+  if (!options.autoplay) {
+    // The game window does not wait for these: the answers come with its frames.
+    client->SendKept(SayKeptOutcomes);
+  } else {
+    bool sent = false;
+    client->SendKept([&](std::vector<SubmitOutcome> outcomes) {
+      SayKeptOutcomes(outcomes);
+      sent = true;
+    });
+    WaitForAnswers([&] { return sent; }, kVerdictWaitSeconds);
+  }
+  std::optional<RunTicket> ticket = TicketForRun(*client, server);
+  state.client = std::move(client);
+  if (!ticket) return;
+  options.seed = ticket->seed;
+  platform::Prefs().SetInt(onlineKey, 1);
   if (!options.record) options.record = dataFolder / "boards" / "run.replay";
   std::error_code ignored;
   std::filesystem::create_directories(options.record->parent_path(), ignored);
-  state.recording = *options.record;
+  BeginOnlineRun(std::move(*ticket), std::move(state.client), ProgramRecordingCloser());
   platform::log::Info("boards: an online run on seed " + std::to_string(options.seed));
+}
+
+void BeginOnlineRun(RunTicket ticket, std::unique_ptr<BoardsClient> client, RunReplayCloser closer) {
+  OnlineState& state = State();
+  state.ticket = std::move(ticket);
+  state.client = std::move(client);
+  state.closer = std::move(closer);
+  state.replay.reset();
+  state.sending = false;
+  state.lastOutcome.reset();
+}
+
+bool OnlineRunToSubmit() {
+  const OnlineState& state = State();
+  return state.ticket && !state.sending;
+}
+
+void SubmitOnlineRun(const std::string& name, std::function<void(SubmitOutcome)> onDone) {
+  OnlineState& state = State();
+  if (!OnlineRunToSubmit()) return;
+  if (state.replay) {
+    Send(state, name, std::move(onDone));
+    return;
+  }
+  state.sending = true;
+  state.closer([name, onDone = std::move(onDone)](std::optional<std::string> replay) {
+    OnlineState& state = State();
+    if (!replay) {
+      state.sending = false;
+      state.ticket.reset();
+      SubmitOutcome lost;
+      lost.kind = SubmitOutcome::Kind::Refused;
+      lost.reason = "not_recorded";
+      lost.message = platform::GetTexts().Get("submit.notRecorded");
+      onDone(std::move(lost));
+      return;
+    }
+    state.replay = std::move(replay);
+    Send(state, name, std::move(onDone));
+  });
 }
 
 void FinishOnlineRun(const platform::app::Options& options) {
   OnlineState& state = State();
-  if (!state.ticket || !options.autoplay) return;
-  std::ifstream in(state.recording, std::ios::binary);
-  std::ostringstream replay;
-  replay << in.rdbuf();
-  BoardRun run{state.ticket->token, platform::Prefs().GetString(std::string(kBoardNameKey), ""), replay.str()};
+  if (options.replay) return;  // it sent nothing
+  if (!options.autoplay) {
+    if (!state.sending) return;
+    WaitForAnswers([&] { return !state.sending; }, kVerdictWaitSeconds);
+    if (state.lastOutcome) std::cout << "boards: " << state.lastOutcome->message << std::endl;
+    return;
+  }
+  if (!state.ticket) return;
+  std::optional<std::string> replay = ReadRecording(*options.record);
+  BoardRun run{state.ticket->token, platform::Prefs().GetString(std::string(kBoardNameKey), ""), replay.value_or("")};
   state.ticket.reset();
   if (!BoardsClient::NameProblem(run.name).empty()) {
     Boards().KeepForLater(run);
@@ -101,7 +209,7 @@ void FinishOnlineRun(const platform::app::Options& options) {
   WaitForAnswers([&] { return outcome.has_value(); }, kVerdictWaitSeconds);
   if (!outcome) {
     outcome.emplace();
-    outcome->message = "The boards did not answer in time. Your run is kept and sent later.";
+    outcome->message = platform::GetTexts().Get("submit.late");
   }
   std::cout << "boards: " << outcome->message << std::endl;
 }

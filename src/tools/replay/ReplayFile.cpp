@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::string_view kMagic = "velkaro-replay";
 
-constexpr std::array<std::pair<InputEventKind, std::string_view>, 8> kInputWords = {{
+constexpr std::array<std::pair<InputEventKind, std::string_view>, 9> kInputWords = {{
     {InputEventKind::ButtonPress, "press"},
     {InputEventKind::ButtonRelease, "release"},
     {InputEventKind::Axis, "axis"},
@@ -26,6 +26,7 @@ constexpr std::array<std::pair<InputEventKind, std::string_view>, 8> kInputWords
     {InputEventKind::PointerMove, "pointer"},
     {InputEventKind::PointerPress, "pointerdown"},
     {InputEventKind::PointerRelease, "pointerup"},
+    {InputEventKind::Text, "text"},
 }};
 
 std::string_view InputWord(InputEventKind kind) {
@@ -332,6 +333,8 @@ private:
                PointerId(args, 2, e);
       case InputEventKind::PointerPress:
       case InputEventKind::PointerRelease: return PointerId(args, 0, e);
+      case InputEventKind::Text:
+        return args.size() == 1 && Text(args[0], e.name) && !e.name.empty() && e.name.size() <= kMaxTypedBytes;
     }
     return false;
   }
@@ -378,6 +381,7 @@ std::string InputEventArgs(const InputEvent& e) {
     case InputEventKind::PointerMove: return " " + Number(e.position.x) + " " + Number(e.position.y) + PointerIdText(e);
     case InputEventKind::PointerPress:
     case InputEventKind::PointerRelease: return PointerIdText(e);
+    case InputEventKind::Text: return " " + Escape(e.name);
   }
   return {};
 }

@@ -15,7 +15,7 @@
 //   F dt SECONDS                the real seconds of frame F and of the frames after it, until the next dt
 //   F screen W H                the interface's window size in pixels from frame F on
 //   F press BUTTON | F release BUTTON | F axis AXIS VALUE | F keydown KEY | F keyup KEY
-//   F pointer X Y [ID] | F pointerdown [ID] | F pointerup [ID]
+//   F pointer X Y [ID] | F pointerdown [ID] | F pointerup [ID] | F text CHARACTERS
 //                               input events, as the input step of frame F applied them (from a device,
 //                               an input script); X Y in window pixels from the top-left; ID the
 //                               pointer, 1 to 10 a finger, none the mouse (as files before fingers)

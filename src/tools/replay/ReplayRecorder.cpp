@@ -36,15 +36,19 @@ ReplayRecorder::~ReplayRecorder() {
 }
 
 bool ReplayRecorder::Finish(uint64_t digest) {
-  if (!error_.empty() || finished_) return false;
+  if (finished_ && error_.empty()) return written_;
+  if (!error_.empty()) return false;
   finished_ = true;
   out_ << ReplayEndLine(engine_.clock().frame(), digest);
   out_.close();
-  if (!out_) {
-    log::Error("replay " + file_.string() + ": could not be written in full (disk full?)");
-    return false;
-  }
-  return true;
+  written_ = bool(out_);
+  if (!written_) log::Error("replay " + file_.string() + ": could not be written in full (disk full?)");
+  return written_;
+}
+
+void ReplayRecorder::FinishAtFrameEnd(std::function<uint64_t()> digest, std::function<void(bool)> done) {
+  finishDigest_ = std::move(digest);
+  finishDone_ = std::move(done);
 }
 
 void ReplayRecorder::BeginFrame() {
@@ -59,7 +63,13 @@ void ReplayRecorder::BeginFrame() {
   }
 }
 
-void ReplayRecorder::EndFrame() { endedFrame_ = engine_.clock().frame(); }
+void ReplayRecorder::EndFrame() {
+  endedFrame_ = engine_.clock().frame();
+  if (!finishDigest_) return;
+  const bool written = Finish(finishDigest_());
+  finishDigest_ = nullptr;
+  if (auto done = std::exchange(finishDone_, nullptr)) done(written);
+}
 
 void ReplayRecorder::OnInputApplied(const InputEvent& event) {
   ReplayEvent e = At(engine_.clock().frame(), ReplayEvent::Type::Input);

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -27,8 +28,14 @@ public:
   /// Empty, or why the file cannot be written.
   const std::string& error() const { return error_; }
   /// Writes the end line with the current frame and the run's world digest, and closes the file.
-  /// False (logged) when the file could not be written.
+  /// False (logged) when the file could not be written. Once finished, a call only says how it went.
   bool Finish(uint64_t digest);
+  /// Finishes at the end of this frame (after its removals and scene switch), where a replay's last
+  /// frame ends too:
+  /// with `digest()` then; `done` hears whether the file was written. The run goes on unrecorded.
+  void FinishAtFrameEnd(std::function<uint64_t()> digest, std::function<void(bool written)> done);
+  /// The file being written.
+  const std::filesystem::path& file() const { return file_; }
 
   void BeginFrame() override;
   void EndFrame() override;
@@ -48,6 +55,9 @@ private:
   std::set<std::string> ambiguous_;  // paths warned about
   std::string error_;
   bool finished_ = false;
+  bool written_ = false;
+  std::function<uint64_t()> finishDigest_;  // set while a finish waits for the frame's end
+  std::function<void(bool)> finishDone_;
 };
 
 }  // namespace platform::replay

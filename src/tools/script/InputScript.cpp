@@ -22,6 +22,7 @@ const std::map<std::string, size_t, std::less<>> kVerbs = {
     {"press", 1}, {"release", 1}, {"tap", 1},    {"axis", 2},  {"key", 1},     {"keydown", 1}, {"keyup", 1},
     {"click", 1}, {"hold", 1},    {"unhold", 1}, {"drag", 3},  {"enddrag", 1}, {"quit", 0},
     {"dump", 1},  {"touch", 4},   {"lift", 1},
+    {"dump", 1},  {"type", 1},
 };
 
 // A finger's number: 1 to the last pointer (0 is the mouse).
@@ -69,6 +70,9 @@ std::string CheckArguments(const ScriptCommand& c) {
       return "touch takes a finger, a path and two numbers in [-" + std::to_string(int(ui::kMaxDragReach)) + ", " +
              std::to_string(int(ui::kMaxDragReach)) + "] (0 to 1 is inside the object)";
     }
+  }
+  if (c.verb == "type" && c.args[0].size() > kMaxTypedBytes) {
+    return "type takes at most " + std::to_string(kMaxTypedBytes) + " characters at once";
   }
   if ((c.verb == "key" || c.verb == "keydown" || c.verb == "keyup") && KeyFromName(c.args[0]) == Key::Unknown) {
     return "unknown key `" + c.args[0] + "`";
@@ -165,6 +169,7 @@ void InputScriptPlayer::Run(const ScriptCommand& c) {
   }
   if (c.verb == "keydown") return input.PressKey(KeyFromName(a));
   if (c.verb == "keyup") return input.ReleaseKey(KeyFromName(a));
+  if (c.verb == "type") return input.TypeText(a);
   if (c.verb == "quit") return engine_.RequestQuit();
   if (c.verb == "dump") {
     pendingDumps_.push_back(&c);

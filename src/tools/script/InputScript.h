@@ -11,6 +11,7 @@
 //   axis NAME VALUE                sets a device axis ("Horizontal", "Vertical", or "Tilt": the phone's lean
 //                                  toward the screen's right, 1 = a quarter turn) to VALUE in [-1, 1]
 //   key KEY | keydown KEY | keyup KEY   a key ("Escape", "Left", "A") pressed and released, or one edge
+//   type WORD                      types WORD's characters as a keyboard's text would (no spaces)
 //   click PATH                     clicks the button of the UI object at PATH ("CanvasGame/PauseButton")
 //   hold PATH | unhold PATH        presses / releases the button at PATH (held steering buttons)
 //   drag PATH X Y                  drags the drag area at PATH to the normalised position (X, Y),

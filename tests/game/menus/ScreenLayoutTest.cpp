@@ -16,7 +16,9 @@
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/UiText.h"
 #include "engine/ui/UiTree.h"
+#include "game/boards/OnlineRun.h"
 #include "game/vehicles/Car.h"
+#include "engine/prefs/PreferenceStore.h"
 
 #include <sstream>
 
@@ -228,6 +230,9 @@ TEST_P(ScreenLayoutTest, MenuBoardsSettingsConsentAndPrivacyOptionsFitEveryShape
 }
 
 TEST_P(ScreenLayoutTest, ShopRunPauseAndGameOverFitEveryShape) {
+  // An online run, so that the game-over screen offers SUBMIT SCORE and its name dialog.
+  Velkaro::BeginOnlineRun({7, std::string(64, 'a')}, std::make_unique<Velkaro::BoardsClient>("http://127.0.0.1:5", device_, data_),
+                          [](auto onClosed) { onClosed(std::optional<std::string>("replay")); });
   Launch("GamePlay");
   Seconds(1);
   ExpectLaidOut("shop");
@@ -251,6 +256,22 @@ TEST_P(ScreenLayoutTest, ShopRunPauseAndGameOverFitEveryShape) {
   ASSERT_TRUE(RunUntil([&] { return gameOver->activeInHierarchy(); }, "the game-over screen"));
   Seconds(1);
   ExpectLaidOut("game over");
+  ASSERT_TRUE(Tap("CanvasGameOver/Base/Submit"));
+  Frames(1);
+  ASSERT_TRUE(Tap("CanvasGameOver/NamePanel/Send"));  // an empty name: the dialog says what is wrong
+  Frames(1);
+  ASSERT_FALSE(Text("CanvasGameOver/NamePanel/Problem").empty());
+  ExpectLaidOut("board name dialog");
+  ASSERT_TRUE(Tap("CanvasGameOver/NamePanel/Cancel"));
+  platform::Prefs().SetString("BoardName", "Somebody");
+  ASSERT_TRUE(Tap("CanvasGameOver/Base/Submit"));
+  Frames(1);
+  ASSERT_EQ(device_.downloads.size(), 1u);
+  device_.Respond(0, {.ok = false, .httpStatus = 0, .body = "", .error = "refused"});
+  Frames(1);
+  ExpectLaidOut("game over with the run kept");
+  platform::app::Options offline;
+  Velkaro::PrepareOnlineRun(offline, data_);  // the next tests play offline
 }
 
 TEST_P(ScreenLayoutTest, AdDemoAndTouchTestFitEveryShape) {
