@@ -17,9 +17,6 @@ namespace platform {
 class World;
 struct TypeInfo;
 
-/// How many consumers may follow moved objects.
-inline constexpr size_t kMovedChannels = 8;
-
 class SceneObject {
 public:
   SceneObject(World& world, ObjectId id, std::string name);
@@ -82,16 +79,12 @@ public:
 private:
   friend class World;
 
-  // What the moved-object walk, the transform sync and the search of children by name read comes first, so
-  // that it spans few cache lines.
+  // What the search of children by name reads comes first, so that it spans few cache lines.
   World& world_;
   ObjectId id_;
   SceneObject* parent_ = nullptr;  // a child never outlives its parent: removals take whole subtrees
   std::vector<ObjectId> children_;
   std::string name_;
-  // Per moved-objects channel: the channel's take count when the object last joined its list, so a take
-  // empties every mark at once by counting on.
-  std::array<uint32_t, kMovedChannels> movedInTake_{};
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;

@@ -44,6 +44,7 @@ uint32_t World::TakeSlot() {
 SceneObject& World::Allocate(std::string name) {
   uint32_t index = TakeSlot();
   Slot& slot = slots_[index];
+  transforms_.Reset({index, slot.generation});
   slot.object = std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation}, std::move(name));
   return *slot.object;
 }
@@ -52,6 +53,8 @@ SceneObject& World::Place(std::unique_ptr<SceneObject> object) {
   uint32_t index = TakeSlot();
   Slot& slot = slots_[index];
   object->id_ = {index, slot.generation};
+  object->transform_.slot_ = index;
+  transforms_.Reset(object->id_);
   slot.object = std::move(object);
   return *slot.object;
 }
@@ -59,6 +62,7 @@ SceneObject& World::Place(std::unique_ptr<SceneObject> object) {
 std::unique_ptr<SceneObject> World::Release(SceneObject& object) {
   Slot& slot = slots_[object.id().index];
   if (++slot.generation == 0) slot.generation = 1;
+  transforms_.Clear(object.id().index);
   freeSlots_.push_back(object.id().index);
   return std::move(slot.object);
 }
@@ -120,6 +124,7 @@ void World::LinkStaged(SceneObject& object, SceneObject* parent, int scene) {
   if (parent) {
     object.parent_ = parent;
     parent->children_.push_back(object.id());
+    transforms_.Link(object.id().index, parent->id().index);
   } else {
     AddRoot(object, scene);
   }
@@ -139,6 +144,7 @@ void World::MakeLive(SceneObject& root, int scene) {
     o->scene_ = scene;
     if (!o->live_) {
       o->live_ = true;
+      transforms_.SetLive(o->id().index);
       ++liveObjects_;
       Index(*o);
     }
@@ -161,6 +167,7 @@ void World::DiscardStaged(SceneObject& root) {
   CollectSubtree(root, order);
   RemoveRoot(root);
   if (SceneObject* parent = root.parent()) std::erase(parent->children_, root.id());
+  transforms_.Unlink(root.id().index);
   for (auto it = order.rbegin(); it != order.rend(); ++it) Free(**it);
 }
 
@@ -168,9 +175,7 @@ void World::TakeValues(SceneObject& copy, const SceneObject& source) {
   copy.tag_ = source.tag_;
   copy.layer_ = source.layer_;
   copy.activeSelf_ = source.activeSelf_;
-  copy.transform_.localPosition_ = source.transform_.localPosition_;
-  copy.transform_.localRotation_ = source.transform_.localRotation_;
-  copy.transform_.localScale_ = source.transform_.localScale_;
+  transforms_.SetLocalQuietly(copy.id().index, transforms_.local(source.id().index));
 }
 
 void World::CopyInto(const SceneObject& source, SceneObject* parent, int scene) {
@@ -225,9 +230,8 @@ bool World::ReusePooled(const SceneObject& source, int scene) {
 
 void World::ReuseInto(const SceneObject& source, SceneObject* parent, int scene, std::unique_ptr<SceneObject>* nodes,
                       size_t& at) {
-  std::unique_ptr<SceneObject> node = std::move(nodes[at++]);
-  ResetForReuse(*node, source);
-  SceneObject& copy = Place(std::move(node));
+  SceneObject& copy = Place(std::move(nodes[at++]));
+  ResetForReuse(copy, source);
   LinkStaged(copy, parent, scene);
   copyPairs_.emplace_back(source.id(), copy.id());
   for (size_t i = 0; i < copy.components_.size(); ++i) {
@@ -243,13 +247,10 @@ void World::ResetForReuse(SceneObject& node, const SceneObject& source) {
   node.name_ = source.name_;
   node.activeInHierarchy_ = node.destroyed_ = node.live_ = false;
   node.scene_ = 0;
-  node.movedInTake_ = {};
   node.rootOrder_ = 0;
   node.parent_ = nullptr;
   node.children_.clear();
   node.copiedFrom_ = {};
-  std::destroy_at(&node.transform_);
-  std::construct_at(&node.transform_, node);
   TakeValues(node, source);
   for (size_t i = 0; i < node.components_.size(); ++i) {
     std::unique_ptr<Component>& held = node.components_[i];
@@ -295,6 +296,7 @@ SceneObject& World::Copy(const SceneObject& source, std::optional<Vec3> position
     RemoveRoot(root);
     root.parent_ = parent;
     parent->children_.push_back(root.id());
+    transforms_.Link(root.id().index, parent->id().index);
   }
   root.transform_.SetPosition(worldPosition);
   root.transform_.SetRotation(worldRotation);
@@ -362,6 +364,7 @@ void World::RemoveNow(SceneObject& root) {
   } else {
     RemoveRoot(root);
   }
+  transforms_.Unlink(root.id().index);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     if ((*it)->live_) {
       Unindex(**it);
@@ -651,6 +654,8 @@ void World::SetParent(SceneObject& object, SceneObject* parent, bool keepWorldPo
   } else {
     RemoveRoot(object);
   }
+  transforms_.Unlink(object.id().index);
+  transforms_.Link(object.id().index, parent ? parent->id().index : TransformTable::kNone);
   if (parent) {
     object.parent_ = parent;
     parent->children_.push_back(object.id());
@@ -749,73 +754,6 @@ bool World::Invoke(Component& component, std::string_view op, const Value& argum
 
 void World::LogOnce(const std::string& line) {
   if (loggedOnce_.insert(line).second) log::Warn(line);
-}
-
-// Moved objects -------------------------------------------------------------------------------
-
-int World::OpenMovedChannel() {
-  for (size_t c = 0; c < movedChannels_.size(); ++c) {
-    MovedChannel& channel = movedChannels_[c];
-    if (channel.open) continue;
-    // Counting on leaves every object's old mark behind, so the reopened channel starts empty.
-    channel.open = true;
-    channel.objects.clear();
-    ++channel.take;
-    return int(c);
-  }
-  // Each object keeps one mark per channel, so a channel beyond them would write past the marks.
-  if (movedChannels_.size() == kMovedChannels) {
-    throw std::length_error("a world has room for " + std::to_string(kMovedChannels) + " moved-object channels");
-  }
-  movedChannels_.emplace_back();
-  return int(movedChannels_.size()) - 1;
-}
-
-void World::CloseMovedChannel(int channel) {
-  MovedChannel& closed = movedChannels_[size_t(channel)];
-  closed.open = false;
-  closed.objects = {};
-}
-
-void World::TakeMoved(int channel, std::vector<ObjectId>& moved) {
-  MovedChannel& taken = movedChannels_[size_t(channel)];
-  moved.clear();
-  moved.swap(taken.objects);
-  ++taken.take;
-}
-
-void World::NoteMoved(SceneObject& object) {
-  const bool followed = object.live_ && !movedChannels_.empty();
-  // A stale matrix has stale ones below it, and an object in every channel's list had its subtree put
-  // there with it (a child joining since is noted when it joins), so an object moved many times in a
-  // frame costs one walk.
-  if (object.transform_.worldStale_ && (!followed || InEveryChannel(object))) return;
-  object.transform_.worldStale_ = true;
-  if (followed) {
-    for (size_t c = 0; c < movedChannels_.size(); ++c) {
-      MovedChannel& channel = movedChannels_[c];
-      if (!channel.open || object.movedInTake_[c] == channel.take) continue;
-      object.movedInTake_[c] = channel.take;
-      channel.objects.push_back(object.id());
-    }
-  }
-  // A moved car's parts lie scattered in memory: fetch them all before walking into the first.
-  for (ObjectId child : object.children_) {
-    if (SceneObject* c = Resolve(child)) {
-      for (size_t line = 0; line < 3; ++line) __builtin_prefetch(reinterpret_cast<const char*>(c) + 64 * line);
-    }
-  }
-  for (ObjectId child : object.children_) {
-    if (SceneObject* c = Resolve(child)) NoteMoved(*c);
-  }
-}
-
-bool World::InEveryChannel(const SceneObject& object) const {
-  for (size_t c = 0; c < movedChannels_.size(); ++c) {
-    const MovedChannel& channel = movedChannels_[c];
-    if (channel.open && object.movedInTake_[c] != channel.take) return false;
-  }
-  return true;
 }
 
 // Handle helpers -----------------------------------------------------------------------------

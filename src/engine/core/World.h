@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/base/ObjectId.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TransformTable.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <functional>
@@ -123,17 +124,19 @@ public:
   void LogOnce(const std::string& line);
 
   // Moved objects ---------------------------------------------------------------------------
+  /// Every object's transform by slot (object id index); systems read moved poses here.
+  TransformTable& transforms() { return transforms_; }
   /// A channel collects the live objects whose transform changed; up to kMovedChannels open at once
   /// (std::length_error beyond).
-  int OpenMovedChannel();
+  int OpenMovedChannel() { return transforms_.OpenChannel(); }
   /// Gives the channel back: it collects nothing more, and a later OpenMovedChannel may hand it out again.
-  void CloseMovedChannel(int channel);
-  /// Hands over in `moved` (emptied first) the objects moved since the last take; some may be gone by now. The
-  /// channel keeps the buffer `moved` brought, so a caller that keeps its vector makes no allocations once both
-  /// have grown.
-  void TakeMoved(int channel, std::vector<ObjectId>& moved);
+  void CloseMovedChannel(int channel) { transforms_.CloseChannel(channel); }
+  /// Hands over in `moved` (emptied first) the objects moved since the last take, their world matrices
+  /// refreshed in the table; some may be gone by now. The channel keeps the buffer `moved` brought, so a caller
+  /// that keeps its vector makes no allocations once both have grown.
+  void TakeMoved(int channel, std::vector<ObjectId>& moved) { transforms_.Take(channel, moved); }
   /// The object and its subtree moved: their world matrices are stale and, when live, they join every channel.
-  void NoteMoved(SceneObject& object);
+  void NoteMoved(SceneObject& object) { transforms_.Changed(object.id().index); }
 
   // Used by SceneObject and Component --------------------------------------------------------
   Component& Attach(SceneObject& object, std::unique_ptr<Component> component, const TypeInfo& type);
@@ -197,11 +200,10 @@ private:
   void RemoveNow(SceneObject& root);
   void AddRoot(SceneObject& object, int scene);
   void RemoveRoot(SceneObject& object);
-  bool InEveryChannel(const SceneObject& object) const;
   void RunSteps(StepList& list, void (Component::*step)());
   void CopyInto(const SceneObject& source, SceneObject* parent, int scene);
   void LinkStaged(SceneObject& object, SceneObject* parent, int scene);
-  static void TakeValues(SceneObject& copy, const SceneObject& source);
+  void TakeValues(SceneObject& copy, const SceneObject& source);
   bool ReusePooled(const SceneObject& source, int scene);
   void ReuseInto(const SceneObject& source, SceneObject* parent, int scene, std::unique_ptr<SceneObject>* nodes,
                  size_t& at);
@@ -224,6 +226,7 @@ private:
   std::shared_ptr<void> effectState_;  // outlives every object, whose components may still use it
   Scheduler* scheduler_ = nullptr;
   uint32_t firstGeneration_;
+  TransformTable transforms_;  // before the objects, whose transforms refer to it
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   int nextScene_ = 4;
@@ -236,12 +239,6 @@ private:
   std::vector<Component*> pendingStarts_;
   std::vector<PendingEffect> pendingEffects_;
   std::vector<ObjectId> pendingRemoval_;
-  struct MovedChannel {
-    std::vector<ObjectId> objects;
-    uint32_t take = 1;  // counts the takes; an object marked with the current count is in `objects`
-    bool open = true;
-  };
-  std::vector<MovedChannel> movedChannels_;
   std::vector<std::vector<SceneObject*>> lentLists_;
   CopyPairs copyPairs_;  // the copy being made: template id to copy id
   std::vector<std::pair<const Component*, Component*>> copyComponents_;

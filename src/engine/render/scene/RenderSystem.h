@@ -134,7 +134,8 @@ private:
   void ApplyMoved();
   void ApplyPending();
   void PollLooks();
-  void PlaceTransform(Drawn& drawn);
+  /// Places the drawing at its object's world matrix `world`.
+  void PlaceMatrix(Drawn& drawn, const glm::mat4& world);
   void UpdateCameraAndLight();
   void DrawBillboards();
   WorldText TextOf(const TextMesh& text);
