@@ -97,6 +97,9 @@ private:
   std::vector<std::unique_ptr<Component>> components_;  // after what they may read: destroyed first
   // As the root of a copy: what it was copied from, so that it can go back to that source's pool.
   ObjectId copiedFrom_;
+  // As an object of a copy: its place in the source's pre-order, which it keeps however the copy's objects are
+  // rearranged later; UINT32_MAX for an object that was not copied.
+  uint32_t placeInCopy_ = UINT32_MAX;
   // As the source of copies: removed copies kept for reuse, each as `pooledSize_` objects in pre-order.
   std::vector<std::unique_ptr<SceneObject>> pooledCopies_;
   size_t pooledSize_ = 0;

@@ -181,6 +181,7 @@ void World::TakeValues(SceneObject& copy, const SceneObject& source) {
 void World::CopyInto(const SceneObject& source, SceneObject* parent, int scene) {
   SceneObject& copy = CreateStaged(source.name_, parent, scene);
   TakeValues(copy, source);
+  copy.placeInCopy_ = uint32_t(copyPairs_.size());
   copyPairs_.emplace_back(source.id(), copy.id());
   for (const auto& component : source.components_) {
     Component& made = Attach(copy, component->type().create(), component->type());
@@ -192,37 +193,28 @@ void World::CopyInto(const SceneObject& source, SceneObject* parent, int scene) 
   }
 }
 
-// Whether the objects `nodeAt(at)`, `nodeAt(at + 1)`, ... are, in pre-order, a copy of `source` as it is now:
-// the same children and the same component types in the same places.
-template <class NodeAt>
-bool World::SameShape(const SceneObject& source, NodeAt nodeAt, size_t count, size_t& at) const {
-  if (at >= count) return false;
-  const SceneObject& node = nodeAt(at++);
+bool World::SameComponents(const SceneObject& node, const SceneObject& source) {
   if (node.components_.size() != source.components_.size()) return false;
   for (size_t i = 0; i < node.components_.size(); ++i) {
     if (node.components_[i]->type_ != source.components_[i]->type_) return false;
   }
-  size_t children = 0;
-  for (ObjectId child : source.children_) {
-    const SceneObject* c = Resolve(child);
-    if (!c) continue;
-    ++children;
-    if (!SameShape(*c, nodeAt, count, at)) return false;
-  }
-  return children == node.children_.size();
+  return true;
 }
 
 bool World::ReusePooled(const SceneObject& source, int scene) {
   SceneObject& pool = *slots_[source.id().index].object;
   if (pool.pooledCopies_.empty()) return false;
   std::unique_ptr<SceneObject>* nodes = pool.pooledCopies_.data() + pool.pooledCopies_.size() - pool.pooledSize_;
-  size_t at = 0;
-  if (!SameShape(source, [&](size_t i) -> const SceneObject& { return *nodes[i]; }, pool.pooledSize_, at) ||
-      at != pool.pooledSize_) {
+  // The reuse links the nodes as the source is now, so only their number and components must still fit.
+  LentObjects sourceOrder(*this);
+  CollectSubtree(pool, sourceOrder.list);
+  bool fits = sourceOrder.list.size() == pool.pooledSize_;
+  for (size_t i = 0; fits && i < pool.pooledSize_; ++i) fits = SameComponents(*nodes[i], *sourceOrder.list[i]);
+  if (!fits) {
     pool.pooledCopies_.clear();  // the source changed since its copies were pooled
     return false;
   }
-  at = 0;
+  size_t at = 0;
   ReuseInto(source, nullptr, scene, nodes, at);
   pool.pooledCopies_.resize(pool.pooledCopies_.size() - pool.pooledSize_);
   return true;
@@ -233,6 +225,7 @@ void World::ReuseInto(const SceneObject& source, SceneObject* parent, int scene,
   SceneObject& copy = Place(std::move(nodes[at++]));
   ResetForReuse(copy, source);
   LinkStaged(copy, parent, scene);
+  copy.placeInCopy_ = uint32_t(copyPairs_.size());
   copyPairs_.emplace_back(source.id(), copy.id());
   for (size_t i = 0; i < copy.components_.size(); ++i) {
     copyComponents_.emplace_back(source.components_[i].get(), copy.components_[i].get());
@@ -374,15 +367,14 @@ void World::RemoveNow(SceneObject& root) {
   PoolOrFree(root, order);
 }
 
-// Frees the removed subtree `order` (pre-order); a copy still shaped as its source goes to the source's pool.
-// Slots are given back in the same order either way, so later ids do not depend on pooling.
+// Frees the removed subtree `order` (pre-order); a copy still made of its source's objects, each with the
+// components of the one it was copied from, goes to the source's pool, in the source's order (its own
+// children may have been rearranged: a reuse links them as the source is). Slots are given back in the same
+// order either way, so later ids do not depend on pooling.
 void World::PoolOrFree(SceneObject& root, const std::vector<SceneObject*>& order) {
   SceneObject* source = Resolve(root.copiedFrom_);
-  size_t at = 0;
   bool pool = source && !source->destroyed_ && source != &root &&
-              source->pooledCopies_.size() + order.size() <= kPooledObjectsPerSource &&
-              SameShape(*source, [&](size_t i) -> const SceneObject& { return *order[i]; }, order.size(), at) &&
-              at == order.size();
+              source->pooledCopies_.size() + order.size() <= kPooledObjectsPerSource && MatchesSource(*source, order);
   if (!pool) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) Free(**it);
     return;
@@ -394,11 +386,28 @@ void World::PoolOrFree(SceneObject& root, const std::vector<SceneObject*>& order
   size_t base = source->pooledCopies_.size();
   source->pooledCopies_.resize(base + order.size());
   for (size_t i = order.size(); i-- > 0;) {
+    const uint32_t place = order[i]->placeInCopy_;
     std::unique_ptr<SceneObject> node = Release(*order[i]);
     node->pooledCopies_.clear();  // a copy's own pool goes as it would with the copy
     node->pooledSize_ = 0;
-    source->pooledCopies_[base + i] = std::move(node);
+    source->pooledCopies_[base + place] = std::move(node);
   }
+}
+
+// Whether the removed subtree `order` holds one object for each place of the source's pre-order, each with
+// the components of the source's object at that place.
+bool World::MatchesSource(const SceneObject& source, const std::vector<SceneObject*>& order) {
+  LentObjects sourceOrder(*this);
+  CollectSubtree(const_cast<SceneObject&>(source), sourceOrder.list);
+  const std::vector<SceneObject*>& places = sourceOrder.list;
+  if (places.size() != order.size()) return false;
+  placesTaken_.assign(places.size(), false);
+  for (const SceneObject* node : order) {
+    const uint32_t place = node->placeInCopy_;
+    if (place >= places.size() || placesTaken_[place] || !SameComponents(*node, *places[place])) return false;
+    placesTaken_[place] = true;
+  }
+  return true;
 }
 
 void World::DestroyScene(int scene) {

@@ -208,8 +208,8 @@ private:
   void ReuseInto(const SceneObject& source, SceneObject* parent, int scene, std::unique_ptr<SceneObject>* nodes,
                  size_t& at);
   void ResetForReuse(SceneObject& node, const SceneObject& source);
-  template <class NodeAt>
-  bool SameShape(const SceneObject& source, NodeAt nodeAt, size_t count, size_t& at) const;
+  static bool SameComponents(const SceneObject& node, const SceneObject& source);
+  bool MatchesSource(const SceneObject& source, const std::vector<SceneObject*>& order);
   void PoolOrFree(SceneObject& root, const std::vector<SceneObject*>& order);
   bool IsLoaded(int scene) const { return scene == activeScene_ || scene == kKept; }
   static void Compact(StepList& list, int32_t Component::*slot);
@@ -240,7 +240,8 @@ private:
   std::vector<PendingEffect> pendingEffects_;
   std::vector<ObjectId> pendingRemoval_;
   std::vector<std::vector<SceneObject*>> lentLists_;
-  CopyPairs copyPairs_;  // the copy being made: template id to copy id
+  CopyPairs copyPairs_;  // the copy being made: template id to copy id, in the template's pre-order
+  std::vector<bool> placesTaken_;  // MatchesSource's marks, kept for their capacity
   std::vector<std::pair<const Component*, Component*>> copyComponents_;
   std::set<std::string> loggedOnce_;
   size_t liveObjects_ = 0;
