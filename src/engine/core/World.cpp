@@ -501,13 +501,7 @@ void World::SetTag(SceneObject& object, std::string tag) {
 }
 
 SceneObject* World::FindByTag(std::string_view tag) const {
-  auto found = tags_.find(std::string(tag));
-  if (found == tags_.end()) return nullptr;
-  for (ObjectId id : found->second.ids) {
-    SceneObject* o = Resolve(id);
-    if (o && o->activeInHierarchy_ && IsLoaded(o->scene_)) return o;
-  }
-  return nullptr;
+  return FindTagged(tag, [](const SceneObject&) { return true; });
 }
 
 std::vector<SceneObject*> World::FindAllByTag(std::string_view tag) const {

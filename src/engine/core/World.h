@@ -92,6 +92,10 @@ public:
   /// The first active object with `tag` in the loaded scenes, or null.
   SceneObject* FindByTag(std::string_view tag) const;
   std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
+  /// The first active object with `tag` in the loaded scenes for which `accept(object)` holds, or null; makes
+  /// no list, for lookups that run every frame.
+  template <class Accept>
+  SceneObject* FindTagged(std::string_view tag, Accept&& accept) const;
   /// An object by path from a root of the loaded scenes ("CanvasGame/HealthBar"), active or not.
   SceneObject* FindPath(std::string_view path) const;
   /// The first component of type T on an active object of the loaded scenes, or null.
@@ -99,6 +103,10 @@ public:
   T* FindFirst() const;
   template <class T>
   std::vector<T*> FindAll() const;
+  /// The first component of type T on an active object for which `accept(component)` holds, in FindAll's
+  /// order, or null; makes no list.
+  template <class T, class Accept>
+  T* FindFirstWhere(Accept&& accept) const;
   /// The live components of one registered type (active or not), in the order FindAll meets them; valid
   /// until the next object or component is created or removed.
   std::span<Component* const> ComponentsOf(const TypeInfo& type) const;
@@ -268,8 +276,30 @@ T& SceneObject::Add() {
 
 template <class T>
 T* World::FindFirst() const {
-  std::vector<T*> all = FindAll<T>();
-  return all.empty() ? nullptr : all.front();
+  return FindFirstWhere<T>([](const T&) { return true; });
+}
+
+template <class T, class Accept>
+T* World::FindFirstWhere(Accept&& accept) const {
+  // FindAll's order without its list: some are asked every frame, often several times.
+  for (const auto& list : byType_) {
+    if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
+    for (Component* c : list) {
+      if (c->object().activeInHierarchy() && accept(*static_cast<T*>(c))) return static_cast<T*>(c);
+    }
+  }
+  return nullptr;
+}
+
+template <class Accept>
+SceneObject* World::FindTagged(std::string_view tag, Accept&& accept) const {
+  auto found = tags_.find(std::string(tag));
+  if (found == tags_.end()) return nullptr;
+  for (ObjectId id : found->second.ids) {
+    SceneObject* o = Resolve(id);
+    if (o && o->activeInHierarchy_ && IsLoaded(o->scene_) && accept(*o)) return o;
+  }
+  return nullptr;
 }
 
 template <class T>

@@ -188,8 +188,8 @@ void RenderSystem::MakeMesh(Drawn& drawn, MeshRenderer& renderer) {
     return;
   }
   const MeshRef& mesh = PrimitiveMesh(*shape);
-  const std::vector<MaterialRef> materials = renderer.currentMaterials();
-  const MaterialRef& material = !materials.empty() && materials.front() ? materials.front() : defaultMaterial_;
+  const MaterialRef first = renderer.currentMaterial(0);
+  const MaterialRef& material = first ? first : defaultMaterial_;
   if (drawn.made && drawn.meshId == mesh->Id()) {
     if (drawn.materialId != material->Id()) renderer_.SetInstanceMaterial(drawn.instance, material);
     ++stats_.rebinds;
@@ -203,7 +203,7 @@ void RenderSystem::MakeMesh(Drawn& drawn, MeshRenderer& renderer) {
   }
   drawn.meshId = mesh->Id();
   drawn.materialId = material->Id();
-  renderer.instances = {Packed(drawn.instance)};
+  renderer.instances.assign(1, Packed(drawn.instance));
 }
 
 void RenderSystem::MakeText(Drawn& drawn, TextMesh& text) {
