@@ -438,15 +438,20 @@ std::vector<SceneObject*> World::Roots(int scene) const {
 
 std::vector<uint64_t> World::TreeOrderKey(const SceneObject& object) const {
   std::vector<uint64_t> key;
+  AppendTreeOrderKey(object, key);
+  return key;
+}
+
+void World::AppendTreeOrderKey(const SceneObject& object, std::vector<uint64_t>& into) const {
+  const size_t start = into.size();
   const SceneObject* at = &object;
   for (const SceneObject* parent = at->parent(); parent; at = parent, parent = at->parent()) {
     const std::vector<ObjectId>& siblings = parent->children_;
-    key.push_back(uint64_t(std::find(siblings.begin(), siblings.end(), at->id()) - siblings.begin()));
+    into.push_back(uint64_t(std::find(siblings.begin(), siblings.end(), at->id()) - siblings.begin()));
   }
-  key.push_back(at->rootOrder_);
-  key.push_back(at->scene_ == activeScene_ ? 0 : at->scene_ == kKept ? 1 : 2);
-  std::reverse(key.begin(), key.end());
-  return key;
+  into.push_back(at->rootOrder_);
+  into.push_back(at->scene_ == activeScene_ ? 0 : at->scene_ == kKept ? 1 : 2);
+  std::reverse(into.begin() + ptrdiff_t(start), into.end());
 }
 
 // Lookups ------------------------------------------------------------------------------------

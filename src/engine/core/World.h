@@ -107,6 +107,10 @@ public:
   /// order, or null; makes no list.
   template <class T, class Accept>
   T* FindFirstWhere(Accept&& accept) const;
+  /// Calls `visit(component)` for every component of type T on an active object, in FindAll's order, until it
+  /// returns false; makes no list.
+  template <class T, class Visit>
+  void VisitActive(Visit&& visit) const;
   /// The live components of one registered type (active or not), in the order FindAll meets them; valid
   /// until the next object or component is created or removed.
   std::span<Component* const> ComponentsOf(const TypeInfo& type) const;
@@ -116,6 +120,8 @@ public:
   /// (in the order they joined), then the place among its siblings of each object down to this one. Costs
   /// the object's depth times its siblings, not the scene's size.
   std::vector<uint64_t> TreeOrderKey(const SceneObject& object) const;
+  /// Appends the object's TreeOrderKey to `into`, for callers that keep one buffer for many keys.
+  void AppendTreeOrderKey(const SceneObject& object, std::vector<uint64_t>& into) const;
 
   // Steps (the engine calls these in frame order) ---------------------------------------------
   void RunPendingStarts();
@@ -281,14 +287,24 @@ T* World::FindFirst() const {
 
 template <class T, class Accept>
 T* World::FindFirstWhere(Accept&& accept) const {
-  // FindAll's order without its list: some are asked every frame, often several times.
+  T* found = nullptr;
+  VisitActive<T>([&](T& component) {
+    if (accept(component)) found = &component;
+    return !found;
+  });
+  return found;
+}
+
+template <class T, class Visit>
+void World::VisitActive(Visit&& visit) const {
+  // Every component of one registered type has the same C++ type, so one cast per type tells
+  // whether its whole list belongs: the cost follows the number of types, not of components.
   for (const auto& list : byType_) {
     if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
     for (Component* c : list) {
-      if (c->object().activeInHierarchy() && accept(*static_cast<T*>(c))) return static_cast<T*>(c);
+      if (c->object().activeInHierarchy() && !visit(*static_cast<T*>(c))) return;
     }
   }
-  return nullptr;
 }
 
 template <class Accept>
@@ -304,15 +320,11 @@ SceneObject* World::FindTagged(std::string_view tag, Accept&& accept) const {
 
 template <class T>
 std::vector<T*> World::FindAll() const {
-  // Every component of one registered type has the same C++ type, so one cast per type tells
-  // whether its whole list belongs: the cost follows the number of types, not of components.
   std::vector<T*> found;
-  for (const auto& list : byType_) {
-    if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
-    for (Component* c : list) {
-      if (c->object().activeInHierarchy()) found.push_back(static_cast<T*>(c));
-    }
-  }
+  VisitActive<T>([&](T& component) {
+    found.push_back(&component);
+    return true;
+  });
   return found;
 }
 
