@@ -105,7 +105,7 @@ void RenderSystem::Show(LightComponent& light) {
 
 void RenderSystem::Track(Component& component, Kind kind) {
   if (&component.object().world() != &world_) return;
-  auto [it, added] = drawn_.try_emplace(&component);
+  auto [it, added] = TrackEntry(component);
   Drawn& drawn = it->second;
   if (added) {
     drawn.component = &component;
@@ -150,7 +150,19 @@ void RenderSystem::Forget(Component& component) {
     }
   }
   std::erase(polled_, &component);
-  drawn_.erase(found);
+  spareNodes_.push_back(drawn_.extract(found));
+}
+
+// Drawings come and go with every spawned car: their map's nodes are kept and handed out again.
+std::pair<RenderSystem::DrawnMap::iterator, bool> RenderSystem::TrackEntry(const Component& component) {
+  auto found = drawn_.find(&component);
+  if (found != drawn_.end()) return {found, false};
+  if (spareNodes_.empty()) return drawn_.try_emplace(&component);
+  DrawnMap::node_type node = std::move(spareNodes_.back());
+  spareNodes_.pop_back();
+  node.key() = &component;
+  node.mapped() = Drawn{};
+  return {drawn_.insert(std::move(node)).position, true};
 }
 
 RenderSystem::Drawn* RenderSystem::FirstDrawingOf(ObjectId id) const {
