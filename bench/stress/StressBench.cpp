@@ -20,10 +20,11 @@
 //     phase whose cost grows faster than its work;
 //   - in a fresh run, with and without a field of 20,000 idle items and obstacles, interleaved round by round
 //     (A B, B A, ...): the frame cost ratio (goal <= 1.2) and the cost ratio of one spawn (goal <= 1.5).
-// The player's car and the enemies get health nothing wears down, so that the load stays (with the shipped
-// health the fill reached about 600 enemies and 13,000 items in 600 frames and the enemies fell to ~40
-// within ten seconds: at this density cars die about as fast as they are spawned). The fill tops the load up
-// again before every measured round (untimed).
+// The enemies keep the shipped health, so they die of their hits as in the game (at this density within a few
+// seconds); the spawner replaces them within the measured frames, each frame as many copies as the load lacks,
+// so the population stays at the load and spawning, dying and the hit effects are all part of the measured work.
+// Only the player's car gets health nothing wears down, so that the run goes on. The fill brings the load up
+// before every measured round (untimed).
 #include "bound/BoundLoad.h"
 #include "flat/FlatLoad.h"
 #include "soak/HeadlessGame.h"
@@ -66,7 +67,7 @@ using velkaro_soak::ResidentBytes;
 using velkaro_soak::ThreadCpuSeconds;
 
 constexpr float kFrame = platform::kHeadlessFrameSeconds;
-constexpr float kHuge = 1e9f;                 // health nothing wears down
+constexpr float kHuge = 1e9f;                 // the player's health: nothing wears it down
 constexpr int kEnemies = 2000;
 constexpr int kItemsAndObstacles = 20000;
 constexpr int kRaisedGroupCopies = 12;        // each raised group spawns this many copies per frame
@@ -144,7 +145,7 @@ private:
 };
 
 // Loads the gameplay scene and starts a run through the shop, as a player does; returns once the
-// car drives, with the car and the enemy templates worn down by nothing.
+// car drives, with the player's car worn down by nothing.
 GameController& StartRun(platform::Engine& engine) {
   engine.scenes().LoadNow("GamePlay");
   engine.RunFrame(kFrame);
@@ -153,11 +154,6 @@ GameController& StartRun(platform::Engine& engine) {
   while (!controller.gameStarted || controller.startDelay > 0) engine.RunFrame(kFrame);
   Car& player = *controller.playerObject;
   player.health = player.healthMax = kHuge;
-  for (const auto& group : controller.object().Get<VKSpawnAroundObject>()->spawnGroups) {
-    for (const platform::TransformRef& source : group.spawnObjects) {
-      if (Car* car = source ? source->object().Get<Car>() : nullptr) car->health = kHuge;
-    }
-  }
   return controller;
 }
 
@@ -197,39 +193,6 @@ bool IsEnemyGroup(const VKSpawnAroundObject::SpawnGroup& group) {
   return !group.spawnObjects.empty() && group.spawnObjects.front() && group.spawnObjects.front()->object().Get<Car>();
 }
 
-// Raises the scene's spawn groups: every group spawns each frame, many copies of each, farther out (their
-// distances scaled by `spread`, so that a load and its area grow together), until the targets live or
-// kMaxFillFrames have passed; then the scene's own groups take over again. True when it spawned. The raised groups stay in the
-// spawner from frame to frame, so each goes through its templates in turn, and its copies start at
-// different templates, so every template of a group is placed in every frame.
-bool FillUp(platform::Engine& engine, VKSpawnAroundObject& spawner, int enemies, int itemsAndObstacles,
-            float spread = 1) {
-  std::vector<VKSpawnAroundObject::SpawnGroup> own = spawner.spawnGroups;
-  spawner.spawnGroups.clear();
-  for (VKSpawnAroundObject::SpawnGroup group : own) {
-    bool isEnemy = IsEnemyGroup(group);
-    group.spawnRate = group.spawnRateCount = 0;
-    group.spawnObjectDistance = (isEnemy ? kEnemyDistance : kItemDistance) * spread;
-    for (int i = 0; i < kRaisedGroupCopies; ++i) {
-      group.spawnIndex = group.spawnObjects.empty() ? 0 : i % int(group.spawnObjects.size());
-      spawner.spawnGroups.push_back(group);
-    }
-  }
-  platform::World& world = engine.world();
-  bool spawned = false;
-  for (int frame = 0; frame < kMaxFillFrames; ++frame, spawned = true) {
-    bool moreEnemies = Enemies(world) < enemies;
-    bool moreItems = ItemsAndObstacles(world) < itemsAndObstacles;
-    if (!moreEnemies && !moreItems) break;
-    std::erase_if(spawner.spawnGroups, [&](const VKSpawnAroundObject::SpawnGroup& group) {
-      return IsEnemyGroup(group) ? !moreEnemies : !moreItems;
-    });
-    engine.RunFrame(kFrame);
-  }
-  spawner.spawnGroups = own;
-  return spawned;
-}
-
 // A load's size: its targets and the square root of its share of the full load's area.
 struct LoadSize {
   int enemies = kEnemies;
@@ -239,10 +202,90 @@ struct LoadSize {
 constexpr LoadSize kFullLoad{};
 const LoadSize kEighthLoad{kEnemies / kEighth, kItemsAndObstacles / kEighth, std::sqrt(1.0f / kEighth)};
 
-// Fills the running game up to `size` again (cars die of their hits) and lets new copies settle; untimed.
+// The scene's spawn groups raised for a load: kRaisedGroupCopies copies of every group, farther out (their
+// distances scaled by the load's spread, so that a load and its area grow together). Before each frame, Aim lets
+// as many copies of each kind spawn as bring that kind back to its target and holds the others back. The raised
+// groups stay in the spawner from frame to frame, so each goes through its templates in turn, and its copies
+// start at different templates, so every template of a group is placed. The scene's own groups come back when
+// this goes.
+class RaisedSpawning {
+public:
+  RaisedSpawning(VKSpawnAroundObject& spawner, const LoadSize& size)
+      : spawner_(spawner), size_(size), own_(spawner.spawnGroups) {
+    spawner_.spawnGroups.clear();
+    for (VKSpawnAroundObject::SpawnGroup group : own_) {
+      const bool isEnemy = IsEnemyGroup(group);
+      (isEnemy ? enemyGroups_ : itemGroups_) += 1;
+      group.spawnRate = group.spawnRateCount = 0;
+      group.spawnObjectDistance = (isEnemy ? kEnemyDistance : kItemDistance) * size.spread;
+      for (int i = 0; i < kRaisedGroupCopies; ++i) {
+        group.spawnIndex = group.spawnObjects.empty() ? 0 : i % int(group.spawnObjects.size());
+        spawner_.spawnGroups.push_back(group);
+      }
+    }
+  }
+  ~RaisedSpawning() { spawner_.spawnGroups = own_; }
+  RaisedSpawning(const RaisedSpawning&) = delete;
+  RaisedSpawning& operator=(const RaisedSpawning&) = delete;
+
+  /// Sets up the next frame's spawns; false when the load is at its size and nothing will spawn.
+  bool Aim(platform::World& world) {
+    const int enemyCopies = CopiesPerGroup(size_.enemies - Enemies(world), enemyGroups_);
+    const int itemCopies = CopiesPerGroup(size_.itemsAndObstacles - ItemsAndObstacles(world), itemGroups_);
+    for (size_t i = 0; i < spawner_.spawnGroups.size(); ++i) {
+      VKSpawnAroundObject::SpawnGroup& group = spawner_.spawnGroups[i];
+      const int copies = IsEnemyGroup(group) ? enemyCopies : itemCopies;
+      // A held-back group waits longer than any run; the next Aim decides again.
+      group.spawnRateCount = int(i % kRaisedGroupCopies) < copies ? 0 : VKSpawnAroundObject::SpawnGroup::kMaxSpawnSeconds;
+    }
+    spawned_ += enemyCopies * enemyGroups_ + itemCopies * itemGroups_;
+    return enemyCopies + itemCopies > 0;
+  }
+  /// Copies let spawn so far.
+  int64_t spawned() const { return spawned_; }
+
+private:
+  static int CopiesPerGroup(int missing, int groups) {
+    if (missing <= 0 || groups == 0) return 0;
+    return std::min(kRaisedGroupCopies, (missing + groups - 1) / groups);
+  }
+
+  VKSpawnAroundObject& spawner_;
+  LoadSize size_;
+  std::vector<VKSpawnAroundObject::SpawnGroup> own_;
+  int enemyGroups_ = 0;
+  int itemGroups_ = 0;
+  int64_t spawned_ = 0;
+};
+
+VKSpawnAroundObject& Spawner() { return *GameController::_instance->object().Get<VKSpawnAroundObject>(); }
+
+// Fills the running game up to `size` (untimed) until the targets live or kMaxFillFrames have passed, then lets
+// new copies settle with the load held.
 void TopUp(platform::Engine& engine, const LoadSize& size) {
-  VKSpawnAroundObject& spawner = *GameController::_instance->object().Get<VKSpawnAroundObject>();
-  if (FillUp(engine, spawner, size.enemies, size.itemsAndObstacles, size.spread)) engine.RunFrames(kSettleFrames, kFrame);
+  RaisedSpawning raised(Spawner(), size);
+  bool spawned = false;
+  for (int frame = 0; frame < kMaxFillFrames && raised.Aim(engine.world()); ++frame, spawned = true) engine.RunFrame(kFrame);
+  if (!spawned) return;
+  for (int frame = 0; frame < kSettleFrames; ++frame) {
+    raised.Aim(engine.world());
+    engine.RunFrame(kFrame);
+  }
+}
+
+// Times `frames` frames at `size`: the cars die of their hits as in the game and the spawner replaces them
+// within the timed frames, so the population stays at the load and its copies are part of the work. Returns the
+// copies spawned.
+int64_t MeasureAtLoad(platform::Engine& engine, FrameTimer& timer, int frames, const LoadSize& size) {
+  RaisedSpawning raised(Spawner(), size);
+  timer.Clear();
+  for (int frame = 0; frame < frames; ++frame) {
+    raised.Aim(engine.world());
+    timer.recording = true;
+    engine.RunFrame(kFrame);
+    timer.recording = false;
+  }
+  return raised.spawned();
 }
 
 // Prints how many live copies of each template the scene holds ("built.EnemyCar: 1334").
@@ -357,7 +400,7 @@ void AgainstFlat(platform::Engine& engine, FrameTimer& timer) {
   std::vector<double> stress, flatFrames, flatWithoutFrames, boundFrames, boundWithoutFrames;
   auto measureStress = [&] {
     TopUp(engine, kFullLoad);
-    Measure(engine, timer, kFramesPerRound);
+    MeasureAtLoad(engine, timer, kFramesPerRound, kFullLoad);
     stress.insert(stress.end(), timer.frames.begin(), timer.frames.end());
   };
   for (int round = 0; round < kFlatRounds; ++round) {
@@ -405,10 +448,11 @@ void MidRunAndFullLoad(velkaro_soak::HeadlessGame& game) {
   Print("bytes_per_live_object", double(ResidentBytes() - rssBefore) / double(live - liveBefore));
 
   const platform::physics::PhysicsWork before = game.physics().work();
-  Measure(engine, timer, kMeasuredFrames);
+  const int64_t spawned = MeasureAtLoad(engine, timer, kMeasuredFrames, kFullLoad);
   const uint64_t refreshed = game.physics().work().aabbUpdates - before.aabbUpdates;
-  // How far the load fell while measured, its cars dying of their hits.
+  // The load held while measured, its cars dying of their hits and replaced.
   Print("enemies_after_measuring", Enemies(engine.world()));
+  Print("spawned_per_frame", double(spawned) / kMeasuredFrames);
   double total = Sum(timer.frames);
   Print("frame_ms_median", 1000 * Median(timer.frames));
   Print("frame_ms_p99", 1000 * Percentile(timer.frames, 0.99));
@@ -436,14 +480,15 @@ struct Round {
   double pairs = 0;        // pairs tested
   double refreshed = 0;    // collider boxes refreshed
   double frames = 0;
+  double spawned = 0;      // copies the spawner made
   double particles = 0;    // live at the end
   double liveObjects = 0;
   double enemies = 0;      // at the end
 };
 
-Round MeasureRound(velkaro_soak::HeadlessGame& game, FrameTimer& timer, int frames) {
+Round MeasureRound(velkaro_soak::HeadlessGame& game, FrameTimer& timer, int frames, const LoadSize& size) {
   const platform::physics::PhysicsWork before = game.physics().work();
-  Measure(game.engine(), timer, frames);
+  const int64_t spawned = MeasureAtLoad(game.engine(), timer, frames, size);
   const platform::physics::PhysicsWork& after = game.physics().work();
   Round round;
   round.cpu = Sum(timer.frames);
@@ -454,6 +499,7 @@ Round MeasureRound(velkaro_soak::HeadlessGame& game, FrameTimer& timer, int fram
   round.pairs = double(after.pairsTested - before.pairsTested);
   round.refreshed = double(after.aabbUpdates - before.aabbUpdates);
   round.frames = frames;
+  round.spawned = double(spawned);
   round.particles = double(LiveParticles(game.engine().world()));
   round.liveObjects = double(game.engine().world().liveObjects());
   round.enemies = Enemies(game.engine().world());
@@ -483,7 +529,7 @@ public:
   }
   Round Measure() {
     TopUp(game_.engine(), kEighthLoad);
-    return MeasureRound(game_, timer_, kLinearEighthFrames);
+    return MeasureRound(game_, timer_, kLinearEighthFrames, kEighthLoad);
   }
 
 private:
@@ -533,6 +579,7 @@ void PrintWorkMix(const char* load, const std::vector<Round>& rounds) {
   Print((prefix + "_casts_per_frame").c_str(), perFrame(&Round::casts));
   Print((prefix + "_pairs_tested_per_frame").c_str(), perFrame(&Round::pairs));
   Print((prefix + "_live_particles").c_str(), rounds.back().particles);
+  Print((prefix + "_spawned_per_frame").c_str(), perFrame(&Round::spawned));
   double enemies = 0;
   for (const Round& round : rounds) enemies += round.enemies / double(rounds.size());
   Print((prefix + "_enemies_at_round_end").c_str(), enemies);
@@ -547,7 +594,7 @@ void LinearCost(velkaro_soak::HeadlessGame& game, EighthLoadWorker& eighthLoad) 
   for (int round = 0; round < kLinearRounds; ++round) {
     auto measureFull = [&] {
       TopUp(game.engine(), kFullLoad);
-      full.push_back(MeasureRound(game, timer, kLinearFullFrames));
+      full.push_back(MeasureRound(game, timer, kLinearFullFrames, kFullLoad));
     };
     if (round % 2 == 0) measureFull();
     eighth.push_back(eighthLoad.Ask(0));

@@ -17,9 +17,6 @@ namespace platform {
 class World;
 struct TypeInfo;
 
-/// How many consumers may follow moved objects.
-inline constexpr size_t kMovedChannels = 8;
-
 class SceneObject {
 public:
   SceneObject(World& world, ObjectId id, std::string name);
@@ -82,16 +79,12 @@ public:
 private:
   friend class World;
 
-  // What the moved-object walk, the transform sync and the search of children by name read comes first, so
-  // that it spans few cache lines.
+  // What the search of children by name reads comes first, so that it spans few cache lines.
   World& world_;
   ObjectId id_;
   SceneObject* parent_ = nullptr;  // a child never outlives its parent: removals take whole subtrees
   std::vector<ObjectId> children_;
   std::string name_;
-  // Per moved-objects channel: the channel's take count when the object last joined its list, so a take
-  // empties every mark at once by counting on.
-  std::array<uint32_t, kMovedChannels> movedInTake_{};
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;
@@ -104,6 +97,9 @@ private:
   std::vector<std::unique_ptr<Component>> components_;  // after what they may read: destroyed first
   // As the root of a copy: what it was copied from, so that it can go back to that source's pool.
   ObjectId copiedFrom_;
+  // As an object of a copy: its place in the source's pre-order, which it keeps however the copy's objects are
+  // rearranged later; UINT32_MAX for an object that was not copied.
+  uint32_t placeInCopy_ = UINT32_MAX;
   // As the source of copies: removed copies kept for reuse, each as `pooledSize_` objects in pre-order.
   std::vector<std::unique_ptr<SceneObject>> pooledCopies_;
   size_t pooledSize_ = 0;

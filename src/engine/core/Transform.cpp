@@ -3,68 +3,42 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
-#include <glm/gtc/matrix_transform.hpp>
-
 namespace platform {
+
+Transform::Transform(SceneObject& owner)
+    : owner_(owner), table_(owner.world().transforms()), slot_(owner.id().index) {}
 
 Transform* Transform::parent() const {
   SceneObject* p = owner_.parent();
   return p ? &p->transform() : nullptr;
 }
 
-void Transform::Changed() { owner_.world().NoteMoved(owner_); }
-
 void Transform::SetLocalPosition(Vec3 p) {
-  localPosition_ = p;
-  Changed();
+  TransformTable::LocalPose pose = table_.local(slot_);
+  pose.position = p;
+  table_.SetLocal(slot_, pose);
 }
 
 void Transform::SetLocalRotation(Quat q) {
-  localRotation_ = glm::normalize(q);
-  Changed();
+  TransformTable::LocalPose pose = table_.local(slot_);
+  pose.rotation = glm::normalize(q);
+  table_.SetLocal(slot_, pose);
 }
 
 void Transform::SetLocalScale(Vec3 s) {
-  localScale_ = s;
-  Changed();
+  TransformTable::LocalPose pose = table_.local(slot_);
+  pose.scale = s;
+  table_.SetLocal(slot_, pose);
 }
 
-glm::mat4 Transform::localMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1), localPosition_);
-  m *= glm::mat4_cast(localRotation_);
-  return glm::scale(m, localScale_);
-}
-
-void Transform::RecomputeWorld() const {
-  const Transform* p = parent();
-  world_ = p ? p->CachedWorld() * localMatrix() : localMatrix();
-  worldStale_ = false;
-  inverseStale_ = true;
-}
-
-const glm::mat4& Transform::CachedInverse() const {
-  const glm::mat4& world = CachedWorld();
-  if (inverseStale_) {
-    inverse_ = glm::inverse(world);
-    inverseStale_ = false;
-  }
-  return inverse_;
-}
-
-Vec3 Transform::position() const {
-  Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
-}
+Vec3 Transform::position() const { return table_.Position(slot_); }
 
 void Transform::SetPosition(Vec3 world) {
   Transform* p = parent();
   SetLocalPosition(p ? p->InverseTransformPoint(world) : world);
 }
 
-Quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
-}
+Quat Transform::rotation() const { return table_.Rotation(slot_); }
 
 void Transform::SetRotation(Quat world) {
   Transform* p = parent();
@@ -73,12 +47,12 @@ void Transform::SetRotation(Quat world) {
 
 Vec3 Transform::lossyScale() const {
   Transform* p = parent();
-  return p ? p->lossyScale() * localScale_ : localScale_;
+  return p ? p->lossyScale() * localScale() : localScale();
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(CachedWorld() * glm::vec4(local, 1)); }
+Vec3 Transform::TransformPoint(Vec3 local) const { return Vec3(table_.World(slot_) * glm::vec4(local, 1)); }
 
-Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(CachedInverse() * glm::vec4(world, 1)); }
+Vec3 Transform::InverseTransformPoint(Vec3 world) const { return Vec3(table_.Inverse(slot_) * glm::vec4(world, 1)); }
 
 void Transform::Translate(Vec3 delta, Space space) {
   Vec3 worldDelta = space == Space::Self ? rotation() * delta : delta;
@@ -88,7 +62,7 @@ void Transform::Translate(Vec3 delta, Space space) {
 void Transform::Rotate(Vec3 degrees, Space space) {
   Quat turn = QuatFromEuler(degrees);
   if (space == Space::Self) {
-    SetLocalRotation(localRotation_ * turn);
+    SetLocalRotation(localRotation() * turn);
   } else {
     SetRotation(turn * rotation());
   }
@@ -97,7 +71,7 @@ void Transform::Rotate(Vec3 degrees, Space space) {
 void Transform::RotateAbout(Vec3 axis, float degrees, Space space) {
   Quat turn = glm::angleAxis(glm::radians(degrees), glm::normalize(axis));
   if (space == Space::Self) {
-    SetLocalRotation(localRotation_ * turn);
+    SetLocalRotation(localRotation() * turn);
   } else {
     SetRotation(turn * rotation());
   }

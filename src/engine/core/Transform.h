@@ -1,9 +1,9 @@
 #pragma once
-// Position, rotation and scale of a scene object relative to its parent, with world-space views.
-// Every change tells the world that the object and its subtree moved, so only moved objects are
-// synchronised with physics and rendering. World matrices are cached and recomputed only when read
-// after a change of the object or of a parent.
+// Position, rotation and scale of a scene object relative to its parent, with world-space views. The
+// values live in the world's transform table, in the object's slot; this is the object's view of them.
+// Every change marks the subtree's world matrices stale and tells the systems following moved objects.
 #include "engine/base/Math.h"
+#include "engine/core/TransformTable.h"
 
 
 namespace platform {
@@ -14,7 +14,7 @@ enum class Space { Self, World };
 
 class Transform {
 public:
-  explicit Transform(SceneObject& owner) : owner_(owner) {}
+  explicit Transform(SceneObject& owner);
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
 
@@ -22,14 +22,14 @@ public:
   /// The parent's transform, or null at a root.
   Transform* parent() const;
 
-  Vec3 localPosition() const { return localPosition_; }
+  Vec3 localPosition() const { return table_.local(slot_).position; }
   void SetLocalPosition(Vec3 p);
-  Quat localRotation() const { return localRotation_; }
+  Quat localRotation() const { return table_.local(slot_).rotation; }
   void SetLocalRotation(Quat q);
-  Vec3 localScale() const { return localScale_; }
+  Vec3 localScale() const { return table_.local(slot_).scale; }
   void SetLocalScale(Vec3 s);
   /// Local Euler angles in degrees, each in [0, 360).
-  Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
+  Vec3 localEulerAngles() const { return EulerFromQuat(localRotation()); }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(QuatFromEuler(degrees)); }
 
   Vec3 position() const;
@@ -56,34 +56,18 @@ public:
   void PointAt(Vec3 target, Vec3 up = kWorldUp);
 
   /// Object-to-world matrix.
-  glm::mat4 localToWorld() const { return CachedWorld(); }
-  glm::mat4 localMatrix() const;
+  glm::mat4 localToWorld() const { return table_.World(slot_); }
+  glm::mat4 localMatrix() const { return table_.LocalMatrix(slot_); }
   /// Maps a point from the object's frame to the world.
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
 
 private:
   friend class World;
-  void Changed();
-  const glm::mat4& CachedWorld() const {
-    if (worldStale_) RecomputeWorld();
-    return world_;
-  }
-  void RecomputeWorld() const;
-  const glm::mat4& CachedInverse() const;
 
   SceneObject& owner_;
-  // The matrices below as last computed, and whether they still hold. A change marks the matrices of the
-  // whole subtree stale (the world's moved-object walk does it), so a stale matrix always has stale ones
-  // below it and a read recomputes only the stale part of the chain above, top-down, with the same
-  // arithmetic as a walk up the chain would do. The flags sit first: the walk reads them and nothing else.
-  mutable bool worldStale_ = true;
-  mutable bool inverseStale_ = true;
-  Vec3 localPosition_{0, 0, 0};
-  Quat localRotation_{1, 0, 0, 0};
-  Vec3 localScale_{1, 1, 1};
-  mutable glm::mat4 world_{1};
-  mutable glm::mat4 inverse_{1};
+  TransformTable& table_;
+  uint32_t slot_;  // the owner's slot, which a pooled object changes when it is placed again
 };
 
 }  // namespace platform

@@ -44,6 +44,7 @@ uint32_t World::TakeSlot() {
 SceneObject& World::Allocate(std::string name) {
   uint32_t index = TakeSlot();
   Slot& slot = slots_[index];
+  transforms_.Reset({index, slot.generation});
   slot.object = std::make_unique<SceneObject>(*this, ObjectId{index, slot.generation}, std::move(name));
   return *slot.object;
 }
@@ -52,6 +53,8 @@ SceneObject& World::Place(std::unique_ptr<SceneObject> object) {
   uint32_t index = TakeSlot();
   Slot& slot = slots_[index];
   object->id_ = {index, slot.generation};
+  object->transform_.slot_ = index;
+  transforms_.Reset(object->id_);
   slot.object = std::move(object);
   return *slot.object;
 }
@@ -59,6 +62,7 @@ SceneObject& World::Place(std::unique_ptr<SceneObject> object) {
 std::unique_ptr<SceneObject> World::Release(SceneObject& object) {
   Slot& slot = slots_[object.id().index];
   if (++slot.generation == 0) slot.generation = 1;
+  transforms_.Clear(object.id().index);
   freeSlots_.push_back(object.id().index);
   return std::move(slot.object);
 }
@@ -120,6 +124,7 @@ void World::LinkStaged(SceneObject& object, SceneObject* parent, int scene) {
   if (parent) {
     object.parent_ = parent;
     parent->children_.push_back(object.id());
+    transforms_.Link(object.id().index, parent->id().index);
   } else {
     AddRoot(object, scene);
   }
@@ -139,6 +144,7 @@ void World::MakeLive(SceneObject& root, int scene) {
     o->scene_ = scene;
     if (!o->live_) {
       o->live_ = true;
+      transforms_.SetLive(o->id().index);
       ++liveObjects_;
       Index(*o);
     }
@@ -161,6 +167,7 @@ void World::DiscardStaged(SceneObject& root) {
   CollectSubtree(root, order);
   RemoveRoot(root);
   if (SceneObject* parent = root.parent()) std::erase(parent->children_, root.id());
+  transforms_.Unlink(root.id().index);
   for (auto it = order.rbegin(); it != order.rend(); ++it) Free(**it);
 }
 
@@ -168,14 +175,13 @@ void World::TakeValues(SceneObject& copy, const SceneObject& source) {
   copy.tag_ = source.tag_;
   copy.layer_ = source.layer_;
   copy.activeSelf_ = source.activeSelf_;
-  copy.transform_.localPosition_ = source.transform_.localPosition_;
-  copy.transform_.localRotation_ = source.transform_.localRotation_;
-  copy.transform_.localScale_ = source.transform_.localScale_;
+  transforms_.SetLocalQuietly(copy.id().index, transforms_.local(source.id().index));
 }
 
 void World::CopyInto(const SceneObject& source, SceneObject* parent, int scene) {
   SceneObject& copy = CreateStaged(source.name_, parent, scene);
   TakeValues(copy, source);
+  copy.placeInCopy_ = uint32_t(copyPairs_.size());
   copyPairs_.emplace_back(source.id(), copy.id());
   for (const auto& component : source.components_) {
     Component& made = Attach(copy, component->type().create(), component->type());
@@ -187,37 +193,28 @@ void World::CopyInto(const SceneObject& source, SceneObject* parent, int scene) 
   }
 }
 
-// Whether the objects `nodeAt(at)`, `nodeAt(at + 1)`, ... are, in pre-order, a copy of `source` as it is now:
-// the same children and the same component types in the same places.
-template <class NodeAt>
-bool World::SameShape(const SceneObject& source, NodeAt nodeAt, size_t count, size_t& at) const {
-  if (at >= count) return false;
-  const SceneObject& node = nodeAt(at++);
+bool World::SameComponents(const SceneObject& node, const SceneObject& source) {
   if (node.components_.size() != source.components_.size()) return false;
   for (size_t i = 0; i < node.components_.size(); ++i) {
     if (node.components_[i]->type_ != source.components_[i]->type_) return false;
   }
-  size_t children = 0;
-  for (ObjectId child : source.children_) {
-    const SceneObject* c = Resolve(child);
-    if (!c) continue;
-    ++children;
-    if (!SameShape(*c, nodeAt, count, at)) return false;
-  }
-  return children == node.children_.size();
+  return true;
 }
 
 bool World::ReusePooled(const SceneObject& source, int scene) {
   SceneObject& pool = *slots_[source.id().index].object;
   if (pool.pooledCopies_.empty()) return false;
   std::unique_ptr<SceneObject>* nodes = pool.pooledCopies_.data() + pool.pooledCopies_.size() - pool.pooledSize_;
-  size_t at = 0;
-  if (!SameShape(source, [&](size_t i) -> const SceneObject& { return *nodes[i]; }, pool.pooledSize_, at) ||
-      at != pool.pooledSize_) {
+  // The reuse links the nodes as the source is now, so only their number and components must still fit.
+  LentObjects sourceOrder(*this);
+  CollectSubtree(pool, sourceOrder.list);
+  bool fits = sourceOrder.list.size() == pool.pooledSize_;
+  for (size_t i = 0; fits && i < pool.pooledSize_; ++i) fits = SameComponents(*nodes[i], *sourceOrder.list[i]);
+  if (!fits) {
     pool.pooledCopies_.clear();  // the source changed since its copies were pooled
     return false;
   }
-  at = 0;
+  size_t at = 0;
   ReuseInto(source, nullptr, scene, nodes, at);
   pool.pooledCopies_.resize(pool.pooledCopies_.size() - pool.pooledSize_);
   return true;
@@ -225,10 +222,10 @@ bool World::ReusePooled(const SceneObject& source, int scene) {
 
 void World::ReuseInto(const SceneObject& source, SceneObject* parent, int scene, std::unique_ptr<SceneObject>* nodes,
                       size_t& at) {
-  std::unique_ptr<SceneObject> node = std::move(nodes[at++]);
-  ResetForReuse(*node, source);
-  SceneObject& copy = Place(std::move(node));
+  SceneObject& copy = Place(std::move(nodes[at++]));
+  ResetForReuse(copy, source);
   LinkStaged(copy, parent, scene);
+  copy.placeInCopy_ = uint32_t(copyPairs_.size());
   copyPairs_.emplace_back(source.id(), copy.id());
   for (size_t i = 0; i < copy.components_.size(); ++i) {
     copyComponents_.emplace_back(source.components_[i].get(), copy.components_[i].get());
@@ -243,13 +240,10 @@ void World::ResetForReuse(SceneObject& node, const SceneObject& source) {
   node.name_ = source.name_;
   node.activeInHierarchy_ = node.destroyed_ = node.live_ = false;
   node.scene_ = 0;
-  node.movedInTake_ = {};
   node.rootOrder_ = 0;
   node.parent_ = nullptr;
   node.children_.clear();
   node.copiedFrom_ = {};
-  std::destroy_at(&node.transform_);
-  std::construct_at(&node.transform_, node);
   TakeValues(node, source);
   for (size_t i = 0; i < node.components_.size(); ++i) {
     std::unique_ptr<Component>& held = node.components_[i];
@@ -295,6 +289,7 @@ SceneObject& World::Copy(const SceneObject& source, std::optional<Vec3> position
     RemoveRoot(root);
     root.parent_ = parent;
     parent->children_.push_back(root.id());
+    transforms_.Link(root.id().index, parent->id().index);
   }
   root.transform_.SetPosition(worldPosition);
   root.transform_.SetRotation(worldRotation);
@@ -362,6 +357,7 @@ void World::RemoveNow(SceneObject& root) {
   } else {
     RemoveRoot(root);
   }
+  transforms_.Unlink(root.id().index);
   for (auto it = order.rbegin(); it != order.rend(); ++it) {
     if ((*it)->live_) {
       Unindex(**it);
@@ -371,15 +367,14 @@ void World::RemoveNow(SceneObject& root) {
   PoolOrFree(root, order);
 }
 
-// Frees the removed subtree `order` (pre-order); a copy still shaped as its source goes to the source's pool.
-// Slots are given back in the same order either way, so later ids do not depend on pooling.
+// Frees the removed subtree `order` (pre-order); a copy still made of its source's objects, each with the
+// components of the one it was copied from, goes to the source's pool, in the source's order (its own
+// children may have been rearranged: a reuse links them as the source is). Slots are given back in the same
+// order either way, so later ids do not depend on pooling.
 void World::PoolOrFree(SceneObject& root, const std::vector<SceneObject*>& order) {
   SceneObject* source = Resolve(root.copiedFrom_);
-  size_t at = 0;
   bool pool = source && !source->destroyed_ && source != &root &&
-              source->pooledCopies_.size() + order.size() <= kPooledObjectsPerSource &&
-              SameShape(*source, [&](size_t i) -> const SceneObject& { return *order[i]; }, order.size(), at) &&
-              at == order.size();
+              source->pooledCopies_.size() + order.size() <= kPooledObjectsPerSource && MatchesSource(*source, order);
   if (!pool) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) Free(**it);
     return;
@@ -391,11 +386,28 @@ void World::PoolOrFree(SceneObject& root, const std::vector<SceneObject*>& order
   size_t base = source->pooledCopies_.size();
   source->pooledCopies_.resize(base + order.size());
   for (size_t i = order.size(); i-- > 0;) {
+    const uint32_t place = order[i]->placeInCopy_;
     std::unique_ptr<SceneObject> node = Release(*order[i]);
     node->pooledCopies_.clear();  // a copy's own pool goes as it would with the copy
     node->pooledSize_ = 0;
-    source->pooledCopies_[base + i] = std::move(node);
+    source->pooledCopies_[base + place] = std::move(node);
   }
+}
+
+// Whether the removed subtree `order` holds one object for each place of the source's pre-order, each with
+// the components of the source's object at that place.
+bool World::MatchesSource(const SceneObject& source, const std::vector<SceneObject*>& order) {
+  LentObjects sourceOrder(*this);
+  CollectSubtree(const_cast<SceneObject&>(source), sourceOrder.list);
+  const std::vector<SceneObject*>& places = sourceOrder.list;
+  if (places.size() != order.size()) return false;
+  placesTaken_.assign(places.size(), false);
+  for (const SceneObject* node : order) {
+    const uint32_t place = node->placeInCopy_;
+    if (place >= places.size() || placesTaken_[place] || !SameComponents(*node, *places[place])) return false;
+    placesTaken_[place] = true;
+  }
+  return true;
 }
 
 void World::DestroyScene(int scene) {
@@ -426,15 +438,20 @@ std::vector<SceneObject*> World::Roots(int scene) const {
 
 std::vector<uint64_t> World::TreeOrderKey(const SceneObject& object) const {
   std::vector<uint64_t> key;
+  AppendTreeOrderKey(object, key);
+  return key;
+}
+
+void World::AppendTreeOrderKey(const SceneObject& object, std::vector<uint64_t>& into) const {
+  const size_t start = into.size();
   const SceneObject* at = &object;
   for (const SceneObject* parent = at->parent(); parent; at = parent, parent = at->parent()) {
     const std::vector<ObjectId>& siblings = parent->children_;
-    key.push_back(uint64_t(std::find(siblings.begin(), siblings.end(), at->id()) - siblings.begin()));
+    into.push_back(uint64_t(std::find(siblings.begin(), siblings.end(), at->id()) - siblings.begin()));
   }
-  key.push_back(at->rootOrder_);
-  key.push_back(at->scene_ == activeScene_ ? 0 : at->scene_ == kKept ? 1 : 2);
-  std::reverse(key.begin(), key.end());
-  return key;
+  into.push_back(at->rootOrder_);
+  into.push_back(at->scene_ == activeScene_ ? 0 : at->scene_ == kKept ? 1 : 2);
+  std::reverse(into.begin() + ptrdiff_t(start), into.end());
 }
 
 // Lookups ------------------------------------------------------------------------------------
@@ -489,13 +506,7 @@ void World::SetTag(SceneObject& object, std::string tag) {
 }
 
 SceneObject* World::FindByTag(std::string_view tag) const {
-  auto found = tags_.find(std::string(tag));
-  if (found == tags_.end()) return nullptr;
-  for (ObjectId id : found->second.ids) {
-    SceneObject* o = Resolve(id);
-    if (o && o->activeInHierarchy_ && IsLoaded(o->scene_)) return o;
-  }
-  return nullptr;
+  return FindTagged(tag, [](const SceneObject&) { return true; });
 }
 
 std::vector<SceneObject*> World::FindAllByTag(std::string_view tag) const {
@@ -651,6 +662,8 @@ void World::SetParent(SceneObject& object, SceneObject* parent, bool keepWorldPo
   } else {
     RemoveRoot(object);
   }
+  transforms_.Unlink(object.id().index);
+  transforms_.Link(object.id().index, parent ? parent->id().index : TransformTable::kNone);
   if (parent) {
     object.parent_ = parent;
     parent->children_.push_back(object.id());
@@ -749,73 +762,6 @@ bool World::Invoke(Component& component, std::string_view op, const Value& argum
 
 void World::LogOnce(const std::string& line) {
   if (loggedOnce_.insert(line).second) log::Warn(line);
-}
-
-// Moved objects -------------------------------------------------------------------------------
-
-int World::OpenMovedChannel() {
-  for (size_t c = 0; c < movedChannels_.size(); ++c) {
-    MovedChannel& channel = movedChannels_[c];
-    if (channel.open) continue;
-    // Counting on leaves every object's old mark behind, so the reopened channel starts empty.
-    channel.open = true;
-    channel.objects.clear();
-    ++channel.take;
-    return int(c);
-  }
-  // Each object keeps one mark per channel, so a channel beyond them would write past the marks.
-  if (movedChannels_.size() == kMovedChannels) {
-    throw std::length_error("a world has room for " + std::to_string(kMovedChannels) + " moved-object channels");
-  }
-  movedChannels_.emplace_back();
-  return int(movedChannels_.size()) - 1;
-}
-
-void World::CloseMovedChannel(int channel) {
-  MovedChannel& closed = movedChannels_[size_t(channel)];
-  closed.open = false;
-  closed.objects = {};
-}
-
-void World::TakeMoved(int channel, std::vector<ObjectId>& moved) {
-  MovedChannel& taken = movedChannels_[size_t(channel)];
-  moved.clear();
-  moved.swap(taken.objects);
-  ++taken.take;
-}
-
-void World::NoteMoved(SceneObject& object) {
-  const bool followed = object.live_ && !movedChannels_.empty();
-  // A stale matrix has stale ones below it, and an object in every channel's list had its subtree put
-  // there with it (a child joining since is noted when it joins), so an object moved many times in a
-  // frame costs one walk.
-  if (object.transform_.worldStale_ && (!followed || InEveryChannel(object))) return;
-  object.transform_.worldStale_ = true;
-  if (followed) {
-    for (size_t c = 0; c < movedChannels_.size(); ++c) {
-      MovedChannel& channel = movedChannels_[c];
-      if (!channel.open || object.movedInTake_[c] == channel.take) continue;
-      object.movedInTake_[c] = channel.take;
-      channel.objects.push_back(object.id());
-    }
-  }
-  // A moved car's parts lie scattered in memory: fetch them all before walking into the first.
-  for (ObjectId child : object.children_) {
-    if (SceneObject* c = Resolve(child)) {
-      for (size_t line = 0; line < 3; ++line) __builtin_prefetch(reinterpret_cast<const char*>(c) + 64 * line);
-    }
-  }
-  for (ObjectId child : object.children_) {
-    if (SceneObject* c = Resolve(child)) NoteMoved(*c);
-  }
-}
-
-bool World::InEveryChannel(const SceneObject& object) const {
-  for (size_t c = 0; c < movedChannels_.size(); ++c) {
-    const MovedChannel& channel = movedChannels_[c];
-    if (channel.open && object.movedInTake_[c] != channel.take) return false;
-  }
-  return true;
 }
 
 // Handle helpers -----------------------------------------------------------------------------

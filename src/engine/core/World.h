@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/base/ObjectId.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TransformTable.h"
 #include "engine/core/TypeRegistry.h"
 
 #include <functional>
@@ -91,6 +92,10 @@ public:
   /// The first active object with `tag` in the loaded scenes, or null.
   SceneObject* FindByTag(std::string_view tag) const;
   std::vector<SceneObject*> FindAllByTag(std::string_view tag) const;
+  /// The first active object with `tag` in the loaded scenes for which `accept(object)` holds, or null; makes
+  /// no list, for lookups that run every frame.
+  template <class Accept>
+  SceneObject* FindTagged(std::string_view tag, Accept&& accept) const;
   /// An object by path from a root of the loaded scenes ("CanvasGame/HealthBar"), active or not.
   SceneObject* FindPath(std::string_view path) const;
   /// The first component of type T on an active object of the loaded scenes, or null.
@@ -98,6 +103,14 @@ public:
   T* FindFirst() const;
   template <class T>
   std::vector<T*> FindAll() const;
+  /// The first component of type T on an active object for which `accept(component)` holds, in FindAll's
+  /// order, or null; makes no list.
+  template <class T, class Accept>
+  T* FindFirstWhere(Accept&& accept) const;
+  /// Calls `visit(component)` for every component of type T on an active object, in FindAll's order, until it
+  /// returns false; makes no list.
+  template <class T, class Visit>
+  void VisitActive(Visit&& visit) const;
   /// The live components of one registered type (active or not), in the order FindAll meets them; valid
   /// until the next object or component is created or removed.
   std::span<Component* const> ComponentsOf(const TypeInfo& type) const;
@@ -107,6 +120,8 @@ public:
   /// (in the order they joined), then the place among its siblings of each object down to this one. Costs
   /// the object's depth times its siblings, not the scene's size.
   std::vector<uint64_t> TreeOrderKey(const SceneObject& object) const;
+  /// Appends the object's TreeOrderKey to `into`, for callers that keep one buffer for many keys.
+  void AppendTreeOrderKey(const SceneObject& object, std::vector<uint64_t>& into) const;
 
   // Steps (the engine calls these in frame order) ---------------------------------------------
   void RunPendingStarts();
@@ -123,17 +138,19 @@ public:
   void LogOnce(const std::string& line);
 
   // Moved objects ---------------------------------------------------------------------------
+  /// Every object's transform by slot (object id index); systems read moved poses here.
+  TransformTable& transforms() { return transforms_; }
   /// A channel collects the live objects whose transform changed; up to kMovedChannels open at once
   /// (std::length_error beyond).
-  int OpenMovedChannel();
+  int OpenMovedChannel() { return transforms_.OpenChannel(); }
   /// Gives the channel back: it collects nothing more, and a later OpenMovedChannel may hand it out again.
-  void CloseMovedChannel(int channel);
-  /// Hands over in `moved` (emptied first) the objects moved since the last take; some may be gone by now. The
-  /// channel keeps the buffer `moved` brought, so a caller that keeps its vector makes no allocations once both
-  /// have grown.
-  void TakeMoved(int channel, std::vector<ObjectId>& moved);
+  void CloseMovedChannel(int channel) { transforms_.CloseChannel(channel); }
+  /// Hands over in `moved` (emptied first) the objects moved since the last take, their world matrices
+  /// refreshed in the table; some may be gone by now. The channel keeps the buffer `moved` brought, so a caller
+  /// that keeps its vector makes no allocations once both have grown.
+  void TakeMoved(int channel, std::vector<ObjectId>& moved) { transforms_.Take(channel, moved); }
   /// The object and its subtree moved: their world matrices are stale and, when live, they join every channel.
-  void NoteMoved(SceneObject& object);
+  void NoteMoved(SceneObject& object) { transforms_.Changed(object.id().index); }
 
   // Used by SceneObject and Component --------------------------------------------------------
   Component& Attach(SceneObject& object, std::unique_ptr<Component> component, const TypeInfo& type);
@@ -197,17 +214,16 @@ private:
   void RemoveNow(SceneObject& root);
   void AddRoot(SceneObject& object, int scene);
   void RemoveRoot(SceneObject& object);
-  bool InEveryChannel(const SceneObject& object) const;
   void RunSteps(StepList& list, void (Component::*step)());
   void CopyInto(const SceneObject& source, SceneObject* parent, int scene);
   void LinkStaged(SceneObject& object, SceneObject* parent, int scene);
-  static void TakeValues(SceneObject& copy, const SceneObject& source);
+  void TakeValues(SceneObject& copy, const SceneObject& source);
   bool ReusePooled(const SceneObject& source, int scene);
   void ReuseInto(const SceneObject& source, SceneObject* parent, int scene, std::unique_ptr<SceneObject>* nodes,
                  size_t& at);
   void ResetForReuse(SceneObject& node, const SceneObject& source);
-  template <class NodeAt>
-  bool SameShape(const SceneObject& source, NodeAt nodeAt, size_t count, size_t& at) const;
+  static bool SameComponents(const SceneObject& node, const SceneObject& source);
+  bool MatchesSource(const SceneObject& source, const std::vector<SceneObject*>& order);
   void PoolOrFree(SceneObject& root, const std::vector<SceneObject*>& order);
   bool IsLoaded(int scene) const { return scene == activeScene_ || scene == kKept; }
   static void Compact(StepList& list, int32_t Component::*slot);
@@ -224,6 +240,7 @@ private:
   std::shared_ptr<void> effectState_;  // outlives every object, whose components may still use it
   Scheduler* scheduler_ = nullptr;
   uint32_t firstGeneration_;
+  TransformTable transforms_;  // before the objects, whose transforms refer to it
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
   int nextScene_ = 4;
@@ -236,14 +253,9 @@ private:
   std::vector<Component*> pendingStarts_;
   std::vector<PendingEffect> pendingEffects_;
   std::vector<ObjectId> pendingRemoval_;
-  struct MovedChannel {
-    std::vector<ObjectId> objects;
-    uint32_t take = 1;  // counts the takes; an object marked with the current count is in `objects`
-    bool open = true;
-  };
-  std::vector<MovedChannel> movedChannels_;
   std::vector<std::vector<SceneObject*>> lentLists_;
-  CopyPairs copyPairs_;  // the copy being made: template id to copy id
+  CopyPairs copyPairs_;  // the copy being made: template id to copy id, in the template's pre-order
+  std::vector<bool> placesTaken_;  // MatchesSource's marks, kept for their capacity
   std::vector<std::pair<const Component*, Component*>> copyComponents_;
   std::set<std::string> loggedOnce_;
   size_t liveObjects_ = 0;
@@ -270,21 +282,49 @@ T& SceneObject::Add() {
 
 template <class T>
 T* World::FindFirst() const {
-  std::vector<T*> all = FindAll<T>();
-  return all.empty() ? nullptr : all.front();
+  return FindFirstWhere<T>([](const T&) { return true; });
+}
+
+template <class T, class Accept>
+T* World::FindFirstWhere(Accept&& accept) const {
+  T* found = nullptr;
+  VisitActive<T>([&](T& component) {
+    if (accept(component)) found = &component;
+    return !found;
+  });
+  return found;
+}
+
+template <class T, class Visit>
+void World::VisitActive(Visit&& visit) const {
+  // Every component of one registered type has the same C++ type, so one cast per type tells
+  // whether its whole list belongs: the cost follows the number of types, not of components.
+  for (const auto& list : byType_) {
+    if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
+    for (Component* c : list) {
+      if (c->object().activeInHierarchy() && !visit(*static_cast<T*>(c))) return;
+    }
+  }
+}
+
+template <class Accept>
+SceneObject* World::FindTagged(std::string_view tag, Accept&& accept) const {
+  auto found = tags_.find(std::string(tag));
+  if (found == tags_.end()) return nullptr;
+  for (ObjectId id : found->second.ids) {
+    SceneObject* o = Resolve(id);
+    if (o && o->activeInHierarchy_ && IsLoaded(o->scene_) && accept(*o)) return o;
+  }
+  return nullptr;
 }
 
 template <class T>
 std::vector<T*> World::FindAll() const {
-  // Every component of one registered type has the same C++ type, so one cast per type tells
-  // whether its whole list belongs: the cost follows the number of types, not of components.
   std::vector<T*> found;
-  for (const auto& list : byType_) {
-    if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
-    for (Component* c : list) {
-      if (c->object().activeInHierarchy()) found.push_back(static_cast<T*>(c));
-    }
-  }
+  VisitActive<T>([&](T& component) {
+    found.push_back(&component);
+    return true;
+  });
   return found;
 }
 

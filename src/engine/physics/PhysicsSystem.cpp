@@ -49,8 +49,8 @@ PhysicsSystem::~PhysicsSystem() {
 
 PhysicsSystem* PhysicsSystem::Current() { return current; }
 
-bool PhysicsSystem::HasUsablePosition(const SceneObject& object) {
-  if (UsablePosition(object.transform().position())) return true;
+bool PhysicsSystem::HasUsablePosition(const SceneObject& object, Vec3 position) {
+  if (UsablePosition(position)) return true;
   engine_.world().LogOnce("physics: " + object.path() + " moved to a position that is not a finite number " +
                           "(or is beyond 1e15); its collider stays where it was");
   return false;
@@ -66,7 +66,7 @@ void PhysicsSystem::Join(Collider& collider) {
   desc.bodyOwner = BodyOwnerOf(object);
   desc.layer = object.layer();
   desc.trigger = collider.isTrigger;
-  if (!HasUsablePosition(object)) return;
+  if (!HasUsablePosition(object, object.transform().position())) return;
   ColliderId id = world_.Add(std::move(desc), PoseOf(object.transform()));
   if (id.IsEmpty()) {
     engine_.world().LogOnce("the collider on " + object.path() + " has a shape the physics cannot use");
@@ -114,25 +114,25 @@ void PhysicsSystem::SyncMoved() {
   World& world = engine_.world();
   world.TakeMoved(movedChannel_, moved_);
   work_.movedObjects += moved_.size();
+  TransformTable& transforms = world.transforms();
   for (ObjectId id : moved_) {
     // Most moved objects (car parts, effects) carry no collider.
-    if (id.index >= collidersOnObject_.size() || collidersOnObject_[id.index] == 0) continue;
-    SceneObject* object = world.Resolve(id);
-    if (!object) continue;
+    if (id.index >= collidersOnObject_.size() || collidersOnObject_[id.index] == 0 || !transforms.Holds(id)) continue;
+    const Vec3 position = transforms.Position(id.index);
+    const Quat rotation = transforms.Rotation(id.index);
     if (Collider* sole = soleColliderOnObject_[id.index]) {
-      SyncPose(*sole, *object);
+      SyncPose(*sole, position, rotation);
       continue;
     }
-    for (const auto& component : object->components()) {
+    for (const auto& component : world.Resolve(id)->components()) {
       auto* collider = ComponentCast<Collider>(component.get());
-      if (collider && collider->systemSerial_ == serial_) SyncPose(*collider, *object);
+      if (collider && collider->systemSerial_ == serial_) SyncPose(*collider, position, rotation);
     }
   }
 }
 
-void PhysicsSystem::SyncPose(Collider& collider, const SceneObject& object) {
-  const Transform& t = object.transform();
-  if (HasUsablePosition(object)) world_.SetPose(collider.id_, t.position(), t.rotation());
+void PhysicsSystem::SyncPose(Collider& collider, Vec3 position, Quat rotation) {
+  if (HasUsablePosition(collider.object(), position)) world_.SetPose(collider.id_, position, rotation);
 }
 
 void PhysicsSystem::PhysicsStep() {

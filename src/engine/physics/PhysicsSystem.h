@@ -59,9 +59,9 @@ private:
   void SyncMoved();
   void Join(Collider& collider);
   /// False, logged once per object, when the object stands where no collider may (UsablePosition).
-  bool HasUsablePosition(const SceneObject& object);
+  bool HasUsablePosition(const SceneObject& object, Vec3 position);
   void Report(ColliderId self, ColliderId other, ContactKind kind);
-  void SyncPose(Collider& collider, const SceneObject& object);
+  void SyncPose(Collider& collider, Vec3 position, Quat rotation);
 
   Engine& engine_;
   CollisionWorld world_;

@@ -8,6 +8,7 @@
 #include "engine/ui/SafeArea.h"
 
 #include <algorithm>
+#include <span>
 
 namespace platform::ui {
 namespace {
@@ -54,21 +55,35 @@ UiNode CanvasNode(Canvas& canvas, Vec2 window) {
 std::vector<Canvas*> CanvasesInOrder() {
   // From the world's index of canvases, not a walk of every object: the interface stays as cheap
   // with thousands of objects in the scene. Ties keep tree order, so they draw the same way every frame.
+  // Asked several times a frame: the keys share one buffer, kept for its capacity.
   struct Entry {
     Canvas* canvas;
-    std::vector<uint64_t> order;
+    size_t keyStart, keyEnd;  // in `keys`
   };
+  thread_local std::vector<uint64_t> keys;
+  thread_local std::vector<Entry> entries;
+  keys.clear();
+  entries.clear();
   World& world = GetWorld();
-  std::vector<Entry> entries;
-  for (Canvas* canvas : world.FindAll<Canvas>()) {
-    if (!canvas->enabled()) continue;
-    std::vector<uint64_t> order = world.TreeOrderKey(canvas->object());
-    if (order.front() <= 1) entries.push_back({canvas, std::move(order)});  // the loaded or the kept scene
-  }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    return a.canvas->sortOrder != b.canvas->sortOrder ? a.canvas->sortOrder < b.canvas->sortOrder : a.order < b.order;
+  world.VisitActive<Canvas>([&](Canvas& canvas) {
+    if (!canvas.enabled()) return true;
+    const size_t start = keys.size();
+    world.AppendTreeOrderKey(canvas.object(), keys);
+    if (keys[start] <= 1) {
+      entries.push_back({&canvas, start, keys.size()});  // the loaded or the kept scene
+    } else {
+      keys.resize(start);
+    }
+    return true;
+  });
+  auto key = [](const Entry& e) { return std::span<const uint64_t>(keys.data() + e.keyStart, e.keyEnd - e.keyStart); };
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (a.canvas->sortOrder != b.canvas->sortOrder) return a.canvas->sortOrder < b.canvas->sortOrder;
+    const auto ka = key(a), kb = key(b);
+    return std::lexicographical_compare(ka.begin(), ka.end(), kb.begin(), kb.end());
   });
   std::vector<Canvas*> canvases;
+  canvases.reserve(entries.size());
   for (const Entry& entry : entries) canvases.push_back(entry.canvas);
   return canvases;
 }

@@ -183,6 +183,41 @@ TEST_F(CopyPoolTest, CopiesWhoseShapeChangedAreNotReused) {
   }
 }
 
+// A dying car hands its wheels to its chassis: its objects are all still there, rearranged among themselves.
+TEST_F(CopyPoolTest, ACopyRearrangedWithinItselfIsReusedAndLinkedAsTheTemplateIs) {
+  SceneObject& car = world().CreateStaged("Car", nullptr, World::kTemplates);
+  SceneObject& chassis = world().CreateStaged("Chassis", &car, World::kTemplates);
+  chassis.transform().SetLocalPosition({0, 1, 0});
+  world().CreateStaged("Wheel", &car, World::kTemplates).transform().SetLocalPosition({1, 0, 0});
+  world().CreateStaged("Wheel", &car, World::kTemplates).transform().SetLocalPosition({-1, 0, 0});
+  chassis.Add<Effect>();
+
+  SceneObject& wrecked = world().Copy(car, Vec3(10, 0, 0));
+  const SceneObject* rootStorage = &wrecked;
+  for (ObjectId id : std::vector<ObjectId>(wrecked.children())) {
+    SceneObject& child = *world().Resolve(id);
+    if (child.name() != "Wheel") continue;
+    child.SetParent(wrecked.FindChild("Chassis"), true);
+  }
+  world().Destroy(wrecked);
+  Frames(1);
+  // Freed storage would go to these.
+  for (int i = 0; i < 8; ++i) world().Create("Decoy");
+
+  SceneObject& copy = world().Copy(car, Vec3(20, 0, 0));
+  EXPECT_EQ(&copy, rootStorage) << "the rearranged copy went back to the pool";
+  ASSERT_EQ(copy.children().size(), 3u);
+  EXPECT_TRUE(copy.FindChild("Chassis")->children().empty());
+  std::vector<Vec3> wheels;
+  for (ObjectId id : copy.children()) {
+    SceneObject& child = *world().Resolve(id);
+    if (child.name() == "Wheel") wheels.push_back(child.transform().position());
+  }
+  EXPECT_EQ(wheels, (std::vector<Vec3>{{21, 0, 0}, {19, 0, 0}}));
+  EXPECT_NE(copy.FindChild("Chassis")->Get<Effect>(), nullptr);
+  EXPECT_EQ(copy.FindChild("Chassis")->transform().position(), Vec3(20, 1, 0));
+}
+
 TEST_F(CopyPoolTest, TemplateChangedSincePoolingIsCopiedAnew) {
   UseAndRemove();
   world().CreateStaged("Smoke", source, World::kTemplates);

@@ -25,6 +25,8 @@ public:
 
   /// The materials drawn now (shared or this renderer's own copies).
   std::vector<MaterialRef> currentMaterials() const;
+  /// Material `index` as drawn now, or null when there is none.
+  MaterialRef currentMaterial(size_t index) const;
   /// Material `index` made this renderer's own (cloned once), for per-object changes; null when absent.
   MaterialRef EditableMaterial(size_t index = 0);
   /// Sets a colour property on every material of this renderer (each made its own first).
@@ -32,6 +34,12 @@ public:
   /// Call after changing `mesh` or `materials` in code: bumps materialVersion and has the render system
   /// re-bind this renderer before the next frame is drawn.
   void MarkMaterialsChanged();
+  /// A reused copy keeps its lists' storage: renderers come and go with every spawned car.
+  void ClearForReuse() {
+    instances.clear();
+    materialVersion = 0;
+    own_.clear();
+  }
 
   /// Set by the render system: the instances that draw this renderer.
   std::vector<uint64_t> instances;

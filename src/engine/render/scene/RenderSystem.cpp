@@ -43,9 +43,11 @@ TextureRef MakeDotTexture() {
   return std::make_shared<const Texture>("Dot", std::move(image), Sampling{.repeat = false, .mipmaps = false});
 }
 
-glm::mat4 SpriteModel(const SpriteRenderer& sprite) {
-  return glm::scale(sprite.transform().localToWorld(), {sprite.size.x, sprite.size.y, 1.0f});
+glm::mat4 SpriteModel(const SpriteRenderer& sprite, const glm::mat4& world) {
+  return glm::scale(world, {sprite.size.x, sprite.size.y, 1.0f});
 }
+
+glm::mat4 SpriteModel(const SpriteRenderer& sprite) { return SpriteModel(sprite, sprite.transform().localToWorld()); }
 
 }  // namespace
 
@@ -103,7 +105,7 @@ void RenderSystem::Show(LightComponent& light) {
 
 void RenderSystem::Track(Component& component, Kind kind) {
   if (&component.object().world() != &world_) return;
-  auto [it, added] = drawn_.try_emplace(&component);
+  auto [it, added] = TrackEntry(component);
   Drawn& drawn = it->second;
   if (added) {
     drawn.component = &component;
@@ -148,7 +150,19 @@ void RenderSystem::Forget(Component& component) {
     }
   }
   std::erase(polled_, &component);
-  drawn_.erase(found);
+  spareNodes_.push_back(drawn_.extract(found));
+}
+
+// Drawings come and go with every spawned car: their map's nodes are kept and handed out again.
+std::pair<RenderSystem::DrawnMap::iterator, bool> RenderSystem::TrackEntry(const Component& component) {
+  auto found = drawn_.find(&component);
+  if (found != drawn_.end()) return {found, false};
+  if (spareNodes_.empty()) return drawn_.try_emplace(&component);
+  DrawnMap::node_type node = std::move(spareNodes_.back());
+  spareNodes_.pop_back();
+  node.key() = &component;
+  node.mapped() = Drawn{};
+  return {drawn_.insert(std::move(node)).position, true};
 }
 
 RenderSystem::Drawn* RenderSystem::FirstDrawingOf(ObjectId id) const {
@@ -186,8 +200,8 @@ void RenderSystem::MakeMesh(Drawn& drawn, MeshRenderer& renderer) {
     return;
   }
   const MeshRef& mesh = PrimitiveMesh(*shape);
-  const std::vector<MaterialRef> materials = renderer.currentMaterials();
-  const MaterialRef& material = !materials.empty() && materials.front() ? materials.front() : defaultMaterial_;
+  const MaterialRef first = renderer.currentMaterial(0);
+  const MaterialRef& material = first ? first : defaultMaterial_;
   if (drawn.made && drawn.meshId == mesh->Id()) {
     if (drawn.materialId != material->Id()) renderer_.SetInstanceMaterial(drawn.instance, material);
     ++stats_.rebinds;
@@ -201,7 +215,7 @@ void RenderSystem::MakeMesh(Drawn& drawn, MeshRenderer& renderer) {
   }
   drawn.meshId = mesh->Id();
   drawn.materialId = material->Id();
-  renderer.instances = {Packed(drawn.instance)};
+  renderer.instances.assign(1, Packed(drawn.instance));
 }
 
 void RenderSystem::MakeText(Drawn& drawn, TextMesh& text) {
@@ -251,13 +265,12 @@ void RenderSystem::SetVisible(Drawn& drawn, bool visible) {
   }
 }
 
-void RenderSystem::PlaceTransform(Drawn& drawn) {
-  const Transform& t = *drawn.transform;
+void RenderSystem::PlaceMatrix(Drawn& drawn, const glm::mat4& world) {
   switch (drawn.kind) {
-    case Kind::Mesh: renderer_.SetInstanceTransform(drawn.instance, t.localToWorld()); break;
-    case Kind::Text: renderer_.Texts().SetTransform(drawn.text, t.localToWorld()); break;
+    case Kind::Mesh: renderer_.SetInstanceTransform(drawn.instance, world); break;
+    case Kind::Text: renderer_.Texts().SetTransform(drawn.text, world); break;
     case Kind::Sprite:
-      renderer_.SetInstanceTransform(drawn.instance, SpriteModel(static_cast<SpriteRenderer&>(*drawn.component)));
+      renderer_.SetInstanceTransform(drawn.instance, SpriteModel(static_cast<SpriteRenderer&>(*drawn.component), world));
       break;
   }
 }
@@ -323,24 +336,21 @@ void RenderSystem::Render() {
 
 void RenderSystem::ApplyMoved() {
   world_.TakeMoved(movedChannel_, moved_);
+  TransformTable& transforms = world_.transforms();
   // Moved drawings are scattered over far more memory than the cache holds: each is fetched a few turns
-  // ahead, and its transform once the drawing itself has arrived.
-  constexpr size_t kFetchDrawing = 8, kFetchTransform = 4;
+  // ahead. Their matrices come from the table, refreshed by the take.
+  constexpr size_t kFetchDrawing = 8;
   const size_t count = moved_.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + kFetchDrawing < count) {
       if (const Drawn* ahead = FirstDrawingOf(moved_[i + kFetchDrawing])) __builtin_prefetch(ahead);
     }
-    if (i + kFetchTransform < count) {
-      if (const Drawn* ahead = FirstDrawingOf(moved_[i + kFetchTransform])) {
-        __builtin_prefetch(ahead->transform);
-        __builtin_prefetch(reinterpret_cast<const char*>(ahead->transform) + 64);
-      }
-    }
-    for (Drawn* drawing = FirstDrawingOf(moved_[i]); drawing; drawing = drawing->nextOnObject) {
-      Drawn& drawn = *drawing;
-      if (!drawn.made) continue;
-      PlaceTransform(drawn);
+    Drawn* drawing = FirstDrawingOf(moved_[i]);
+    if (!drawing) continue;
+    const glm::mat4& world = transforms.World(moved_[i].index);
+    for (; drawing; drawing = drawing->nextOnObject) {
+      if (!drawing->made) continue;
+      PlaceMatrix(*drawing, world);
       ++stats_.transformUpdates;
     }
   }

@@ -134,7 +134,8 @@ private:
   void ApplyMoved();
   void ApplyPending();
   void PollLooks();
-  void PlaceTransform(Drawn& drawn);
+  /// Places the drawing at its object's world matrix `world`.
+  void PlaceMatrix(Drawn& drawn, const glm::mat4& world);
   void UpdateCameraAndLight();
   void DrawBillboards();
   WorldText TextOf(const TextMesh& text);
@@ -150,7 +151,10 @@ private:
   std::vector<ObjectId> moved_;  // kept from frame to frame for its capacity
   RenderSystem* previous_;
   SceneSyncStats stats_;
-  std::unordered_map<const Component*, Drawn> drawn_;
+  using DrawnMap = std::unordered_map<const Component*, Drawn>;
+  std::pair<DrawnMap::iterator, bool> TrackEntry(const Component& component);
+  DrawnMap drawn_;
+  std::vector<DrawnMap::node_type> spareNodes_;  // drawn_'s nodes of forgotten drawings, for new ones
   std::vector<ObjectDrawings> byObject_;  // by object slot, into drawn_, whose entries stay put
   std::vector<const Component*> pending_;  // to make or re-bind before the next draw
   std::vector<const Component*> polled_;   // text meshes and sprite renderers

@@ -45,14 +45,13 @@ void MeshRenderer::MarkMaterialsChanged() {
 std::vector<MaterialRef> MeshRenderer::currentMaterials() const {
   std::vector<MaterialRef> result;
   result.reserve(materials.size());
-  for (size_t i = 0; i < materials.size(); ++i) {
-    if (i < own_.size() && own_[i]) {
-      result.push_back(own_[i]);
-    } else {
-      result.push_back(materials[i].shared());
-    }
-  }
+  for (size_t i = 0; i < materials.size(); ++i) result.push_back(currentMaterial(i));
   return result;
+}
+
+MaterialRef MeshRenderer::currentMaterial(size_t index) const {
+  if (index >= materials.size()) return nullptr;
+  return index < own_.size() && own_[index] ? own_[index] : materials[index].shared();
 }
 
 MaterialRef MeshRenderer::EditableMaterial(size_t index) {
@@ -95,13 +94,11 @@ Camera CameraFrom(const CameraComponent& camera) {
 }
 
 CameraComponent* CameraComponent::Main() {
-  for (SceneObject* tagged : GetWorld().FindAllByTag("MainCamera")) {
-    if (auto* camera = tagged->Get<CameraComponent>(); camera && camera->isRunning()) return camera;
-  }
-  for (CameraComponent* camera : GetWorld().FindAll<CameraComponent>()) {
-    if (camera->isRunning()) return camera;
-  }
-  return nullptr;
+  World& world = GetWorld();
+  auto running = [](const CameraComponent* camera) { return camera && camera->isRunning(); };
+  if (SceneObject* tagged = world.FindTagged("MainCamera", [&](const SceneObject& o) { return running(o.Get<CameraComponent>()); }))
+    return tagged->Get<CameraComponent>();
+  return world.FindFirstWhere<CameraComponent>([&](const CameraComponent& camera) { return running(&camera); });
 }
 
 void RegisterRenderTypes() {

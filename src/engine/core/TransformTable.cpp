@@ -1,0 +1,195 @@
+#include "engine/core/TransformTable.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+TransformTable::TransformTable() { Grow(0); }
+
+void TransformTable::Grow(uint32_t slot) {
+  if (slot < nodes_.size()) return;
+  const size_t size = size_t(slot) + 1;
+  nodes_.resize(size);
+  locals_.resize(size);
+  worlds_.resize(size, glm::mat4(1));
+  rotations_.resize(size, Quat(1, 0, 0, 0));
+  inverses_.resize(size, glm::mat4(1));
+  marks_.resize(size);
+}
+
+void TransformTable::Reset(ObjectId id) {
+  Grow(id.index);
+  nodes_[id.index] = Node{};
+  nodes_[id.index].generation = id.generation;
+  locals_[id.index] = {};
+  marks_[id.index] = {};
+}
+
+void TransformTable::Clear(uint32_t slot) {
+  Node& node = nodes_[slot];
+  node = Node{};
+}
+
+void TransformTable::Link(uint32_t child, uint32_t parent) {
+  Node& node = nodes_[child];
+  node.parent = parent;
+  node.next = kNone;
+  node.previous = kNone;
+  if (parent != kNone) {
+    Node& above = nodes_[parent];
+    node.previous = above.lastChild;
+    if (above.lastChild != kNone) {
+      nodes_[above.lastChild].next = child;
+    } else {
+      above.firstChild = child;
+    }
+    above.lastChild = child;
+  }
+  MarkSubtreeStale(child);
+}
+
+void TransformTable::Unlink(uint32_t child) {
+  Node& node = nodes_[child];
+  if (node.parent != kNone) {
+    Node& above = nodes_[node.parent];
+    if (node.previous != kNone) {
+      nodes_[node.previous].next = node.next;
+    } else {
+      above.firstChild = node.next;
+    }
+    if (node.next != kNone) {
+      nodes_[node.next].previous = node.previous;
+    } else {
+      above.lastChild = node.previous;
+    }
+  }
+  node.parent = node.next = node.previous = kNone;
+}
+
+void TransformTable::SetLocal(uint32_t slot, const LocalPose& pose) {
+  locals_[slot] = pose;
+  Changed(slot);
+}
+
+void TransformTable::Changed(uint32_t slot) {
+  MarkSubtreeStale(slot);
+  Node& node = nodes_[slot];
+  if (!node.live || channels_.empty() || node.queuedInRound == round_) return;
+  node.queuedInRound = round_;
+  queued_.push_back({slot, node.generation});
+}
+
+// A stale slot has stale slots below it, so the walk stops at one.
+void TransformTable::MarkSubtreeStale(uint32_t slot) {
+  Node& node = nodes_[slot];
+  if (node.stale) return;
+  node.stale = true;
+  for (uint32_t child = node.firstChild; child != kNone; child = nodes_[child].next) MarkSubtreeStale(child);
+}
+
+glm::mat4 TransformTable::LocalMatrix(uint32_t slot) const {
+  const LocalPose& pose = locals_[slot];
+  glm::mat4 m = glm::translate(glm::mat4(1), pose.position);
+  m *= glm::mat4_cast(pose.rotation);
+  return glm::scale(m, pose.scale);
+}
+
+void TransformTable::Recompute(uint32_t slot) {
+  Node& node = nodes_[slot];
+  const glm::mat4 local = LocalMatrix(slot);
+  if (node.parent != kNone) {
+    worlds_[slot] = World(node.parent) * local;
+    rotations_[slot] = rotations_[node.parent] * locals_[slot].rotation;
+  } else {
+    worlds_[slot] = local;
+    rotations_[slot] = locals_[slot].rotation;
+  }
+  node.stale = false;
+  node.inverseStale = true;
+}
+
+const glm::mat4& TransformTable::Inverse(uint32_t slot) {
+  const glm::mat4& world = World(slot);
+  Node& node = nodes_[slot];
+  if (node.inverseStale) {
+    inverses_[slot] = glm::inverse(world);
+    node.inverseStale = false;
+  }
+  return inverses_[slot];
+}
+
+Vec3 TransformTable::Position(uint32_t slot) {
+  const uint32_t parent = nodes_[slot].parent;
+  const Vec3 local = locals_[slot].position;
+  return parent != kNone ? Vec3(World(parent) * glm::vec4(local, 1)) : local;
+}
+
+// Moved slots ------------------------------------------------------------------------------------
+
+int TransformTable::OpenChannel() {
+  Refresh();  // what moved before the channel opened belongs to the others
+  for (size_t c = 0; c < channels_.size(); ++c) {
+    Channel& channel = channels_[c];
+    if (channel.open) continue;
+    // Counting on leaves every slot's old mark behind, so the reopened channel starts empty.
+    channel.open = true;
+    channel.slots.clear();
+    ++channel.take;
+    return int(c);
+  }
+  // Each slot keeps one mark per channel, so a channel beyond them would write past the marks.
+  if (channels_.size() == kMovedChannels) {
+    throw std::length_error("a world has room for " + std::to_string(kMovedChannels) + " moved-object channels");
+  }
+  channels_.emplace_back();
+  return int(channels_.size()) - 1;
+}
+
+void TransformTable::CloseChannel(int channel) {
+  Channel& closed = channels_[size_t(channel)];
+  closed.open = false;
+  closed.slots = {};
+}
+
+void TransformTable::Take(int channel, std::vector<ObjectId>& moved) {
+  Refresh();
+  Channel& taken = channels_[size_t(channel)];
+  moved.clear();
+  moved.swap(taken.slots);
+  ++taken.take;
+}
+
+// Each queued subtree in pre-order, children in the order they joined, so the channels list the slots as
+// they moved.
+void TransformTable::Refresh() {
+  for (ObjectId id : queued_) {
+    const Node& root = nodes_[id.index];
+    if (root.generation != id.generation || !root.live) continue;
+    walk_.push_back(id.index);
+    while (!walk_.empty()) {
+      const uint32_t slot = walk_.back();
+      walk_.pop_back();
+      Report(slot);
+      for (uint32_t child = nodes_[slot].lastChild; child != kNone; child = nodes_[child].previous) walk_.push_back(child);
+    }
+  }
+  queued_.clear();
+  ++round_;
+}
+
+void TransformTable::Report(uint32_t slot) {
+  if (nodes_[slot].stale) Recompute(slot);
+  std::array<uint32_t, kMovedChannels>& marks = marks_[slot];
+  const ObjectId id{slot, nodes_[slot].generation};
+  for (size_t c = 0; c < channels_.size(); ++c) {
+    Channel& channel = channels_[c];
+    if (!channel.open || marks[c] == channel.take) continue;
+    marks[c] = channel.take;
+    channel.slots.push_back(id);
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+#pragma once
+// The world's transforms, kept as arrays by object slot: local pose, cached world matrix, world rotation
+// and inverse, parent and child links, stale marks, and the moved slots that systems follow.
+//
+// Contract:
+// - A change of a slot's local pose marks the cached matrices of its whole subtree stale at once (a walk of
+//   the links here, not of the objects), so a read of any world value right after a change is right. A read
+//   recomputes only the stale part of the chain above it, top-down.
+// - A change of a live slot queues it. Taking a channel's moved slots first refreshes every queued subtree
+//   top-down (world matrices and rotations computed once, in the order the changes came) and appends each of
+//   its slots to every open channel that does not hold it yet. Each channel then hands out the slots moved
+//   since its own last take, each once, as ids (a slot freed since reads as a stale id).
+// - The arithmetic is the same whichever way a matrix is computed: world = parent's world × local matrix.
+#include "engine/base/Math.h"
+#include "engine/base/ObjectId.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+
+/// How many consumers may follow moved objects.
+inline constexpr size_t kMovedChannels = 8;
+
+class TransformTable {
+public:
+  /// Slot 0 is never used: it stands for "no parent, no child".
+  static constexpr uint32_t kNone = 0;
+
+  struct LocalPose {
+    Vec3 position{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1, 1, 1};
+  };
+
+  TransformTable();
+
+  // Slots (the world calls these as objects come and go) ---------------------------------------
+  /// Gives `id.index` an identity pose, no links, not live.
+  void Reset(ObjectId id);
+  /// The slot's object left; it is no longer followed.
+  void Clear(uint32_t slot);
+  /// The object joined a loaded scene: its changes are followed from now on.
+  void SetLive(uint32_t slot) { nodes_[slot].live = true; }
+  /// Appends `child` as the last child of `parent`; kNone makes it a root. Its subtree turns stale.
+  void Link(uint32_t child, uint32_t parent);
+  /// Takes `child` out of its parent's children (its world matrix is not touched).
+  void Unlink(uint32_t child);
+  uint32_t parent(uint32_t slot) const { return nodes_[slot].parent; }
+  /// Whether the slot holds the object `id` names (not one freed since, nor a later one in its place).
+  bool Holds(ObjectId id) const { return id.index < nodes_.size() && nodes_[id.index].generation == id.generation; }
+
+  // Poses ---------------------------------------------------------------------------------------
+  const LocalPose& local(uint32_t slot) const { return locals_[slot]; }
+  /// Replaces the local pose and notes the change.
+  void SetLocal(uint32_t slot, const LocalPose& pose);
+  /// Writes the local pose of an object that is not live yet, without noting a change (copies, resets).
+  void SetLocalQuietly(uint32_t slot, const LocalPose& pose) {
+    locals_[slot] = pose;
+    MarkSubtreeStale(slot);
+  }
+  /// The slot's pose changed (or something systems read with it, such as its layer).
+  void Changed(uint32_t slot);
+  glm::mat4 LocalMatrix(uint32_t slot) const;
+  /// Object-to-world matrix.
+  const glm::mat4& World(uint32_t slot) {
+    if (nodes_[slot].stale) Recompute(slot);
+    return worlds_[slot];
+  }
+  const glm::mat4& Inverse(uint32_t slot);
+  /// World position: the parent's matrix applied to the local position.
+  Vec3 Position(uint32_t slot);
+  /// World rotation: the parents' rotations times the local one, from the root down.
+  Quat Rotation(uint32_t slot) {
+    if (nodes_[slot].stale) Recompute(slot);
+    return rotations_[slot];
+  }
+
+  // Moved slots ---------------------------------------------------------------------------------
+  /// Up to kMovedChannels open at once (std::length_error beyond).
+  int OpenChannel();
+  void CloseChannel(int channel);
+  /// Refreshes the queued subtrees and hands over in `moved` (emptied first) the channel's moved slots. The
+  /// channel keeps the buffer `moved` brought, so a caller that keeps its vector makes no allocations.
+  void Take(int channel, std::vector<ObjectId>& moved);
+
+private:
+  // What the walks read, together: links, marks and the id, two slots to a cache line.
+  struct Node {
+    uint32_t parent = kNone;
+    uint32_t firstChild = kNone;
+    uint32_t lastChild = kNone;
+    uint32_t next = kNone;
+    uint32_t previous = kNone;
+    uint32_t generation = 0;
+    uint32_t queuedInRound = 0;  // the refresh round in which it last joined the queue
+    bool stale = true;
+    bool inverseStale = true;
+    bool live = false;
+  };
+  struct Channel {
+    std::vector<ObjectId> slots;
+    uint32_t take = 1;  // counts the takes; a slot marked with the current count is in `slots`
+    bool open = true;
+  };
+
+  void Grow(uint32_t slot);
+  void MarkSubtreeStale(uint32_t slot);
+  void Recompute(uint32_t slot);
+  void Refresh();
+  void Report(uint32_t slot);
+
+  std::vector<Node> nodes_;
+  std::vector<LocalPose> locals_;
+  std::vector<glm::mat4> worlds_;
+  std::vector<Quat> rotations_;
+  std::vector<glm::mat4> inverses_;
+  std::vector<std::array<uint32_t, kMovedChannels>> marks_;  // per channel: its take count when the slot joined
+  std::vector<ObjectId> queued_;                              // changed live slots since the last refresh
+  std::vector<uint32_t> walk_;                                // the refresh's stack, kept for its capacity
+  uint32_t round_ = 1;
+  std::vector<Channel> channels_;
+};
+
+}  // namespace platform
