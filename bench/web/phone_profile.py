@@ -24,7 +24,7 @@ def name_of(node):
 
 
 def frames_of(profile):
-    """[(ms, {function: self ms}, {function: total ms})] for each frame call in the profile."""
+    """[(ms, {function: self ms}, {function: total ms}, longest sample ms)] for each frame call."""
     nodes = {node["id"]: node for node in profile["nodes"]}
     parent = {child: node["id"] for node in profile["nodes"] for child in node.get("children", [])}
 
@@ -46,9 +46,10 @@ def frames_of(profile):
             current = None
             continue
         if current is None:
-            current = [0.0, collections.Counter(), collections.Counter()]
+            current = [0.0, collections.Counter(), collections.Counter(), 0.0]
             frames.append(current)
         current[0] += ms
+        current[3] = max(current[3], ms)
         current[1][names[0]] += ms
         for name in set(names[:names.index(FRAME_FUNCTION)]):
             current[2][name] += ms
@@ -57,7 +58,7 @@ def frames_of(profile):
 
 def report(label, frames, top):
     own, total = collections.Counter(), collections.Counter()
-    for _, self_ms, total_ms in frames:
+    for _, self_ms, total_ms, _ in frames:
         own.update(self_ms)
         total.update(total_ms)
     count = max(len(frames), 1)
@@ -71,10 +72,14 @@ def report(label, frames, top):
 
 
 def list_slow(frames):
-    for ms, _, total_ms in frames:
+    for ms, _, total_ms, longest in frames:
         # The loop's own frames hold nearly all of the time: what lies below them is the cause.
         causes = [(t, name) for name, t in total_ms.most_common() if t < 0.9 * ms][:4]
-        print(f"  {ms:6.2f} ms: " + ", ".join(f"{name[:60]} {t:.1f}" for t, name in causes))
+        print(f"  {ms:6.2f} ms (longest sample {longest:.1f}): " + ", ".join(f"{name[:60]} {t:.1f}" for t, name in causes))
+    # One sample holding most of a frame is the thread held up (the throttle's pauses, a busy machine),
+    # not work of the game's: its function is only what happened to be running.
+    stalled = sum(1 for ms, _, _, longest in frames if longest > 0.5 * ms)
+    print(f"slow_frames_held_up_in_one_sample: {stalled} of {len(frames)}")
 
 
 def main():
