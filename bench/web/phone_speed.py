@@ -19,7 +19,7 @@ import browser_session  # noqa: E402
 TIME_FRAMES = """(() => {
   const loop = Browser.mainLoop, runner = loop.runner;
   window.velkaroFrameMs = [];
-  loop.runner = function () {
+  loop.runner = function velkaroTimedFrame() {
     const started = performance.now();
     runner.apply(this, arguments);
     window.velkaroFrameMs.push(performance.now() - started);
@@ -49,18 +49,27 @@ def measure(page, label, seconds):
     print(f"{label}_main_thread_ms_per_frame: {1000 * busy / max(frames, 1):.2f}")
 
 
+def phone_in_a_run(site):
+    """A phone-sized page tapped into a run, or None (the failures told) where it cannot get there."""
+    page = browser_session.Session(site, 390, 844, 3)
+    page.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3, mobile=True)
+    if browser_session.first_visit(page):
+        return page
+    print("\n".join(page.failures), file=sys.stderr)
+    page.close()
+    return None
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("site")
     parser.add_argument("--seconds", type=float, default=10)
     parser.add_argument("--throttle", type=float, default=4)
     args = parser.parse_args()
-    page = browser_session.Session(args.site, 390, 844, 3)
+    page = phone_in_a_run(args.site)
+    if page is None:
+        return 1
     try:
-        page.call("Emulation.setDeviceMetricsOverride", width=390, height=844, deviceScaleFactor=3, mobile=True)
-        if not browser_session.first_visit(page):
-            print("\n".join(page.failures), file=sys.stderr)
-            return 1
         page.call("Performance.enable")
         page.evaluate(TIME_FRAMES)
         measure(page, "unthrottled", args.seconds)

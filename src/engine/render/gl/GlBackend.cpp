@@ -17,7 +17,7 @@ namespace platform::render::gl {
 namespace {
 
 constexpr GLenum kContextLost = 0x9242;  // WebGL's CONTEXT_LOST_WEBGL
-constexpr int kFramesPerErrorCheck = 300;   // 5 s at 60 frames a second
+constexpr int kFramesPerErrorCheck = 3600;  // a minute at 60 frames a second
 
 void FloatAttribute(GLuint location, GLint components, GLsizei stride, size_t offset, GLuint divisor = 0) {
   glEnableVertexAttribArray(location);
@@ -380,8 +380,9 @@ void GlBackend::EndFrame() {
   });
   std::erase_if(meshes_, [](const auto& entry) { return entry.second.expired(); });
   // Asking for the error flag waits until the GPU has drawn everything sent so far (a browser's WebGL
-  // makes it a round trip to its GPU process: most of a phone's frame time), so it is asked now and
-  // then. The flag stays set until read, so an error is still reported, a few seconds late at most.
+  // makes it a round trip to its GPU process: a slow phone's frame time twice over), so it is asked
+  // once a minute. The flag stays set until read, so an error is still reported, only late; the
+  // browser's console has each WebGL error at once.
   if (reportedError_ || --framesToErrorCheck_ > 0) return;
   framesToErrorCheck_ = kFramesPerErrorCheck;
   // A context lost during the frame says so here before the page hears of it: that is no fault.
