@@ -125,7 +125,9 @@ std::optional<RunTicket> BoardsClient::ReadTicket(std::string_view text) {
       !IsHex(token.get<std::string>(), kTokenLength)) {
     return std::nullopt;
   }
-  return RunTicket{seed.get<uint32_t>(), token.get<std::string>()};
+  const Json& frames = body.contains("frames") ? body["frames"] : Json();
+  return RunTicket{seed.get<uint32_t>(), token.get<std::string>(),
+                   frames.is_number_unsigned() ? frames.get<uint64_t>() : 0};
 }
 
 void BoardsClient::Submit(BoardRun run, std::function<void(SubmitOutcome)> onDone) {

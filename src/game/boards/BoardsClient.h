@@ -21,6 +21,7 @@ namespace Velkaro {
 struct RunTicket {
   uint32_t seed = 0;
   std::string token;
+  uint64_t maxFrames = 0;  // the most frames of recording the server replays; 0: it did not say
 };
 
 /// A finished online run, as it is sent and as it is kept.
@@ -75,7 +76,8 @@ public:
   /// what the player should change, in the player's language.
   static std::string NameProblem(const std::string& name);
 
-  /// The ticket in a run start's answer (`{"seed": N, "token": "..."}`); nothing when it is not one.
+  /// The ticket in a run start's answer (`{"seed": N, "token": "...", "frames": N}`, frames optional);
+  /// nothing when it is not one.
   static std::optional<RunTicket> ReadTicket(std::string_view text);
 
   bool online() const { return !server_.empty(); }
