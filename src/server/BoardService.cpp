@@ -89,7 +89,8 @@ Answer BoardService::StartRun(const std::string& address) {
     return Refusal(503, "unavailable");
   }
   return {200,
-          {{"seed", seed}, {"token", token}, {"expires", IsoDate(now + config_.tokenSeconds)}, {"frames", config_.maxFrames}}};
+          {{"seed", seed}, {"token", token}, {"expires", IsoDate(now + config_.tokenSeconds)}, {"frames", config_.maxFrames},
+           {"bytes", config_.maxBody}}};
 }
 
 Answer BoardService::SubmitRun(const std::string& address, const std::string& body) {

@@ -117,9 +117,8 @@ protected:
     std::ifstream recorded(dir_ / "game" / "boards" / "run.replay");
     return std::string((std::istreambuf_iterator<char>(recorded)), {});
   }
-  // Where the two runs of TwoRuns end: the first from an offline rehearsal on its seed, the second from a
-  // rehearsal against `server` (which then hands out the same seeds again).
-  std::pair<int64_t, int64_t> Rehearse(ServerHarness& server, bool submitFirst) {
+  // Where the first run of TwoRuns ends, from an offline rehearsal on its seed.
+  int64_t RehearseFirst() {
     std::ofstream(dir_ / "first.txt") << "10 click CanvasShop/Base/Select\n";
     ChildResult offline = RunChild(
         {VELKARO_PROGRAM, "--headless", "--scene", "GamePlay", "--seed", std::to_string(kFirstSeed), "--input-script",
@@ -129,6 +128,12 @@ protected:
     EXPECT_EQ(offline.exitCode, 0) << offline.output;
     const int64_t first = GameOverFrame(dir_ / "first.jsonl");
     EXPECT_GT(first, 0) << "the first run's car never crashed";
+    return first;
+  }
+  // Where both runs of TwoRuns end, the second from a rehearsal against `server` (which then hands out
+  // the same seeds again).
+  std::pair<int64_t, int64_t> Rehearse(ServerHarness& server, bool submitFirst) {
+    const int64_t first = RehearseFirst();
     server.nextSeed = kFirstSeed;
     server.seedStep = 1;
     ChildResult both = Play(TwoRuns(first, submitFirst), first + kShopWait + 9000, "both");
@@ -334,6 +339,27 @@ TEST_P(GameClientTest, RunsOfALaunchTheServerCannotTakeAreKeptAndBothLandAtTheNe
   ASSERT_EQ(landed.size(), 2u) << next.output;
   EXPECT_NE(std::find(landed.begin(), landed.end(), secondScore), landed.end()) << next.output;
   EXPECT_TRUE(Kept().empty());
+}
+
+// A launch whose recording is near the frames the server replays plays its next run offline (the ticket
+// says the limit), and the game-over screen says why instead of offering SUBMIT SCORE.
+TEST_P(GameClientTest, ARunStartedNearTheServersReplayLimitIsOfflineAndSaysWhy) {
+  ServerHarness server(GetParam(), dir_ / "server", [](platform::server::ServerConfig& config) {
+    config.maxFrames = kShopWait;  // the second run starts past three quarters of it
+  });
+  SetPref("BoardsServer", "http://127.0.0.1:" + std::to_string(server.port()));
+  server.nextSeed = kFirstSeed;
+  server.seedStep = 1;
+  const int64_t first = RehearseFirst();
+
+  ChildResult run = Play(TwoRuns(first, false), first + kShopWait + 9000, "long");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Field(run.output, "seed"), std::to_string(kFirstSeed)) << "no reseed: the launch's numbers go on";
+  std::ifstream dump(dir_ / "long.jsonl");
+  std::string last, line;
+  while (std::getline(dump, line)) last = line;
+  EXPECT_NE(last.find("This launch has played too long for the boards to check."), std::string::npos) << last;
+  EXPECT_EQ(last.find("\"CanvasGameOver/Base/Submit\""), std::string::npos) << "no SUBMIT SCORE";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GameClientTest, ::testing::ValuesIn(Backends()), BackendName);

@@ -125,9 +125,11 @@ std::optional<RunTicket> BoardsClient::ReadTicket(std::string_view text) {
       !IsHex(token.get<std::string>(), kTokenLength)) {
     return std::nullopt;
   }
-  const Json& frames = body.contains("frames") ? body["frames"] : Json();
-  return RunTicket{seed.get<uint32_t>(), token.get<std::string>(),
-                   frames.is_number_unsigned() ? frames.get<uint64_t>() : 0};
+  auto limit = [&body](const char* key) {
+    const Json& value = body.contains(key) ? body[key] : Json();
+    return value.is_number_unsigned() ? value.get<uint64_t>() : uint64_t(0);
+  };
+  return RunTicket{seed.get<uint32_t>(), token.get<std::string>(), limit("frames"), limit("bytes")};
 }
 
 void BoardsClient::Submit(BoardRun run, std::function<void(SubmitOutcome)> onDone) {

@@ -22,6 +22,7 @@ struct RunTicket {
   uint32_t seed = 0;
   std::string token;
   uint64_t maxFrames = 0;  // the most frames of recording the server replays; 0: it did not say
+  uint64_t maxBytes = 0;   // the largest submission it reads; 0: it did not say
 };
 
 /// A finished online run, as it is sent and as it is kept.
@@ -76,7 +77,8 @@ public:
   /// what the player should change, in the player's language.
   static std::string NameProblem(const std::string& name);
 
-  /// The ticket in a run start's answer (`{"seed": N, "token": "...", "frames": N}`, frames optional);
+  /// The ticket in a run start's answer (`{"seed": N, "token": "...", "frames": N, "bytes": N}`, the
+  /// limits optional);
   /// nothing when it is not one.
   static std::optional<RunTicket> ReadTicket(std::string_view text);
 

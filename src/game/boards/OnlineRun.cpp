@@ -84,6 +84,19 @@ void AskForNextTicket(OnlineState& state) {
   });
 }
 
+std::uintmax_t RecordedBytes(const platform::replay::ReplayRecorder& recorder) {
+  std::error_code unknown;
+  std::uintmax_t bytes = std::filesystem::file_size(recorder.file(), unknown);
+  return unknown ? 0 : bytes;
+}
+
+// Whether a recording this long is too near what the server replays to start an online run on it: the
+// run itself gets a quarter of the server's limits.
+bool PastLimits(const RunTicket& ticket, uint64_t frames, uint64_t bytes) {
+  auto near = [](uint64_t used, uint64_t limit) { return limit > 0 && used >= limit / 4 * 3; };
+  return near(frames, ticket.maxFrames) || near(bytes, ticket.maxBytes);
+}
+
 // The ticket of a run starting now that the launch's ticket is spent: in a replay, the one the recording's
 // reseed names (its token stays with the player); else the one asked for meanwhile, its seed the random
 // numbers' from this frame's end, while the recording is short enough for the server to replay.
@@ -94,8 +107,9 @@ std::optional<RunTicket> TicketOfStartingRun(OnlineState& state) {
     return RunTicket{*engine.pendingReseed(), ""};
   }
   std::optional<RunTicket> ticket = std::exchange(state.nextTicket, std::nullopt);
-  if (!ticket || !platform::app::RunRecorder()) return std::nullopt;
-  if (ticket->maxFrames > 0 && engine.clock().frame() >= ticket->maxFrames) {
+  platform::replay::ReplayRecorder* recorder = platform::app::RunRecorder();
+  if (!ticket || !recorder) return std::nullopt;
+  if (PastLimits(*ticket, engine.clock().frame(), RecordedBytes(*recorder))) {
     state.askEachRun = false;
     state.offlineNote = platform::GetTexts().Get("submit.refusedLong");
     return std::nullopt;
