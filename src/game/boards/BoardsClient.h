@@ -83,6 +83,8 @@ public:
   static std::optional<RunTicket> ReadTicket(std::string_view text);
 
   bool online() const { return !server_.empty(); }
+  /// The largest submission body the device sends; a larger run is refused here as too large.
+  static std::size_t LargestSubmission();
   /// Asks for a seed and token; `onDone` gets nothing when boards are off or the server did not answer.
   void AskForRun(std::function<void(std::optional<RunTicket>)> onDone);
   /// Sends `run`. A run the server could not judge (no answer, offline, busy) is kept and `onDone` says so;

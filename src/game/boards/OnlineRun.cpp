@@ -11,6 +11,7 @@
 #include "engine/kits/SystemDeviceServices.h"
 #include "engine/prefs/PreferenceStore.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -90,11 +91,13 @@ std::uintmax_t RecordedBytes(const platform::replay::ReplayRecorder& recorder) {
   return unknown ? 0 : bytes;
 }
 
-// Whether a recording this long is too near what the server replays to start an online run on it: the
-// run itself gets a quarter of the server's limits.
+// Whether a recording this long is too near what the server replays (or the device sends) to start an
+// online run on it: the run itself gets a quarter of the limits.
 bool PastLimits(const RunTicket& ticket, uint64_t frames, uint64_t bytes) {
   auto near = [](uint64_t used, uint64_t limit) { return limit > 0 && used >= limit / 4 * 3; };
-  return near(frames, ticket.maxFrames) || near(bytes, ticket.maxBytes);
+  const uint64_t sendable = BoardsClient::LargestSubmission();
+  const uint64_t maxBytes = ticket.maxBytes > 0 ? std::min<uint64_t>(ticket.maxBytes, sendable) : sendable;
+  return near(frames, ticket.maxFrames) || near(bytes, maxBytes);
 }
 
 // The ticket of a run starting now that the launch's ticket is spent: in a replay, the one the recording's
