@@ -1,7 +1,8 @@
 #pragma once
 // A full-screen ad owns the input while it is up, as it does on a phone: keys, gamepads, scripts and
 // replays reach only the ad. Its close button holds the focus, so "Submit" closes it, and "Cancel"
-// (Escape, a gamepad's B) is Back; a rewarded video closed early pays nothing.
+// (Escape, a gamepad's B) is Back; a tap lands on its close button or goes through the ad. A rewarded
+// video closed early pays nothing. The taps come through the input step, so recordings keep them.
 #include "engine/input/InputOwner.h"
 #include "engine/kits/SimulatedAdsSdk.h"
 
@@ -13,6 +14,7 @@ public:
 
   bool OwnsInput() const override;
   void OnOwnedPress(std::string_view button) override;
+  void OnOwnedPointerPress(Vec2 pixel) override;
 
 private:
   kits::SimulatedAdsSdk& ads_;

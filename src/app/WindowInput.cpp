@@ -80,7 +80,8 @@ void WindowInput::OnMouseButton(const MouseButtonEvent& e) {
 void WindowInput::PointerDown(int pointer, glm::vec2 pixel) {
   PointerHold& hold = pointers_[size_t(pointer)];
   if (hold.held || hold.onAd) return;
-  if (hooks_.ads) {
+  // A full-screen ad takes its taps through the input step (AdInputOwner), where recordings see them.
+  if (hooks_.ads && !hooks_.ads->Overlays().card) {
     const AdTap tap = HitAdOverlays(hooks_.ads->Overlays(), pixel);
     if (tap == AdTap::Close) hooks_.ads->TapClose();
     if (tap == AdTap::Through) hooks_.ads->TapThrough(int(pixel.x), int(pixel.y));

@@ -88,7 +88,9 @@ Answer BoardService::StartRun(const std::string& address) {
   } catch (const DatabaseUnavailable&) {
     return Refusal(503, "unavailable");
   }
-  return {200, {{"seed", seed}, {"token", token}, {"expires", IsoDate(now + config_.tokenSeconds)}}};
+  return {200,
+          {{"seed", seed}, {"token", token}, {"expires", IsoDate(now + config_.tokenSeconds)}, {"frames", config_.maxFrames},
+           {"bytes", config_.maxBody}}};
 }
 
 Answer BoardService::SubmitRun(const std::string& address, const std::string& body) {
@@ -120,7 +122,10 @@ Answer BoardService::Judge(const std::string& body) {
 
   Verdict verdict = verifier_.Play(s.replay);
   if (!verdict.played) return Refusal(verdict.reason == "too_costly" ? 413 : 400, verdict.reason);
-  if (verdict.seed != token->seed || verdict.digest != facts.digest) return Refusal(400, "diverged");
+  if (verdict.digest != facts.digest) return Refusal(400, "diverged");
+  // The reseed may come only at the run's start: one placed after it leaves the run on its old seed.
+  if (verdict.seed != token->seed)
+    return Refusal(400, "other_seed", "the replay's last run did not start on its token's seed");
   if (s.claimedScore && *s.claimedScore != verdict.score)
     return Refusal(400, "forged_score", "the replay scores " + std::to_string(verdict.score));
 

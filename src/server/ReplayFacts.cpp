@@ -67,6 +67,8 @@ ReplayFacts ReadReplayFacts(std::string_view text) {
       facts.version = words[1];
     } else if (words[0] == "seed" && words.size() == 2) {
       if (!ReadNumber(words[1], facts.seed)) return fail("seed expects a number");
+    } else if (words.size() == 3 && words[1] == "seed") {
+      if (!ReadNumber(words[2], facts.seed)) return fail("seed expects a number");
     } else if (words.size() == 3 && words[1] == "end") {
       if (!ReadNumber(words[0], facts.endFrame) || !IsDigest(words[2])) return fail("a bad closing line");
       facts.digest = words[2];

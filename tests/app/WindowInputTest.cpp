@@ -1,12 +1,15 @@
 // The window's events as the engine's input, and presses on ad overlays kept from the game.
 #include "tools/script/AdOverlayView.h"
+#include "app/AdInputOwner.h"
 #include "app/WindowInput.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 using namespace platform;
 using namespace platform::render;
@@ -244,6 +247,18 @@ bool Eventually(Done done) {
   return done();
 }
 
+// Keeps the kinds of the events the input step applies, as a recording does.
+class RecordingObserver : public InputObserver {
+public:
+  explicit RecordingObserver(std::vector<InputEventKind>& seen) : seen_(seen) {}
+  void OnInputApplied(const InputEvent& event) override { seen_.push_back(event.kind); }
+
+private:
+  std::vector<InputEventKind>& seen_;
+};
+
+// The full-screen ad's taps reach it through the input step, so a recording keeps them and its replay
+// closes the ad where the player did.
 TEST(WindowInput, APressOnAnAdGoesToTheSimulatorNotTheGame) {
   kits::AdsSimulatorSettings settings;
   settings.loadSeconds = 0;
@@ -251,6 +266,11 @@ TEST(WindowInput, APressOnAnAdGoesToTheSimulatorNotTheGame) {
   kits::SimulatedAdsSdk ads(settings);
   ads.SetScreen({kViewport.x, kViewport.y, 160});
   InputState input;
+  app::AdInputOwner owner(ads);
+  input.SetOwner(&owner);
+  std::vector<InputEventKind> seen;
+  RecordingObserver observer(seen);
+  input.SetObserver(&observer);
   WindowInput window(input, {.ads = &ads});
   auto interstitial = ads.CreateInterstitial("inter-unit");
   std::atomic<bool> left = false;
@@ -268,11 +288,13 @@ TEST(WindowInput, APressOnAnAdGoesToTheSimulatorNotTheGame) {
   EXPECT_TRUE(ads.Overlays().card.has_value());
 
   const kits::PixelRect close = ads.Overlays().card->closeRect;
+  seen.clear();
   window.Handle(TouchEvent{3, TouchPhase::Down, {float(close.x + 2), float(close.y + 2)}});
-  EXPECT_FALSE(ads.Overlays().card.has_value()) << "the close button closes the card";
   window.Handle(TouchEvent{3, TouchPhase::Up, {float(close.x + 2), float(close.y + 2)}});
   input.BeginFrame();
-  EXPECT_FALSE(input.PointerDown(1) || input.PointerUp(1)) << "nor the finger that closed it";
+  EXPECT_FALSE(ads.Overlays().card.has_value()) << "the close button closes the card";
+  EXPECT_NE(std::find(seen.begin(), seen.end(), InputEventKind::PointerPress), seen.end()) << "a recording sees the tap";
+  EXPECT_FALSE(input.PointerDown(1)) << "the game never saw the finger that closed it";
 
   window.Handle(MouseButtonEvent{MouseButton::Left, true, {20, 580}});
   input.BeginFrame();

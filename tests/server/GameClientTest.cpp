@@ -50,6 +50,33 @@ private:
   std::thread serving_;
 };
 
+// Two runs in one launch: the first on the launch's ticket, the second on a ticket asked for while the
+// first was played. The shop waits long before the second run, so that ticket has come by then however
+// slowly the machine answers; a run whose ticket had not come would be offline (the seed check fails).
+constexpr uint32_t kFirstSeed = 4242, kSecondSeed = 4243;
+constexpr int64_t kShopWait = 60000;
+
+std::string TwoRuns(int64_t firstGameOver, bool submitFirst) {
+  std::string script = "10 click CanvasShop/Base/Select\n";
+  if (submitFirst) script += std::to_string(firstGameOver + 60) + " click CanvasGameOver/Base/Submit\n";
+  script += std::to_string(firstGameOver + 120) + " click CanvasGameOver/Base/Restart\n";
+  script += std::to_string(firstGameOver + kShopWait) + " click CanvasShop/Base/Select\n";
+  return script;
+}
+
+// `replay` with a reseed on its last frame: the world ends as recorded, on a seed no run started on.
+std::string ReseededAtEnd(const std::string& replay, uint32_t seed) {
+  const size_t endLine = replay.rfind('\n', replay.size() - 2) + 1;
+  const std::string frame = replay.substr(endLine, replay.find(' ', endLine) - endLine);
+  return replay.substr(0, endLine) + frame + " seed " + std::to_string(seed) + "\n" + replay.substr(endLine);
+}
+
+std::string SubmitSecond(int64_t secondGameOver, bool typeName) {
+  std::string script = std::to_string(secondGameOver + 60) + " click CanvasGameOver/Base/Submit\n";
+  if (typeName) script += "+5 type Pat_7\n+2 key Enter\n";
+  return script;
+}
+
 class GameClientTest : public ServerTest {
 protected:
   ChildResult Game(std::vector<std::string> args) {
@@ -68,6 +95,55 @@ protected:
     std::smatch found;
     std::regex_search(output, found, std::regex("run: .*\\b" + name + "=([0-9]+)"));
     return found.empty() ? "" : found[1].str();
+  }
+  // The first frame after `after` whose dump shows the game-over screen; 0 when none does.
+  int64_t GameOverFrame(const std::filesystem::path& dumpFile, int64_t after = 0) const {
+    std::ifstream dump(dumpFile);
+    for (std::string line; std::getline(dump, line);) {
+      if (line.find("\"CanvasGameOver/Base/Restart\"") == std::string::npos) continue;
+      int64_t frame = nlohmann::json::parse(line)["frame"].get<int64_t>();
+      if (frame > after) return frame;
+    }
+    return 0;
+  }
+  // Plays `script` in the shipped gameplay scene for `frames` frames, dumping the screen every 100 frames
+  // (a long session's dumps would outgrow a child's file limit at every 10).
+  ChildResult Play(const std::string& script, int64_t frames, const std::string& dumpName) {
+    std::ofstream(dir_ / (dumpName + ".txt")) << script;
+    return Game({"--headless", "--scene", "GamePlay", "--input-script", (dir_ / (dumpName + ".txt")).string(),
+                 "--frames", std::to_string(frames), "--dump-every", "100", (dir_ / (dumpName + ".jsonl")).string()});
+  }
+  std::string RecordedSession() const {
+    std::ifstream recorded(dir_ / "game" / "boards" / "run.replay");
+    return std::string((std::istreambuf_iterator<char>(recorded)), {});
+  }
+  // Where the first run of TwoRuns ends, from an offline rehearsal on its seed.
+  int64_t RehearseFirst() {
+    std::ofstream(dir_ / "first.txt") << "10 click CanvasShop/Base/Select\n";
+    ChildResult offline = RunChild(
+        {VELKARO_PROGRAM, "--headless", "--scene", "GamePlay", "--seed", std::to_string(kFirstSeed), "--input-script",
+         (dir_ / "first.txt").string(), "--frames", "9000", "--dump-every", "10", (dir_ / "first.jsonl").string(),
+         "--data-dir", (dir_ / "rehearsal").string()},
+        {}, dir_.string(), ChildLimits{.memoryBytes = 0});
+    EXPECT_EQ(offline.exitCode, 0) << offline.output;
+    const int64_t first = GameOverFrame(dir_ / "first.jsonl");
+    EXPECT_GT(first, 0) << "the first run's car never crashed";
+    return first;
+  }
+  // Where both runs of TwoRuns end, the second from a rehearsal against `server` (which then hands out
+  // the same seeds again).
+  std::pair<int64_t, int64_t> Rehearse(ServerHarness& server, bool submitFirst) {
+    const int64_t first = RehearseFirst();
+    server.nextSeed = kFirstSeed;
+    server.seedStep = 1;
+    ChildResult both = Play(TwoRuns(first, submitFirst), first + kShopWait + 9000, "both");
+    EXPECT_EQ(both.exitCode, 0) << both.output;
+    EXPECT_EQ(Field(both.output, "seed"), std::to_string(kSecondSeed)) << both.output;
+    const int64_t second = GameOverFrame(dir_ / "both.jsonl", first + kShopWait);
+    EXPECT_GT(second, 0) << "the second run's car never crashed";
+    server.nextSeed = kFirstSeed;
+    std::filesystem::remove_all(dir_ / "game" / "boards" / "kept");
+    return {first, second};
   }
   std::vector<std::filesystem::path> Kept() const {
     std::vector<std::filesystem::path> files;
@@ -196,6 +272,94 @@ TEST_P(GameClientTest, APlayedRunIsSentFromTheGameOverScreenWithItsTrueScoreAndA
   EXPECT_EQ(forged.status, 400);
   EXPECT_EQ(forged.body["reason"], "forged_score");
   EXPECT_EQ(server.Get("/boards/all?limit=20").body["entries"].size(), 1u) << "nothing more stored";
+}
+
+
+TEST_P(GameClientTest, TheSecondRunOfALaunchIsSentWithItsTrueScoreAndTheRecordingOfBothIsRefusedForTheFirst) {
+  ServerHarness server(GetParam(), dir_ / "server");
+  SetPref("BoardsServer", "http://127.0.0.1:" + std::to_string(server.port()));
+  auto [first, second] = Rehearse(server, false);
+  ASSERT_GT(second, 0);
+
+  ChildResult run = Play(TwoRuns(first, false) + SubmitSecond(second, true), second + 200, "online");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Field(run.output, "seed"), std::to_string(kSecondSeed)) << "the run line is the second run's";
+  const std::string score = Field(run.output, "score");
+  EXPECT_NE(run.output.find("boards: Rank 1 on the boards with " + score + "!"), std::string::npos) << run.output;
+  Reply board = server.Get("/boards/all?limit=20");
+  ASSERT_EQ(board.body["entries"].size(), 1u) << board.body.dump();
+  EXPECT_EQ(std::to_string(board.body["entries"][0]["score"].get<int64_t>()), score);
+
+  // Refused, each with nothing stored: the launch's recording under the first run's seed (its last run
+  // is the second), a second run claiming more, and one reseeded with the token's seed on its last frame.
+  const std::string session = RecordedSession();
+  struct Case {
+    const char* what;
+    uint32_t tokenSeed;
+    std::string replay;
+    nlohmann::json extra;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"the first run's seed", kFirstSeed, session, nlohmann::json::object(), "other_seed"},
+      {"a forged score", kSecondSeed, session, {{"score", std::stoll(score) + 500}}, "forged_score"},
+      {"a reseed after the run's start", 99, ReseededAtEnd(session, 99), nlohmann::json::object(), "other_seed"},
+  };
+  for (const Case& c : cases) {
+    server.nextSeed = c.tokenSeed;
+    Reply refused = server.Post("/runs", ServerHarness::Body(server.StartRun().first, "Pat_8", c.replay, c.extra));
+    EXPECT_EQ(refused.status, 400) << c.what;
+    EXPECT_EQ(refused.body["reason"], c.reason) << c.what << ": " << refused.body.dump();
+  }
+  EXPECT_EQ(server.Get("/boards/all?limit=20").body["entries"].size(), 1u) << "nothing more stored";
+}
+
+// Both runs of a launch sent while the server cannot take them: each is kept with its own copy of the
+// recording (the first's ends at its own game-over screen), and both land at the next start.
+TEST_P(GameClientTest, RunsOfALaunchTheServerCannotTakeAreKeptAndBothLandAtTheNextStart) {
+  ServerHarness server(GetParam(), dir_ / "server");
+  FlakyFront front(server.port());
+  SetPref("BoardsServer", front.Url());
+  SetPref("BoardName", "Bo_2");
+  auto [first, second] = Rehearse(server, true);
+  ASSERT_GT(second, 0);
+
+  ChildResult run = Play(TwoRuns(first, true) + SubmitSecond(second, false), second + 200, "kept");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_EQ(Kept().size(), 2u) << run.output;
+  const std::string secondScore = Field(run.output, "score");
+
+  SetPref("BoardsServer", "http://127.0.0.1:" + std::to_string(server.port()));
+  ChildResult next = Run();
+  ASSERT_EQ(next.exitCode, 0) << next.output;
+  std::vector<std::string> landed;
+  const std::regex earlier("boards: an earlier run: Rank [0-9]+ on the boards with ([0-9]+)");
+  for (auto at = std::sregex_iterator(next.output.begin(), next.output.end(), earlier); at != std::sregex_iterator(); ++at)
+    landed.push_back((*at)[1].str());
+  ASSERT_EQ(landed.size(), 2u) << next.output;
+  EXPECT_NE(std::find(landed.begin(), landed.end(), secondScore), landed.end()) << next.output;
+  EXPECT_TRUE(Kept().empty());
+}
+
+// A launch whose recording is near the frames the server replays plays its next run offline (the ticket
+// says the limit), and the game-over screen says why instead of offering SUBMIT SCORE.
+TEST_P(GameClientTest, ARunStartedNearTheServersReplayLimitIsOfflineAndSaysWhy) {
+  ServerHarness server(GetParam(), dir_ / "server", [](platform::server::ServerConfig& config) {
+    config.maxFrames = kShopWait;  // the second run starts past three quarters of it
+  });
+  SetPref("BoardsServer", "http://127.0.0.1:" + std::to_string(server.port()));
+  server.nextSeed = kFirstSeed;
+  server.seedStep = 1;
+  const int64_t first = RehearseFirst();
+
+  ChildResult run = Play(TwoRuns(first, false), first + kShopWait + 9000, "long");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_EQ(Field(run.output, "seed"), std::to_string(kFirstSeed)) << "no reseed: the launch's numbers go on";
+  std::ifstream dump(dir_ / "long.jsonl");
+  std::string last, line;
+  while (std::getline(dump, line)) last = line;
+  EXPECT_NE(last.find("This launch has played too long for the boards to check."), std::string::npos) << last;
+  EXPECT_EQ(last.find("\"CanvasGameOver/Base/Submit\""), std::string::npos) << "no SUBMIT SCORE";
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, GameClientTest, ::testing::ValuesIn(Backends()), BackendName);

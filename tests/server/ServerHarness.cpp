@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <regex>
+#include <utility>
 
 namespace server_test {
 
@@ -55,7 +56,7 @@ ServerHarness::ServerHarness(const std::string& backend, const std::filesystem::
   config.jobs = 4;
   config.perMinute = 1000;
   config.now = [this] { return now; };
-  config.seeds = [this] { return nextSeed; };
+  config.seeds = [this] { return std::exchange(nextSeed, nextSeed + seedStep); };
   // The sanitizers reserve more address space than any limit a replay should have.
   config.limits.memoryBytes = 0;
   if (backend == "postgresql") {

@@ -57,6 +57,7 @@ public:
 
   int64_t now = 1'800'000'000;  // the server's clock: a Friday, 08:00 UTC
   uint32_t nextSeed = 7;        // the seed the next token gets
+  uint32_t seedStep = 0;        // added to nextSeed with each token
 
 private:
   std::unique_ptr<platform::server::ScoreServer> server_;

@@ -9,8 +9,13 @@ namespace platform {
 
 class Random {
 public:
-  explicit Random(uint32_t seed = 1) : engine_(seed) {}
-  void Seed(uint32_t seed) { engine_.seed(seed); }
+  explicit Random(uint32_t seed = 1) : engine_(seed), seed_(seed) {}
+  void Seed(uint32_t seed) {
+    engine_.seed(seed);
+    seed_ = seed;
+  }
+  /// The seed given last.
+  uint32_t seed() const { return seed_; }
 
   /// A whole number in [min, max): the upper end is excluded; min when the range is empty.
   int Range(int min, int max);
@@ -23,6 +28,7 @@ public:
 
 private:
   std::mt19937 engine_;
+  uint32_t seed_;
 };
 
 }  // namespace platform

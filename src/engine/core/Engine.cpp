@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -91,6 +92,10 @@ void Engine::RunFrame(float realSeconds) {
   PhaseEnded(FramePhase::Render);
   world_.EndFrame();
   scenes_.EndFrame(clock_.realTime());
+  if (pendingReseed_) {
+    random_.Seed(*std::exchange(pendingReseed_, std::nullopt));
+    reseedFrame_ = clock_.frame();
+  }
   for (EngineSystem* s : systems_) s->EndFrame();
   PhaseEnded(FramePhase::EndOfFrame);
   if (QuitSignalRaised()) RequestQuit();

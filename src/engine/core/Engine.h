@@ -3,7 +3,8 @@
 // and runs frames in a fixed order:
 //   systems' begin → main-thread queue → input → physics steps (0.02 s of scaled time each, as many as owed; each
 //   runs the components' physics steps, then the systems') → systems' before-frame-steps → frame steps → due
-//   timed calls and routines → after-frame steps → render → end of frame (removals, scene switch, systems' end).
+//   timed calls and routines → after-frame steps → render → end of frame (removals, scene switch, reseed, systems'
+//   end).
 // One engine is current at a time; game code reaches it through the free functions below.
 #include "engine/base/Random.h"
 #include "engine/core/World.h"
@@ -13,6 +14,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -91,6 +93,14 @@ public:
   /// Runs `count` frames of `realSeconds` each (headless runs and tests).
   void RunFrames(int count, float realSeconds);
 
+  /// Reseeds the random numbers at the end of this frame, after the scene switch and before the systems'
+  /// end: a point a replay of the frame reaches the same way, whatever ran in it. The last call wins.
+  void ReseedAtFrameEnd(uint32_t seed) { pendingReseed_ = seed; }
+  /// The reseed asked for in this frame, until the frame's end applies it.
+  const std::optional<uint32_t>& pendingReseed() const { return pendingReseed_; }
+  /// The frame at whose end the random numbers were reseeded last; 0: never.
+  uint64_t reseedFrame() const { return reseedFrame_; }
+
   /// Sets who watches frames; null for no one (then a frame pays one untaken branch per phase).
   void SetFrameObserver(FrameObserver* observer) { observer_ = observer; }
 
@@ -113,6 +123,8 @@ private:
   SceneDirector scenes_;
   std::vector<EngineSystem*> systems_;
   FrameObserver* observer_ = nullptr;
+  std::optional<uint32_t> pendingReseed_;
+  uint64_t reseedFrame_ = 0;
   double physicsOwed_ = 0;
   bool quitRequested_ = false;
   Engine* previous_ = nullptr;

@@ -117,7 +117,7 @@ bool InputState::TakenByOwner(const InputEvent& e) {
       if (keys_[size_t(e.key)].held) return true;  // key repeat
       for (auto [it, end] = keyButtons_.equal_range(e.key); it != end; ++it) owner_->OnOwnedPress(it->second);
       return true;
-    case InputEventKind::PointerPress: return true;
+    case InputEventKind::PointerPress: owner_->OnOwnedPointerPress(pointerPosition(e.pointer)); return true;
     case InputEventKind::Axis: heldBackAxes_[e.name] = std::clamp(e.value, -1.0f, 1.0f); return true;
     default: return false;
   }

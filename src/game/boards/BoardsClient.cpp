@@ -5,6 +5,7 @@
 #include "engine/base/MainThreadQueue.h"
 #include "engine/base/Platform.h"
 #include "engine/data/Texts.h"
+#include "engine/kits/HttpDownloader.h"
 #include "game/boards/BoardName.h"
 #include "engine/prefs/PreferenceStore.h"
 
@@ -125,8 +126,14 @@ std::optional<RunTicket> BoardsClient::ReadTicket(std::string_view text) {
       !IsHex(token.get<std::string>(), kTokenLength)) {
     return std::nullopt;
   }
-  return RunTicket{seed.get<uint32_t>(), token.get<std::string>()};
+  auto limit = [&body](const char* key) {
+    const Json& value = body.contains(key) ? body[key] : Json();
+    return value.is_number_unsigned() ? value.get<uint64_t>() : uint64_t(0);
+  };
+  return RunTicket{seed.get<uint32_t>(), token.get<std::string>(), limit("frames"), limit("bytes")};
 }
+
+std::size_t BoardsClient::LargestSubmission() { return platform::kits::DownloadLimits{}.maxBytes; }
 
 void BoardsClient::Submit(BoardRun run, std::function<void(SubmitOutcome)> onDone) {
   Keep(run);  // until a verdict comes: a crash or a closed tab in between loses nothing
@@ -138,7 +145,18 @@ void BoardsClient::Submit(BoardRun run, std::function<void(SubmitOutcome)> onDon
   }
   Json body = {{"token", run.token}, {"name", run.name}, {"replay", run.replay}};
   if (std::string key = PlayerKey(); !key.empty()) body["player"] = key;
-  device_.Post(server_ + "/runs", body.dump(-1, ' ', false, Json::error_handler_t::replace),
+  std::string text = body.dump(-1, ' ', false, Json::error_handler_t::replace);
+  if (text.size() > LargestSubmission()) {
+    // It would never go: kept, it would be tried again at every start.
+    Forget(run);
+    SubmitOutcome tooLarge;
+    tooLarge.kind = SubmitOutcome::Kind::Refused;
+    tooLarge.reason = "too_large";
+    tooLarge.message = RefusalWords(tooLarge.reason);
+    onDone(std::move(tooLarge));
+    return;
+  }
+  device_.Post(server_ + "/runs", std::move(text),
                [this, run = std::move(run), onDone = std::move(onDone)](const DownloadResult& answer) {
                  onDone(Judge(run, answer));
                });

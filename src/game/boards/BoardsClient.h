@@ -21,6 +21,8 @@ namespace Velkaro {
 struct RunTicket {
   uint32_t seed = 0;
   std::string token;
+  uint64_t maxFrames = 0;  // the most frames of recording the server replays; 0: it did not say
+  uint64_t maxBytes = 0;   // the largest submission it reads; 0: it did not say
 };
 
 /// A finished online run, as it is sent and as it is kept.
@@ -75,10 +77,14 @@ public:
   /// what the player should change, in the player's language.
   static std::string NameProblem(const std::string& name);
 
-  /// The ticket in a run start's answer (`{"seed": N, "token": "..."}`); nothing when it is not one.
+  /// The ticket in a run start's answer (`{"seed": N, "token": "...", "frames": N, "bytes": N}`, the
+  /// limits optional);
+  /// nothing when it is not one.
   static std::optional<RunTicket> ReadTicket(std::string_view text);
 
   bool online() const { return !server_.empty(); }
+  /// The largest submission body the device sends; a larger run is refused here as too large.
+  static std::size_t LargestSubmission();
   /// Asks for a seed and token; `onDone` gets nothing when boards are off or the server did not answer.
   void AskForRun(std::function<void(std::optional<RunTicket>)> onDone);
   /// Sends `run`. A run the server could not judge (no answer, offline, busy) is kept and `onDone` says so;

@@ -5,11 +5,13 @@
 #include "game/flow/Autoplay.h"
 #include "engine/base/Log.h"
 #include "engine/base/Platform.h"
+#include "engine/core/Engine.h"
 #include "engine/data/Texts.h"
 #include "engine/kits/Kits.h"
 #include "engine/kits/SystemDeviceServices.h"
 #include "engine/prefs/PreferenceStore.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -18,12 +20,20 @@ namespace Velkaro {
 namespace {
 
 struct OnlineState {
-  std::optional<RunTicket> ticket;
+  std::optional<RunTicket> ticket;  // the run under way's; before the first run, the launch's
+  bool launchTicket = false;        // `ticket` waits for the first run, on the seed the engine started with
+  std::optional<RunTicket> nextTicket;
+  bool askEachRun = false;  // a played launch with a server: every run asks for the next one's ticket
+  bool asking = false;
+  bool replaying = false;
+  std::string offlineNote;
+  int runNumber = 0;  // runs started: a verdict on an earlier run leaves the run under way alone
+  int inFlight = 0;   // submissions waiting for their verdicts
   std::filesystem::path dataFolder;
   std::unique_ptr<BoardsClient> client;
-  RunReplayCloser closer;
-  std::optional<std::string> replay;          // once closed: what is sent
-  bool sending = false;                       // a submission waits for its verdict
+  RunReplayCopier copier;
+  std::optional<std::string> replay;          // once copied: what is sent
+  bool sending = false;                       // the run under way waits for its verdict
   std::optional<SubmitOutcome> lastOutcome;   // the verdict on the run sent from the game-over screen
 };
 
@@ -53,19 +63,63 @@ std::optional<std::string> ReadRecording(const std::filesystem::path& file) {
   return text.str();
 }
 
-// The program's recording, closed where a replay of it will end.
-RunReplayCloser ProgramRecordingCloser() {
-  return [](std::function<void(std::optional<std::string>)> onClosed) {
+// The program's recording, copied up to where a replay of it will end; it goes on for the next runs.
+RunReplayCopier ProgramRecordingCopier() {
+  return [](std::function<void(std::optional<std::string>)> onCopied) {
     platform::replay::ReplayRecorder* recorder = platform::app::RunRecorder();
     if (!recorder) {
-      onClosed(std::nullopt);
+      onCopied(std::nullopt);
       return;
     }
-    std::filesystem::path file = recorder->file();
-    recorder->FinishAtFrameEnd(WorldDigest, [file, onClosed](bool written) {
-      onClosed(written ? ReadRecording(file) : std::nullopt);
-    });
+    recorder->CopyAtFrameEnd(WorldDigest, std::move(onCopied));
   };
+}
+
+void AskForNextTicket(OnlineState& state) {
+  if (!state.askEachRun || state.nextTicket || state.asking || !state.client) return;
+  state.asking = true;
+  state.client->AskForRun([](std::optional<RunTicket> ticket) {
+    OnlineState& state = State();
+    state.asking = false;
+    state.nextTicket = std::move(ticket);
+  });
+}
+
+std::uintmax_t RecordedBytes(const platform::replay::ReplayRecorder& recorder) {
+  std::error_code unknown;
+  std::uintmax_t bytes = std::filesystem::file_size(recorder.file(), unknown);
+  return unknown ? 0 : bytes;
+}
+
+// Whether a recording this long is too near what the server replays (or the device sends) to start an
+// online run on it: the run itself gets a quarter of the limits.
+bool PastLimits(const RunTicket& ticket, uint64_t frames, uint64_t bytes) {
+  auto near = [](uint64_t used, uint64_t limit) { return limit > 0 && used >= limit / 4 * 3; };
+  const uint64_t sendable = BoardsClient::LargestSubmission();
+  const uint64_t maxBytes = ticket.maxBytes > 0 ? std::min<uint64_t>(ticket.maxBytes, sendable) : sendable;
+  return near(frames, ticket.maxFrames) || near(bytes, maxBytes);
+}
+
+// The ticket of a run starting now that the launch's ticket is spent: in a replay, the one the recording's
+// reseed names (its token stays with the player); else the one asked for meanwhile, its seed the random
+// numbers' from this frame's end, while the recording is short enough for the server to replay.
+std::optional<RunTicket> TicketOfStartingRun(OnlineState& state) {
+  platform::Engine& engine = platform::Engine::Current();
+  if (state.replaying) {
+    if (!engine.pendingReseed()) return std::nullopt;
+    return RunTicket{*engine.pendingReseed(), ""};
+  }
+  std::optional<RunTicket> ticket = std::exchange(state.nextTicket, std::nullopt);
+  platform::replay::ReplayRecorder* recorder = platform::app::RunRecorder();
+  if (!ticket || !recorder) return std::nullopt;
+  if (PastLimits(*ticket, engine.clock().frame(), RecordedBytes(*recorder))) {
+    state.askEachRun = false;
+    state.offlineNote = platform::GetTexts().Get("submit.refusedLong");
+    return std::nullopt;
+  }
+  engine.ReseedAtFrameEnd(ticket->seed);
+  platform::log::Info("boards: an online run on seed " + std::to_string(ticket->seed));
+  return ticket;
 }
 
 // The ticket the page fetched while it loaded, when the boards are the page's own; else one asked for
@@ -83,13 +137,17 @@ std::optional<RunTicket> TicketForRun(BoardsClient& client, const std::string& s
 
 void Send(OnlineState& state, const std::string& name, std::function<void(SubmitOutcome)> onDone) {
   state.sending = true;
+  ++state.inFlight;
   BoardRun run{state.ticket->token, name, *state.replay};
-  Boards().Submit(std::move(run), [onDone = std::move(onDone)](SubmitOutcome outcome) {
+  Boards().Submit(std::move(run), [onDone = std::move(onDone), runNumber = state.runNumber](SubmitOutcome outcome) {
     OnlineState& state = State();
-    state.sending = false;
+    --state.inFlight;
     state.lastOutcome = outcome;
-    // Refused for its name, the run is still good under another one.
-    if (outcome.kind != SubmitOutcome::Kind::Refused || outcome.reason != "bad_name") state.ticket.reset();
+    if (state.runNumber == runNumber) {
+      state.sending = false;
+      // Refused for its name, the run is still good under another one.
+      if (outcome.kind != SubmitOutcome::Kind::Refused || outcome.reason != "bad_name") state.ticket.reset();
+    }
     onDone(std::move(outcome));
   });
 }
@@ -113,9 +171,11 @@ void PrepareOnlineRun(platform::app::Options& options, const std::filesystem::pa
   const std::string onlineKey(kOnlineRunKey);
   if (options.replay) {
     // Played as it was recorded: an online run's game-over screen with SUBMIT SCORE, which sends nothing.
+    state.replaying = true;
+    state.client = std::make_unique<BoardsClient>("", EarlyDevice(), dataFolder);
+    state.copier = [](auto /*never copied*/) {};
     if (platform::Prefs().GetInt(onlineKey, 0) == 1) {
-      BeginOnlineRun({options.seed, ""}, std::make_unique<BoardsClient>("", EarlyDevice(), dataFolder),
-                     [](auto /*never closed*/) {});
+      BeginOnlineRun({options.seed, ""}, std::move(state.client), state.copier);
     }
     return;
   }
@@ -136,25 +196,44 @@ void PrepareOnlineRun(platform::app::Options& options, const std::filesystem::pa
   }
   std::optional<RunTicket> ticket = TicketForRun(*client, server);
   state.client = std::move(client);
-  if (!ticket) return;
-  options.seed = ticket->seed;
-  platform::Prefs().SetInt(onlineKey, 1);
+  // A played launch is recorded with a server set even when its first run is offline: a later run may
+  // get a ticket.
+  state.askEachRun = !options.autoplay;
+  state.copier = ProgramRecordingCopier();
+  if (!ticket && options.autoplay) return;
   if (!options.record) options.record = dataFolder / "boards" / "run.replay";
   std::error_code ignored;
   std::filesystem::create_directories(options.record->parent_path(), ignored);
-  BeginOnlineRun(std::move(*ticket), std::move(state.client), ProgramRecordingCloser());
+  if (!ticket) return AskForNextTicket(state);
+  options.seed = ticket->seed;
+  platform::Prefs().SetInt(onlineKey, 1);
+  BeginOnlineRun(std::move(*ticket), std::move(state.client), state.copier);
   platform::log::Info("boards: an online run on seed " + std::to_string(options.seed));
 }
 
-void BeginOnlineRun(RunTicket ticket, std::unique_ptr<BoardsClient> client, RunReplayCloser closer) {
+void BeginOnlineRun(RunTicket ticket, std::unique_ptr<BoardsClient> client, RunReplayCopier copier) {
   OnlineState& state = State();
   state.ticket = std::move(ticket);
+  state.launchTicket = true;
   state.client = std::move(client);
-  state.closer = std::move(closer);
+  state.copier = std::move(copier);
   state.replay.reset();
   state.sending = false;
   state.lastOutcome.reset();
 }
+
+void OnRunStarting() {
+  OnlineState& state = State();
+  ++state.runNumber;
+  state.offlineNote.clear();
+  if (!std::exchange(state.launchTicket, false)) state.ticket = TicketOfStartingRun(state);
+  state.replay.reset();
+  state.sending = false;
+  state.lastOutcome.reset();
+  AskForNextTicket(state);
+}
+
+const std::string& OfflineRunNote() { return State().offlineNote; }
 
 bool OnlineRunToSubmit() {
   const OnlineState& state = State();
@@ -169,7 +248,7 @@ void SubmitOnlineRun(const std::string& name, std::function<void(SubmitOutcome)>
     return;
   }
   state.sending = true;
-  state.closer([name, onDone = std::move(onDone)](std::optional<std::string> replay) {
+  state.copier([name, onDone = std::move(onDone)](std::optional<std::string> replay) {
     OnlineState& state = State();
     if (!replay) {
       state.sending = false;
@@ -190,8 +269,8 @@ void FinishOnlineRun(const platform::app::Options& options) {
   OnlineState& state = State();
   if (options.replay) return;  // it sent nothing
   if (!options.autoplay) {
-    if (!state.sending) return;
-    WaitForAnswers([&] { return !state.sending; }, kVerdictWaitSeconds);
+    if (state.inFlight == 0) return;
+    WaitForAnswers([&] { return state.inFlight == 0; }, kVerdictWaitSeconds);
     if (state.lastOutcome) std::cout << "boards: " << state.lastOutcome->message << std::endl;
     return;
   }

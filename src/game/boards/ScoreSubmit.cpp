@@ -43,6 +43,7 @@ void ScoreSubmit::OnStarted() {
 void ScoreSubmit::OnEnabled() {
   SetShown(namePanel, false);
   ShowButton();
+  if (const std::string& note = OfflineRunNote(); !note.empty()) Say(statusText, note);
 }
 
 void ScoreSubmit::ShowButton() { SetShown(submitButton, OnlineRunToSubmit()); }

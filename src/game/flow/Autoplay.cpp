@@ -116,6 +116,7 @@ void FillFromWorld(RunSummary& summary, const GameController& controller) {
   summary.best = platform::Prefs().GetInt(kBestScoreKey, 0);
   summary.high = platform::Prefs().GetInt(SceneHighScoreKey(platform::GetScenes().activeSceneName()), 0);
   const RunStats& stats = RunStats::Current();
+  summary.seed = stats.seed;
   summary.spawned = stats.spawned;
   summary.enemies = stats.enemies;
   summary.bosses = stats.bosses;
@@ -145,7 +146,6 @@ std::string RunSummary::Line() const {
 std::optional<RunSummary> PlayAutoRun(platform::Engine& engine, const platform::app::Options& options,
                                       std::string& error) {
   RunSummary summary;
-  summary.seed = options.seed;
   if (!engine.scenes().LoadNow("GamePlay")) return std::nullopt;
   engine.RunFrame(kFrame);
   GameController* controller = GameController::_instance.get();
@@ -194,13 +194,12 @@ std::optional<RunSummary> PlayAutoRun(platform::Engine& engine, const platform::
   return summary;
 }
 
-std::optional<RunSummary> RunSummaryNow(uint32_t seed) {
+std::optional<RunSummary> RunSummaryNow() {
   GameController* controller = GameController::_instance.get();
   VKShop* shop = controller ? controller->shopMenu.get() : nullptr;
   const RunStats& stats = RunStats::Current();
   if (!controller || !controller->gameStarted || !shop || stats.startedAt < 0) return std::nullopt;
   RunSummary summary;
-  summary.seed = seed;
   summary.car = shop->currentItem;
   summary.died = stats.endedAt >= 0;
   summary.survived = float((summary.died ? stats.endedAt : platform::GetClock().time()) - stats.startedAt);
@@ -208,8 +207,8 @@ std::optional<RunSummary> RunSummaryNow(uint32_t seed) {
   return summary;
 }
 
-std::string RunSummaryLine(const platform::app::Options& options) {
-  std::optional<RunSummary> summary = RunSummaryNow(options.seed);
+std::string RunSummaryLine(const platform::app::Options& /*the seed is the run's own*/) {
+  std::optional<RunSummary> summary = RunSummaryNow();
   return summary ? summary->Line() : std::string();
 }
 

@@ -46,8 +46,8 @@ std::optional<RunSummary> PlayAutoRun(platform::Engine& engine, const platform::
                                       std::string& error);
 
 /// The run under way in the gameplay scene, however it is driven (a player, the bot, a replay), on the
-/// engine's `seed`; nothing before a run has started. Its `survived` counts to the car's death or to now.
-std::optional<RunSummary> RunSummaryNow(uint32_t seed);
+/// seed it started on; nothing before a run has started. Its `survived` counts to the car's death or to now.
+std::optional<RunSummary> RunSummaryNow();
 /// The summary line of the run under way ("run: ..."), empty when there is none: what every recorded or
 /// replayed run that the autoplay does not end prints, so a board server can read any run's score.
 std::string RunSummaryLine(const platform::app::Options& options);

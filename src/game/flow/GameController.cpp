@@ -1,5 +1,6 @@
 #include "game/flow/GameController.h"
 
+#include "game/boards/OnlineRun.h"
 #include "game/flow/FlowPrefKeys.h"
 #include "game/flow/RunStats.h"
 #include "game/flow/SceneHelpers.h"
@@ -85,7 +86,12 @@ void GameController::StartGame() {
   _player = playerObject;
   // The run starts from a tap, where a browser lets the game ask to read the tilt (again after a reload).
   if (_tiltControl && platform::kits::Kits().device) platform::kits::Kits().device->AskForTilt();
-  RunStats::Current().startedAt = platform::GetClock().time();
+  OnRunStarting();
+  RunStats& stats = RunStats::Current();
+  stats.startedAt = platform::GetClock().time();
+  // An online run's reseed lands at this frame's end, before anything of the run draws a number.
+  platform::Engine& engine = platform::Engine::Current();
+  stats.seed = engine.pendingReseed().value_or(engine.random().seed());
   auto* spawner = object().Get<VKSpawnAroundObject>();
   if (Required(*this, spawner != nullptr, "VKSpawnAroundObject on its own object")) spawner->_player = _player;
   spawnAroundObject = playerObject ? &playerObject->transform() : nullptr;

@@ -4,6 +4,7 @@
 // the player's car, distinct obstacles that hurt it, hurdles it dropped, and what hurt it last.
 #include "engine/base/ObjectId.h"
 
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 
@@ -24,6 +25,7 @@ struct RunStats {
   std::string lastHit;
   double startedAt = -1;  // clock seconds (scaled) when the run started; -1: not yet
   double endedAt = -1;    // clock seconds (scaled) when the player's car died; -1: still driving
+  uint32_t seed = 0;      // the seed of the random numbers the run started on
 
   /// Notes that `source` (a copy of a template) has just hurt the player's car.
   void NoteHitOnPlayer(const platform::SceneObject& source);

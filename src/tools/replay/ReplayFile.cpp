@@ -132,6 +132,7 @@ std::string OutOfRange(const ReplayEvent& e) {
         return {};
       return "`pointer " + PairText(e.input.position) + "` is off any screen: within " + Number(kMaxWindowPixels) +
              " pixels of the window's corner";
+    case ReplayEvent::Type::Reseed: return {};
     case ReplayEvent::Type::UiAction:
       if (e.action != ui::UiActionKind::DragTo || Within(e.value, -ui::kMaxDragReach, ui::kMaxDragReach)) return {};
       return "`dragto " + PairText(e.value) + "` is beyond any screen: a drag position lies within " +
@@ -297,6 +298,10 @@ private:
       e.type = ReplayEvent::Type::Screen;
       return Pair(args, 0, e.value);
     }
+    if (verb == "seed") {
+      e.type = ReplayEvent::Type::Reseed;
+      return args.size() == 1 && ParseNumber(args[0], e.seed);
+    }
     std::optional<InputEventKind> kind = InputKindOf(verb);
     if (!kind) return std::nullopt;
     e.type = ReplayEvent::Type::Input;
@@ -417,6 +422,7 @@ std::string ReplayEventLine(const ReplayEvent& e) {
     case ReplayEvent::Type::FrameTime: line += "dt " + Number(e.value.x); break;
     case ReplayEvent::Type::Screen: line += "screen " + Number(e.value.x) + " " + Number(e.value.y); break;
     case ReplayEvent::Type::Input: line += std::string(InputWord(e.input.kind)) + InputEventArgs(e.input); break;
+    case ReplayEvent::Type::Reseed: line += "seed " + std::to_string(e.seed); break;
     case ReplayEvent::Type::UiAction:
       if (e.afterFrame) line += "after ";
       line += std::string(ui::UiActionName(e.action)) + " " + Escape(e.path);

@@ -26,6 +26,8 @@
 //                               inside the area
 //   F after ACTION PATH ..      an outside action taken after frame F ended, before the next began (the
 //                               bot's); "0 after" is before the first frame
+//   F seed S                    the game's random numbers reseeded with S at the end of frame F (a run
+//                               started on a seed of its own, mid-recording)
 //   F end DIGEST                the run's last frame and its world digest (hex); the last line
 //
 // Names, paths and values are escaped: a space, '%', '#' or a control character as %XX, an empty text as
@@ -74,7 +76,7 @@ struct ReplaySettings {
 };
 
 struct ReplayEvent {
-  enum class Type { FrameTime, Screen, Input, UiAction };
+  enum class Type { FrameTime, Screen, Input, UiAction, Reseed };
   uint64_t frame = 1;
   Type type = Type::Input;
   InputEvent input;                                   ///< Input
@@ -82,6 +84,7 @@ struct ReplayEvent {
   std::string path;                                   ///< UiAction: the target's object path
   bool afterFrame = false;                            ///< UiAction: taken after frame `frame` ended, not at its start
   Vec2 value{};  ///< FrameTime: x is seconds; Screen: pixels; UiAction: the drag position
+  uint32_t seed = 0;  ///< Reseed
 };
 
 struct Replay {

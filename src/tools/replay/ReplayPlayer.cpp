@@ -43,6 +43,7 @@ std::string ReplayPlayer::Divergence(uint64_t digest) const {
 void ReplayPlayer::BeginFrame() {
   // Actions from before the first frame that RunToEnd did not play come first.
   uint64_t frame = engine_.clock().frame();
+  AskForReseeds(frame);
   auto due = [&](const ReplayEvent& e) { return e.frame < frame || (e.frame == frame && !e.afterFrame); };
   while (next_ < replay_.events.size() && due(replay_.events[next_])) Play(replay_.events[next_++]);
 }
@@ -54,7 +55,14 @@ void ReplayPlayer::EndFrame() {
   if (frame > replay_.endFrame) engine_.RequestQuit();
 }
 
+void ReplayPlayer::AskForReseeds(uint64_t frame) {
+  for (size_t i = next_; i < replay_.events.size() && replay_.events[i].frame <= frame; ++i) {
+    if (replay_.events[i].type == ReplayEvent::Type::Reseed) engine_.ReseedAtFrameEnd(replay_.events[i].seed);
+  }
+}
+
 void ReplayPlayer::PlayThrough(uint64_t frame) {
+  AskForReseeds(frame + 1);
   while (next_ < replay_.events.size() && replay_.events[next_].frame <= frame) Play(replay_.events[next_++]);
 }
 
@@ -65,6 +73,7 @@ void ReplayPlayer::Play(const ReplayEvent& e) {
       if (screen_) screen_->SetWindowSize(e.value);
       return;
     case ReplayEvent::Type::Input: return engine_.input().Feed(e.input);
+    case ReplayEvent::Type::Reseed: return;  // asked for at its frame's start
     case ReplayEvent::Type::UiAction: break;
   }
   SceneObject* target = engine_.world().FindPath(e.path);

@@ -1,7 +1,7 @@
 #pragma once
 // Plays a replay (see ReplayFile.h) back into an engine: from construction on it takes part in the
-// engine's frames and, at the start of each, feeds that frame's input events to the input state,
-// takes its outside actions on the widgets and sets the interface's window size; at a frame's end
+// engine's frames and, at the start of each, asks for that frame's reseed, feeds its input events to the
+// input state, takes its outside actions on the widgets and sets the interface's window size; at a frame's end
 // (the last step of a frame, so as good as between frames) it takes the actions recorded after it.
 // The frame times are the caller's to use: RunToEnd runs the recorded frames with them.
 #include "tools/replay/ReplayFile.h"
@@ -37,6 +37,11 @@ public:
 
 private:
   void Play(const ReplayEvent& event);
+  /// Asks for the reseed recorded on `frame` (the next frame's end), unless already played. A reseed lands
+  /// at the end of the frame it was asked for in, or of the next when asked between frames, and is
+  /// recorded on that frame: asked for before the frame's actions and those taken just before it, it is
+  /// pending for whatever reads it meanwhile (a run's start), as it was in the recording.
+  void AskForReseeds(uint64_t frame);
   /// Plays every event up to and including those after frame `frame`.
   void PlayThrough(uint64_t frame);
 

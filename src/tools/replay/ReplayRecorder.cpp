@@ -1,6 +1,7 @@
 #include "tools/replay/ReplayRecorder.h"
 
 #include "engine/base/Log.h"
+#include "engine/data/FileText.h"
 
 namespace platform::replay {
 namespace {
@@ -63,8 +64,30 @@ void ReplayRecorder::BeginFrame() {
   }
 }
 
+void ReplayRecorder::CopyAtFrameEnd(std::function<uint64_t()> digest,
+                                    std::function<void(std::optional<std::string>)> done) {
+  copyDigest_ = std::move(digest);
+  copyDone_ = std::move(done);
+}
+
+std::optional<std::string> ReplayRecorder::CopyNow(uint64_t digest) {
+  if (finished_ || !error_.empty() || !out_.flush()) return std::nullopt;
+  FileText written = ReadFileText(file_, kMaxScriptFileBytes);
+  if (!written.text) return std::nullopt;
+  return *written.text + ReplayEndLine(engine_.clock().frame(), digest);
+}
+
 void ReplayRecorder::EndFrame() {
   endedFrame_ = engine_.clock().frame();
+  if (engine_.reseedFrame() == endedFrame_ && endedFrame_ > 0) {
+    ReplayEvent reseed = At(endedFrame_, ReplayEvent::Type::Reseed);
+    reseed.seed = engine_.random().seed();
+    Write(reseed);
+  }
+  if (copyDigest_) {
+    std::optional<std::string> copy = CopyNow(std::exchange(copyDigest_, nullptr)());
+    if (auto done = std::exchange(copyDone_, nullptr)) done(std::move(copy));
+  }
   if (!finishDigest_) return;
   const bool written = Finish(finishDigest_());
   finishDigest_ = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 // Records a run into a replay file (see ReplayFile.h) while it plays: each frame's time and the
 // interface's window size, every input event as the input step applies it, and every outside action
-// (input script, bot) on a widget. Recording is on from construction: it joins the engine's frames and
+// (input script, bot) on a widget, and every reseed of the engine's random numbers. Recording is on from construction: it joins the engine's frames and
 // becomes the observer of its input and of outside actions; destruction leaves them.
 #include "tools/replay/ReplayFile.h"
 #include "engine/core/Engine.h"
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -34,6 +35,10 @@ public:
   /// frame ends too:
   /// with `digest()` then; `done` hears whether the file was written. The run goes on unrecorded.
   void FinishAtFrameEnd(std::function<uint64_t()> digest, std::function<void(bool written)> done);
+  /// Copies the recording as it stands at the end of this frame (where a replay's last frame ends), closed
+  /// there with `digest()`, while the recording goes on: `done` gets the copy's text, or nothing when the
+  /// file could not be written or read back.
+  void CopyAtFrameEnd(std::function<uint64_t()> digest, std::function<void(std::optional<std::string>)> done);
   /// The file being written.
   const std::filesystem::path& file() const { return file_; }
 
@@ -44,6 +49,7 @@ public:
 
 private:
   void Write(const ReplayEvent& event);
+  std::optional<std::string> CopyNow(uint64_t digest);
 
   Engine& engine_;
   std::filesystem::path file_;
@@ -58,6 +64,8 @@ private:
   bool written_ = false;
   std::function<uint64_t()> finishDigest_;  // set while a finish waits for the frame's end
   std::function<void(bool)> finishDone_;
+  std::function<uint64_t()> copyDigest_;  // set while a copy waits for the frame's end
+  std::function<void(std::optional<std::string>)> copyDone_;
 };
 
 }  // namespace platform::replay

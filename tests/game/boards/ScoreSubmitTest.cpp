@@ -110,6 +110,21 @@ TEST_F(ScoreSubmitTest, TheFirstSubmitAsksForANameRefusesBadOnesThenShowsTheRank
   EXPECT_FALSE(Velkaro::OnlineRunToSubmit()) << "one run, one submission";
 }
 
+// A launch's recording too large for the device to send would be kept and tried at every start for ever.
+TEST_F(ScoreSubmitTest, ARunTooLargeToSendIsRefusedHereAndNotKept) {
+  platform::Prefs().SetString("BoardName", "Ana K");
+  const std::string huge(Velkaro::BoardsClient::LargestSubmission(), 'x');
+  Velkaro::BeginOnlineRun({77, kToken}, std::make_unique<Velkaro::BoardsClient>("http://127.0.0.1:5", device_, data_),
+                          [huge](auto onCopied) { onCopied(std::optional<std::string>(huge)); });
+  PlayAndCrash();
+  ASSERT_TRUE(Tap("CanvasGameOver/Base/Submit"));
+  Frames(1);
+  EXPECT_TRUE(device_.postedBodies.empty());
+  EXPECT_EQ(Text("CanvasGameOver/Base/BoardsStatus"),
+            "This launch has played too long for the boards to check. Restart the game to play online.");
+  EXPECT_EQ(KeptRuns(), 0u);
+}
+
 TEST_F(ScoreSubmitTest, WithTheBoardsUnreachableTheRunIsKeptAndThePlayerTold) {
   platform::Prefs().SetString("BoardName", "Ana K");
   BeginOnline();

@@ -51,6 +51,8 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
   frameTime.value = {0.1f, 0};
   ReplayEvent screen = Event(1, ReplayEvent::Type::Screen);
   screen.value = {1920, 1080};
+  ReplayEvent reseed = Event(5, ReplayEvent::Type::Reseed);
+  reseed.seed = 4294967295u;
   std::vector<ReplayEvent> events = {
       Action(0, ui::UiActionKind::Click, "Canvas/Start", {}, true),
       frameTime,
@@ -68,6 +70,7 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
       Input(4, InputEventKind::PointerRelease, {}, 0, Key::Unknown, {}, 1),
       Input(4, InputEventKind::Text, "a b%#\b"),
       Action(5, ui::UiActionKind::Click, "CanvasShop/Base/Select"),
+      reseed,
       Action(5, ui::UiActionKind::Press, "Canvas/Left Button"),
       Action(6, ui::UiActionKind::Release, "Canvas/Left Button"),
       Action(6, ui::UiActionKind::BeginDrag, "Pad%1"),
@@ -112,6 +115,7 @@ TEST(ReplayFileTest, WhatIsWrittenReadsBackExactly) {
     EXPECT_EQ(got.path, want.path);
     EXPECT_EQ(got.afterFrame, want.afterFrame);
     EXPECT_EQ(got.value, want.value);
+    EXPECT_EQ(got.seed, want.seed);
   }
 }
 
@@ -142,6 +146,9 @@ TEST(ReplayFileTest, FilesThatCannotPlayAsRecordedAreRefused) {
       {kGood + "0 press Submit\n", "r.txt:10: a frame number is 1 or more"},
       {kGood + "3 after press Submit\n", "r.txt:10: unknown outside action `press`"},
       {kGood + "3 after\n", "r.txt:10: a frame number needs an event after it"},
+      {kGood + "3 seed -1\n", "r.txt:10: bad arguments for `seed`"},
+      {kGood + "3 seed 4294967296\n", "r.txt:10: bad arguments for `seed`"},
+      {kGood + "3 after seed 5\n", "r.txt:10: unknown outside action `seed`"},
       {kGood + "seed 2\n", "r.txt:10: `seed` belongs in the header, before the first event"},
       {"velkaro-replay 2\nversion 0.1.0\ncolour red\n", "r.txt:3: unknown header line `colour`"},
       {"velkaro-replay 2\nversion 0.1.0\nautoplay yes\n", "r.txt:3: bad value for `autoplay`"},

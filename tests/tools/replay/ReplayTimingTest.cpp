@@ -12,6 +12,7 @@
 #include "engine/ui/UiSystem.h"
 
 #include <functional>
+#include <optional>
 #include <sstream>
 
 using namespace platform;
@@ -50,6 +51,27 @@ void BuildScene(Engine& engine, std::ostringstream& log) {
 }
 
 constexpr uint64_t kDigest = 0x1234;
+
+// Draws a random number each frame.
+class Dice : public Component {
+public:
+  std::ostringstream* log = nullptr;
+  void OnFrame() override { *log << GetClock().frame() << " rolled " << GetRandom().Range(0, 1000000) << "\n"; }
+};
+
+// A run's start on a button, as the game starts an online run: while recorded it asks for a reseed,
+// and either way it reads the seed the run will play on.
+void BuildDiceScene(Engine& engine, std::ostringstream& log, bool recording) {
+  World& world = engine.world();
+  world.Create("dice").Add<Dice>().log = &log;
+  SceneObject& canvas = world.Create("Canvas");
+  auto& start = world.Create("Start", &canvas).Add<ui::UiButton>();
+  start.clicked.Add([&engine, &log, recording] {
+    const uint64_t frame = engine.clock().frame();
+    if (recording) engine.ReseedAtFrameEnd(uint32_t(100 + frame));
+    log << frame << " starts on " << engine.pendingReseed().value_or(0) << "\n";
+  });
+}
 
 class ReplayTimingTest : public ScratchTest {
 protected:
@@ -117,6 +139,54 @@ TEST_F(ReplayTimingTest, EverySourceReachesGameCodeOnItsFrameAgain) {
   std::string divergence = "unset";
   EXPECT_EQ(Replay("r.txt", &divergence), recorded);
   EXPECT_EQ(divergence, "");
+}
+
+// Reseeds asked for inside a frame (an input script's click) and between frames (a click before one) are
+// pending again where the replay takes those clicks, and draw the same numbers; a copy made mid-way
+// plays to its own end while the recording goes on.
+TEST_F(ReplayTimingTest, ReseedsAndACopyOfTheRecordingPlayBackAsRecorded) {
+  std::ostringstream recorded;
+  std::optional<std::string> copy;
+  std::string recordedToCopy;
+  {
+    Engine engine({VELKARO_ASSETS_DIR, 7});
+    BuildDiceScene(engine, recorded, true);
+    ParsedScript script = ParseInputScript("3 click Canvas/Start\n", "s.txt");
+    InputScriptPlayer player(engine, script.commands);
+    engine.AddSystem(&player);
+    ReplaySettings settings;
+    settings.version = "test";
+    settings.seed = 7;
+    ReplayRecorder recorder(engine, Path("r.txt"), settings, nullptr);
+    for (int frame = 1; frame <= 12; ++frame) {
+      if (frame == 6) ui::TakeUiAction(*engine.world().FindPath("Canvas/Start"), ui::UiActionKind::Click);
+      if (frame == 8) recorder.CopyAtFrameEnd([] { return kDigest; }, [&](std::optional<std::string> text) {
+        copy = std::move(text);
+        recordedToCopy = recorded.str();
+      });
+      engine.RunFrame(1.0f / 60);
+    }
+    EXPECT_TRUE(recorder.Finish(kDigest));
+    engine.RemoveSystem(&player);
+  }
+  for (const char* seen : {"3 starts on 103", "5 starts on 105"}) {
+    EXPECT_NE(recorded.str().find(seen), std::string::npos) << seen << "\n" << recorded.str();
+  }
+  ASSERT_TRUE(copy) << "the copy was made";
+  Write("copy.txt", *copy);
+
+  for (const auto& [file, want] : {std::pair{"r.txt", recorded.str()}, std::pair{"copy.txt", recordedToCopy}}) {
+    SCOPED_TRACE(file);
+    std::ostringstream replayed;
+    ParsedReplay parsed = LoadReplay(Path(file), "test");
+    ASSERT_EQ(parsed.error, "");
+    Engine engine({VELKARO_ASSETS_DIR, parsed.replay.settings.seed});
+    BuildDiceScene(engine, replayed, false);
+    ReplayPlayer player(engine, std::move(parsed.replay), nullptr);
+    player.RunToEnd();
+    EXPECT_EQ(player.Divergence(kDigest), "");
+    EXPECT_EQ(replayed.str(), want);
+  }
 }
 
 TEST_F(ReplayTimingTest, AnEditedEventChangesWhatGameCodeSees) {
