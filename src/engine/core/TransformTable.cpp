@@ -82,11 +82,11 @@ void TransformTable::Changed(uint32_t slot) {
   queued_.push_back({slot, node.generation});
 }
 
-// A stale slot has stale slots below it, so the walk stops at one.
+// A slot stale in both kinds has stale slots below it, so the walk stops at one.
 void TransformTable::MarkSubtreeStale(uint32_t slot) {
   Node& node = nodes_[slot];
-  if (node.stale) return;
-  node.stale = true;
+  if (node.matrixStale && node.rotationStale) return;
+  node.matrixStale = node.rotationStale = true;
   for (uint32_t child = node.firstChild; child != kNone; child = nodes_[child].next) MarkSubtreeStale(child);
 }
 
@@ -97,18 +97,19 @@ glm::mat4 TransformTable::LocalMatrix(uint32_t slot) const {
   return glm::scale(m, pose.scale);
 }
 
-void TransformTable::Recompute(uint32_t slot) {
+void TransformTable::RecomputeMatrix(uint32_t slot) {
   Node& node = nodes_[slot];
   const glm::mat4 local = LocalMatrix(slot);
-  if (node.parent != kNone) {
-    worlds_[slot] = World(node.parent) * local;
-    rotations_[slot] = rotations_[node.parent] * locals_[slot].rotation;
-  } else {
-    worlds_[slot] = local;
-    rotations_[slot] = locals_[slot].rotation;
-  }
-  node.stale = false;
+  worlds_[slot] = node.parent != kNone ? World(node.parent) * local : local;
+  node.matrixStale = false;
   node.inverseStale = true;
+}
+
+void TransformTable::RecomputeRotation(uint32_t slot) {
+  Node& node = nodes_[slot];
+  const Quat local = locals_[slot].rotation;
+  rotations_[slot] = node.parent != kNone ? Rotation(node.parent) * local : local;
+  node.rotationStale = false;
 }
 
 const glm::mat4& TransformTable::Inverse(uint32_t slot) {
@@ -181,7 +182,6 @@ void TransformTable::Refresh() {
 }
 
 void TransformTable::Report(uint32_t slot) {
-  if (nodes_[slot].stale) Recompute(slot);
   std::array<uint32_t, kMovedChannels>& marks = marks_[slot];
   const ObjectId id{slot, nodes_[slot].generation};
   for (size_t c = 0; c < channels_.size(); ++c) {

@@ -3,13 +3,15 @@
 // and inverse, parent and child links, stale marks, and the moved slots that systems follow.
 //
 // Contract:
-// - A change of a slot's local pose marks the cached matrices of its whole subtree stale at once (a walk of
-//   the links here, not of the objects), so a read of any world value right after a change is right. A read
-//   recomputes only the stale part of the chain above it, top-down.
-// - A change of a live slot queues it. Taking a channel's moved slots first refreshes every queued subtree
-//   top-down (world matrices and rotations computed once, in the order the changes came) and appends each of
-//   its slots to every open channel that does not hold it yet. Each channel then hands out the slots moved
-//   since its own last take, each once, as ids (a slot freed since reads as a stale id).
+// - A change of a slot's local pose marks the cached world values of its whole subtree stale at once (a walk
+//   of the links here, not of the objects), so a read of any world value right after a change is right. A
+//   read recomputes only the stale part of the chain above it, top-down, and only the kind it asks for: a
+//   world rotation costs quaternion products, never a matrix, so car logic that reads headings between its
+//   moves does not pay for matrices that its next move makes stale again.
+// - A change of a live slot queues it. Taking a channel's moved slots walks every queued subtree (in the
+//   order the changes came) and appends each of its slots to every open channel that does not hold it yet.
+//   Each channel then hands out the slots moved since its own last take, each once, as ids (a slot freed
+//   since reads as a stale id). The take computes nothing: a system computes what it reads, once.
 // - The arithmetic is the same whichever way a matrix is computed: world = parent's world × local matrix.
 #include "engine/base/Math.h"
 #include "engine/base/ObjectId.h"
@@ -65,7 +67,7 @@ public:
   glm::mat4 LocalMatrix(uint32_t slot) const;
   /// Object-to-world matrix.
   const glm::mat4& World(uint32_t slot) {
-    if (nodes_[slot].stale) Recompute(slot);
+    if (nodes_[slot].matrixStale) RecomputeMatrix(slot);
     return worlds_[slot];
   }
   const glm::mat4& Inverse(uint32_t slot);
@@ -73,7 +75,7 @@ public:
   Vec3 Position(uint32_t slot);
   /// World rotation: the parents' rotations times the local one, from the root down.
   Quat Rotation(uint32_t slot) {
-    if (nodes_[slot].stale) Recompute(slot);
+    if (nodes_[slot].rotationStale) RecomputeRotation(slot);
     return rotations_[slot];
   }
 
@@ -95,7 +97,8 @@ private:
     uint32_t previous = kNone;
     uint32_t generation = 0;
     uint32_t queuedInRound = 0;  // the refresh round in which it last joined the queue
-    bool stale = true;
+    bool matrixStale = true;    // stale marks hold for the whole subtree below a stale slot
+    bool rotationStale = true;
     bool inverseStale = true;
     bool live = false;
   };
@@ -107,7 +110,8 @@ private:
 
   void Grow(uint32_t slot);
   void MarkSubtreeStale(uint32_t slot);
-  void Recompute(uint32_t slot);
+  void RecomputeMatrix(uint32_t slot);
+  void RecomputeRotation(uint32_t slot);
   void Refresh();
   void Report(uint32_t slot);
 
