@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -90,11 +91,47 @@ void TransformTable::MarkSubtreeStale(uint32_t slot) {
   for (uint32_t child = node.firstChild; child != kNone; child = nodes_[child].next) MarkSubtreeStale(child);
 }
 
+namespace {
+
+bool AllFinite(const TransformTable::LocalPose& pose) {
+  for (int i = 0; i < 3; ++i) {
+    if (!std::isfinite(pose.position[i])) return false;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!std::isfinite(pose.rotation[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Translation × rotation × scale, equal bit for bit to composing the three 4×4 matrices, without the
+// products. In the product each rotation entry is summed with zeros only (from the identity and the
+// translation column), which leaves a number as it is; a zero entry comes out negative only when all it is
+// summed with is negative zero: its whole rotation column has the sign bit and the offset on its row is
+// below zero. A translation entry gains a positive zero, which turns -0 into +0. Non-finite values spread
+// through the product, so they take the long way.
 glm::mat4 TransformTable::LocalMatrix(uint32_t slot) const {
   const LocalPose& pose = locals_[slot];
-  glm::mat4 m = glm::translate(glm::mat4(1), pose.position);
-  m *= glm::mat4_cast(pose.rotation);
-  return glm::scale(m, pose.scale);
+  if (!AllFinite(pose)) {
+    glm::mat4 m = glm::translate(glm::mat4(1), pose.position);
+    m *= glm::mat4_cast(pose.rotation);
+    return glm::scale(m, pose.scale);
+  }
+  const glm::mat3 rotation = glm::mat3_cast(pose.rotation);
+  glm::mat4 m;
+  for (int column = 0; column < 3; ++column) {
+    const glm::vec3& r = rotation[column];
+    const bool signBits = std::signbit(r.x) && std::signbit(r.y) && std::signbit(r.z);
+    for (int row = 0; row < 3; ++row) {
+      float entry = r[row];
+      if (entry == 0) entry = signBits && pose.position[row] < 0 ? -0.0f : 0.0f;
+      m[column][row] = entry * pose.scale[column];
+    }
+    m[column][3] = 0.0f * pose.scale[column];
+  }
+  m[3] = glm::vec4(pose.position + 0.0f, 1);
+  return m;
 }
 
 void TransformTable::RecomputeMatrix(uint32_t slot) {
