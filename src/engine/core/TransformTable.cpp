@@ -18,7 +18,6 @@ void TransformTable::Grow(uint32_t slot) {
   worlds_.resize(size, glm::mat4(1));
   rotations_.resize(size, Quat(1, 0, 0, 0));
   inverses_.resize(size, glm::mat4(1));
-  marks_.resize(size);
 }
 
 void TransformTable::Reset(ObjectId id) {
@@ -26,7 +25,6 @@ void TransformTable::Reset(ObjectId id) {
   nodes_[id.index] = Node{};
   nodes_[id.index].generation = id.generation;
   locals_[id.index] = {};
-  marks_[id.index] = {};
 }
 
 void TransformTable::Clear(uint32_t slot) {
@@ -172,17 +170,17 @@ int TransformTable::OpenChannel() {
   for (size_t c = 0; c < channels_.size(); ++c) {
     Channel& channel = channels_[c];
     if (channel.open) continue;
-    // Counting on leaves every slot's old mark behind, so the reopened channel starts empty.
+    // Slots reported before this round are not the reopened channel's.
     channel.open = true;
     channel.slots.clear();
-    ++channel.take;
+    channel.sinceRound = round_;
     return int(c);
   }
-  // Each slot keeps one mark per channel, so a channel beyond them would write past the marks.
+  // Every moved slot visits each channel, so their number stays small.
   if (channels_.size() == kMovedChannels) {
     throw std::length_error("a world has room for " + std::to_string(kMovedChannels) + " moved-object channels");
   }
-  channels_.emplace_back();
+  channels_.emplace_back().sinceRound = round_;
   return int(channels_.size()) - 1;
 }
 
@@ -197,11 +195,11 @@ void TransformTable::Take(int channel, std::vector<ObjectId>& moved) {
   Channel& taken = channels_[size_t(channel)];
   moved.clear();
   moved.swap(taken.slots);
-  ++taken.take;
+  taken.sinceRound = round_;
 }
 
 // Each queued subtree in pre-order, children in the order they joined, so the channels list the slots as
-// they moved.
+// they moved. A slot reported in this round was reported with its whole subtree, which the walk skips.
 void TransformTable::Refresh() {
   for (ObjectId id : queued_) {
     const Node& root = nodes_[id.index];
@@ -210,6 +208,7 @@ void TransformTable::Refresh() {
     while (!walk_.empty()) {
       const uint32_t slot = walk_.back();
       walk_.pop_back();
+      if (nodes_[slot].reportedInRound == round_) continue;
       Report(slot);
       for (uint32_t child = nodes_[slot].lastChild; child != kNone; child = nodes_[child].previous) walk_.push_back(child);
     }
@@ -219,14 +218,12 @@ void TransformTable::Refresh() {
 }
 
 void TransformTable::Report(uint32_t slot) {
-  std::array<uint32_t, kMovedChannels>& marks = marks_[slot];
-  const ObjectId id{slot, nodes_[slot].generation};
-  for (size_t c = 0; c < channels_.size(); ++c) {
-    Channel& channel = channels_[c];
-    if (!channel.open || marks[c] == channel.take) continue;
-    marks[c] = channel.take;
-    channel.slots.push_back(id);
+  Node& node = nodes_[slot];
+  const ObjectId id{slot, node.generation};
+  for (Channel& channel : channels_) {
+    if (channel.open && node.reportedInRound < channel.sinceRound) channel.slots.push_back(id);
   }
+  node.reportedInRound = round_;
 }
 
 }  // namespace platform

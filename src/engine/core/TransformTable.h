@@ -88,7 +88,7 @@ public:
   void Take(int channel, std::vector<ObjectId>& moved);
 
 private:
-  // What the walks read, together: links, marks and the id, two slots to a cache line.
+  // What the walks read, together: links, marks, the id and the rounds that say which lists hold it.
   struct Node {
     uint32_t parent = kNone;
     uint32_t firstChild = kNone;
@@ -96,7 +96,8 @@ private:
     uint32_t next = kNone;
     uint32_t previous = kNone;
     uint32_t generation = 0;
-    uint32_t queuedInRound = 0;  // the refresh round in which it last joined the queue
+    uint32_t queuedInRound = 0;    // the refresh round in which it last joined the queue
+    uint32_t reportedInRound = 0;  // the refresh round in which it last joined the channels' lists
     bool matrixStale = true;    // stale marks hold for the whole subtree below a stale slot
     bool rotationStale = true;
     bool inverseStale = true;
@@ -104,7 +105,7 @@ private:
   };
   struct Channel {
     std::vector<ObjectId> slots;
-    uint32_t take = 1;  // counts the takes; a slot marked with the current count is in `slots`
+    uint32_t sinceRound = 1;  // the first refresh round after the last take: slots reported since are in `slots`
     bool open = true;
   };
 
@@ -120,7 +121,6 @@ private:
   std::vector<glm::mat4> worlds_;
   std::vector<Quat> rotations_;
   std::vector<glm::mat4> inverses_;
-  std::vector<std::array<uint32_t, kMovedChannels>> marks_;  // per channel: its take count when the slot joined
   std::vector<ObjectId> queued_;                              // changed live slots since the last refresh
   std::vector<uint32_t> walk_;                                // the refresh's stack, kept for its capacity
   uint32_t round_ = 1;
