@@ -55,8 +55,20 @@ public:
 
   // Poses ---------------------------------------------------------------------------------------
   const LocalPose& local(uint32_t slot) const { return locals_[slot]; }
-  /// Replaces the local pose and notes the change.
+  /// Replaces the local pose, or one part of it, and notes the change.
   void SetLocal(uint32_t slot, const LocalPose& pose);
+  void SetLocalPosition(uint32_t slot, Vec3 position) {
+    locals_[slot].position = position;
+    Changed(slot);
+  }
+  void SetLocalRotation(uint32_t slot, Quat rotation) {
+    locals_[slot].rotation = rotation;
+    Changed(slot);
+  }
+  void SetLocalScale(uint32_t slot, Vec3 scale) {
+    locals_[slot].scale = scale;
+    Changed(slot);
+  }
   /// Writes the local pose of an object that is not live yet, without noting a change (copies, resets).
   void SetLocalQuietly(uint32_t slot, const LocalPose& pose) {
     locals_[slot] = pose;
