@@ -219,6 +219,7 @@ void TransformTable::Refresh() {
 
 void TransformTable::Report(uint32_t slot) {
   Node& node = nodes_[slot];
+  if (node.matrixStale) RecomputeMatrix(slot);
   const ObjectId id{slot, node.generation};
   for (Channel& channel : channels_) {
     if (channel.open && node.reportedInRound < channel.sinceRound) channel.slots.push_back(id);

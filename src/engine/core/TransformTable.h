@@ -9,9 +9,11 @@
 //   world rotation costs quaternion products, never a matrix, so car logic that reads headings between its
 //   moves does not pay for matrices that its next move makes stale again.
 // - A change of a live slot queues it. Taking a channel's moved slots walks every queued subtree (in the
-//   order the changes came) and appends each of its slots to every open channel that does not hold it yet.
-//   Each channel then hands out the slots moved since its own last take, each once, as ids (a slot freed
-//   since reads as a stale id). The take computes nothing: a system computes what it reads, once.
+//   order the changes came), computes each stale world matrix there, top-down, and appends each of its slots
+//   to every open channel that does not hold it yet. Each channel then hands out the slots moved since its
+//   own last take, each once, as ids (a slot freed since reads as a stale id). Matrices are computed in that
+//   one pass over the table rather than where a system reads them: at scale the table's arrays stay in the
+//   cache for the pass, and a system's own scattered records evict them.
 // - The arithmetic is the same whichever way a matrix is computed: world = parent's world × local matrix.
 #include "engine/base/Math.h"
 #include "engine/base/ObjectId.h"
