@@ -13,23 +13,11 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-void Transform::SetLocalPosition(Vec3 p) {
-  TransformTable::LocalPose pose = table_.local(slot_);
-  pose.position = p;
-  table_.SetLocal(slot_, pose);
-}
+void Transform::SetLocalPosition(Vec3 p) { table_.SetLocalPosition(slot_, p); }
 
-void Transform::SetLocalRotation(Quat q) {
-  TransformTable::LocalPose pose = table_.local(slot_);
-  pose.rotation = glm::normalize(q);
-  table_.SetLocal(slot_, pose);
-}
+void Transform::SetLocalRotation(Quat q) { table_.SetLocalRotation(slot_, glm::normalize(q)); }
 
-void Transform::SetLocalScale(Vec3 s) {
-  TransformTable::LocalPose pose = table_.local(slot_);
-  pose.scale = s;
-  table_.SetLocal(slot_, pose);
-}
+void Transform::SetLocalScale(Vec3 s) { table_.SetLocalScale(slot_, s); }
 
 Vec3 Transform::position() const { return table_.Position(slot_); }
 

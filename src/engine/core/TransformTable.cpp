@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -17,7 +18,6 @@ void TransformTable::Grow(uint32_t slot) {
   worlds_.resize(size, glm::mat4(1));
   rotations_.resize(size, Quat(1, 0, 0, 0));
   inverses_.resize(size, glm::mat4(1));
-  marks_.resize(size);
 }
 
 void TransformTable::Reset(ObjectId id) {
@@ -25,7 +25,6 @@ void TransformTable::Reset(ObjectId id) {
   nodes_[id.index] = Node{};
   nodes_[id.index].generation = id.generation;
   locals_[id.index] = {};
-  marks_[id.index] = {};
 }
 
 void TransformTable::Clear(uint32_t slot) {
@@ -82,33 +81,70 @@ void TransformTable::Changed(uint32_t slot) {
   queued_.push_back({slot, node.generation});
 }
 
-// A stale slot has stale slots below it, so the walk stops at one.
+// A slot stale in both kinds has stale slots below it, so the walk stops at one.
 void TransformTable::MarkSubtreeStale(uint32_t slot) {
   Node& node = nodes_[slot];
-  if (node.stale) return;
-  node.stale = true;
+  if (node.matrixStale && node.rotationStale) return;
+  node.matrixStale = node.rotationStale = true;
   for (uint32_t child = node.firstChild; child != kNone; child = nodes_[child].next) MarkSubtreeStale(child);
 }
 
-glm::mat4 TransformTable::LocalMatrix(uint32_t slot) const {
-  const LocalPose& pose = locals_[slot];
-  glm::mat4 m = glm::translate(glm::mat4(1), pose.position);
-  m *= glm::mat4_cast(pose.rotation);
-  return glm::scale(m, pose.scale);
+namespace {
+
+bool AllFinite(const TransformTable::LocalPose& pose) {
+  for (int i = 0; i < 3; ++i) {
+    if (!std::isfinite(pose.position[i])) return false;
+  }
+  for (int i = 0; i < 4; ++i) {
+    if (!std::isfinite(pose.rotation[i])) return false;
+  }
+  return true;
 }
 
-void TransformTable::Recompute(uint32_t slot) {
+}  // namespace
+
+// Translation × rotation × scale, equal bit for bit to composing the three 4×4 matrices, without the
+// products. In the product each rotation entry is summed with zeros only (from the identity and the
+// translation column), which leaves a number as it is; a zero entry comes out negative only when all it is
+// summed with is negative zero: its whole rotation column has the sign bit and the offset on its row is
+// below zero. A translation entry gains a positive zero, which turns -0 into +0. Non-finite values spread
+// through the product, so they take the long way.
+glm::mat4 TransformTable::LocalMatrix(uint32_t slot) const {
+  const LocalPose& pose = locals_[slot];
+  if (!AllFinite(pose)) {
+    glm::mat4 m = glm::translate(glm::mat4(1), pose.position);
+    m *= glm::mat4_cast(pose.rotation);
+    return glm::scale(m, pose.scale);
+  }
+  const glm::mat3 rotation = glm::mat3_cast(pose.rotation);
+  glm::mat4 m;
+  for (int column = 0; column < 3; ++column) {
+    const glm::vec3& r = rotation[column];
+    const bool signBits = std::signbit(r.x) && std::signbit(r.y) && std::signbit(r.z);
+    for (int row = 0; row < 3; ++row) {
+      float entry = r[row];
+      if (entry == 0) entry = signBits && pose.position[row] < 0 ? -0.0f : 0.0f;
+      m[column][row] = entry * pose.scale[column];
+    }
+    m[column][3] = 0.0f * pose.scale[column];
+  }
+  m[3] = glm::vec4(pose.position + 0.0f, 1);
+  return m;
+}
+
+void TransformTable::RecomputeMatrix(uint32_t slot) {
   Node& node = nodes_[slot];
   const glm::mat4 local = LocalMatrix(slot);
-  if (node.parent != kNone) {
-    worlds_[slot] = World(node.parent) * local;
-    rotations_[slot] = rotations_[node.parent] * locals_[slot].rotation;
-  } else {
-    worlds_[slot] = local;
-    rotations_[slot] = locals_[slot].rotation;
-  }
-  node.stale = false;
+  worlds_[slot] = node.parent != kNone ? World(node.parent) * local : local;
+  node.matrixStale = false;
   node.inverseStale = true;
+}
+
+void TransformTable::RecomputeRotation(uint32_t slot) {
+  Node& node = nodes_[slot];
+  const Quat local = locals_[slot].rotation;
+  rotations_[slot] = node.parent != kNone ? Rotation(node.parent) * local : local;
+  node.rotationStale = false;
 }
 
 const glm::mat4& TransformTable::Inverse(uint32_t slot) {
@@ -134,17 +170,17 @@ int TransformTable::OpenChannel() {
   for (size_t c = 0; c < channels_.size(); ++c) {
     Channel& channel = channels_[c];
     if (channel.open) continue;
-    // Counting on leaves every slot's old mark behind, so the reopened channel starts empty.
+    // Slots reported before this round are not the reopened channel's.
     channel.open = true;
     channel.slots.clear();
-    ++channel.take;
+    channel.sinceRound = round_;
     return int(c);
   }
-  // Each slot keeps one mark per channel, so a channel beyond them would write past the marks.
+  // Every moved slot visits each channel, so their number stays small.
   if (channels_.size() == kMovedChannels) {
     throw std::length_error("a world has room for " + std::to_string(kMovedChannels) + " moved-object channels");
   }
-  channels_.emplace_back();
+  channels_.emplace_back().sinceRound = round_;
   return int(channels_.size()) - 1;
 }
 
@@ -159,11 +195,11 @@ void TransformTable::Take(int channel, std::vector<ObjectId>& moved) {
   Channel& taken = channels_[size_t(channel)];
   moved.clear();
   moved.swap(taken.slots);
-  ++taken.take;
+  taken.sinceRound = round_;
 }
 
 // Each queued subtree in pre-order, children in the order they joined, so the channels list the slots as
-// they moved.
+// they moved. A slot reported in this round was reported with its whole subtree, which the walk skips.
 void TransformTable::Refresh() {
   for (ObjectId id : queued_) {
     const Node& root = nodes_[id.index];
@@ -172,6 +208,7 @@ void TransformTable::Refresh() {
     while (!walk_.empty()) {
       const uint32_t slot = walk_.back();
       walk_.pop_back();
+      if (nodes_[slot].reportedInRound == round_) continue;
       Report(slot);
       for (uint32_t child = nodes_[slot].lastChild; child != kNone; child = nodes_[child].previous) walk_.push_back(child);
     }
@@ -181,15 +218,13 @@ void TransformTable::Refresh() {
 }
 
 void TransformTable::Report(uint32_t slot) {
-  if (nodes_[slot].stale) Recompute(slot);
-  std::array<uint32_t, kMovedChannels>& marks = marks_[slot];
-  const ObjectId id{slot, nodes_[slot].generation};
-  for (size_t c = 0; c < channels_.size(); ++c) {
-    Channel& channel = channels_[c];
-    if (!channel.open || marks[c] == channel.take) continue;
-    marks[c] = channel.take;
-    channel.slots.push_back(id);
+  Node& node = nodes_[slot];
+  if (node.matrixStale) RecomputeMatrix(slot);
+  const ObjectId id{slot, node.generation};
+  for (Channel& channel : channels_) {
+    if (channel.open && node.reportedInRound < channel.sinceRound) channel.slots.push_back(id);
   }
+  node.reportedInRound = round_;
 }
 
 }  // namespace platform

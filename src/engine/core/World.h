@@ -298,9 +298,10 @@ T* World::FindFirstWhere(Accept&& accept) const {
 template <class T, class Visit>
 void World::VisitActive(Visit&& visit) const {
   // Every component of one registered type has the same C++ type, so one cast per type tells
-  // whether its whole list belongs: the cost follows the number of types, not of components.
+  // whether its whole list belongs: the cost follows the number of types, not of components. The cast
+  // remembers its answer per type, so lookups that run every frame do not walk class hierarchies.
   for (const auto& list : byType_) {
-    if (list.empty() || !dynamic_cast<T*>(list.front())) continue;
+    if (list.empty() || !ComponentCast<T>(list.front())) continue;
     for (Component* c : list) {
       if (c->object().activeInHierarchy() && !visit(*static_cast<T*>(c))) return;
     }

@@ -169,7 +169,7 @@ void Car::TurnWheels(float rotateDirection, float dt) {
       }
       wheel->SetLocalRotation(lastSteer->second);
     }
-    if (SceneObject* spinner = WheelObject(*wheel)) {
+    if (SceneObject* spinner = WheelObject(size_t(index), *wheel)) {
       Transform& spinning = spinner->transform();
       spinning.SetLocalRotation(spinning.localRotation() * spinTurn);
     }
@@ -229,15 +229,25 @@ bool Car::IsPlayerCar() const {
   return controller && controller->playerObject.get() == this;
 }
 
-SceneObject* Car::Base() const {
-  SceneObject* base = object().FindChild("Base");
+// Looked up by name once and kept while it stays where it was found: a dying car hands its wheels on, and
+// a pooled copy may bring other objects.
+SceneObject* Car::Base() {
+  SceneObject* base = base_.get();
+  if (base && base->parent() == &object()) return base;
+  base = object().FindChild("Base");
   if (!base) platform::GetWorld().LogOnce("car " + object().path() + " has no child \"Base\"");
+  base_ = base;
   return base;
 }
 
-SceneObject* Car::WheelObject(Transform& wheel) const {
-  SceneObject* spinner = wheel.object().FindChild("WheelObject");
+SceneObject* Car::WheelObject(size_t wheelIndex, Transform& wheel) {
+  if (spinners_.size() != wheels.size()) spinners_.assign(wheels.size(), {});
+  platform::ObjectRef& kept = spinners_[wheelIndex];
+  SceneObject* spinner = kept.get();
+  if (spinner && spinner->parent() == &wheel.object()) return spinner;
+  spinner = wheel.object().FindChild("WheelObject");
   if (!spinner) platform::GetWorld().LogOnce("wheel " + wheel.object().path() + " has no child \"WheelObject\"");
+  kept = spinner;
   return spinner;
 }
 

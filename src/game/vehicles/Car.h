@@ -143,8 +143,8 @@ private:
   platform::anim::Animator* OwnAnimator();
 
   bool IsPlayerCar() const;
-  platform::SceneObject* Base() const;
-  platform::SceneObject* WheelObject(platform::Transform& wheel) const;
+  platform::SceneObject* Base();
+  platform::SceneObject* WheelObject(size_t wheelIndex, platform::Transform& wheel);
   void ProbeForwardGround();
   void PointBaseAtGround();
   void FindHealthBar();
@@ -161,6 +161,8 @@ private:
   static platform::ui::UiImage* ImageOnFirstChild(const platform::SceneObject& owner);
 
   platform::anim::Animator* animator_ = nullptr;  // on this car's own object, found at its first turn
+  platform::ObjectRef base_;                       // the child "Base", as last found
+  std::vector<platform::ObjectRef> spinners_;      // each wheel's child "WheelObject", as last found
 };
 
 }  // namespace Velkaro

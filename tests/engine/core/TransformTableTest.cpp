@@ -5,6 +5,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -149,6 +155,43 @@ TEST_F(TransformTableTest, TransformsAndHandlesHoldWhileTheTableGrows) {
   EXPECT_EQ(light.position(), Vec3(1, 1, 2));
   car.transform().SetLocalPosition({2, 0, 0});
   EXPECT_EQ(lightRef->position(), Vec3(2, 1, 2));
+}
+
+// Seeded runs hash positions bit for bit, so the local matrix must equal the three composed 4×4 matrices
+// in every bit, signed zeros and non-finite values included. The values are drawn from those that make
+// exact zeros in the rotation and the translation.
+TEST_F(TransformTableTest, TheLocalMatrixEqualsTheComposedMatricesBitForBit) {
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<float> components{0, -0.0f, 1, -1, 0.5f, -0.5f, 0.7071068f, -0.3f};
+  const std::vector<float> offsets{0, -0.0f, 3, -2.5f};
+  const std::vector<float> scales{1, -1, 0, -0.0f, 2};
+  SceneObject& object = world().Create("probe");
+  TransformTable& table = world().transforms();
+  uint32_t draw = 12345;
+  auto pick = [&draw](const std::vector<float>& values) {
+    draw = draw * 1664525u + 1013904223u;
+    return values[(draw >> 8) % values.size()];
+  };
+  int mismatches = 0;
+  for (int i = 0; i < 20000; ++i) {
+    TransformTable::LocalPose pose;
+    pose.position = {pick(offsets), pick(offsets), pick(offsets)};
+    pose.rotation = Quat(pick(components), pick(components), pick(components), pick(components));
+    pose.scale = {pick(scales), pick(scales), pick(scales)};
+    if (i % 500 == 0) pose.position[i / 500 % 3] = i % 1000 == 0 ? nan : -inf;
+    if (i % 700 == 0) pose.rotation[i / 700 % 4] = nan;
+    table.SetLocalQuietly(object.id().index, pose);
+    glm::mat4 composed = glm::translate(glm::mat4(1), pose.position);
+    composed *= glm::mat4_cast(pose.rotation);
+    composed = glm::scale(composed, pose.scale);
+    const glm::mat4 local = table.LocalMatrix(object.id().index);
+    if (std::memcmp(&local, &composed, sizeof(local)) != 0 && ++mismatches <= 3) {
+      ADD_FAILURE() << "pose " << i << ": position " << pose.position.x << " " << pose.position.y << " "
+                    << pose.position.z << ", rotation " << pose.rotation.w << " " << pose.rotation.x << " "
+                    << pose.rotation.y << " " << pose.rotation.z;
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 }  // namespace

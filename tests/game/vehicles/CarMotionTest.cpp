@@ -87,6 +87,30 @@ TEST_F(CarMotionTest, EachFrontWheelSteersFromItsOwnAngleAndEveryWheelSpinsAlike
   }
 }
 
+// The parts a car turns are found once; one replaced or moved away later is the one that turns or stops.
+TEST_F(CarMotionTest, AReplacedWheelSpinnerOrBaseTurnsAndOneMovedAwayNoLonger) {
+  LoadRun();
+  Frames(1, 0.05f);
+  Car& car = player();
+  car.Rotate(1);
+  SceneObject& wheel = Part(car, "Base/WheelRL");
+  world().Destroy(Part(car, "Base/WheelRL/WheelObject"));
+  Frames(1, 0.05f);
+  SceneObject& fresh = world().Create("WheelObject", &wheel);
+  SceneObject& away = Part(car, "Base/WheelRR/WheelObject");
+  away.SetParent(nullptr);
+  const Vec3 awayAngles = away.transform().localEulerAngles();
+  car.Rotate(1);
+  EXPECT_NEAR(Signed(fresh.transform().localEulerAngles().x), 10, 1e-3);
+  EXPECT_EQ(away.transform().localEulerAngles(), awayAngles) << "a spinner taken off its wheel stays put";
+
+  world().Destroy(Part(car, "Base"));
+  Frames(1, 0.05f);
+  SceneObject& base = world().Create("Base", &car.object());
+  car.Rotate(1);
+  EXPECT_NEAR(Signed(base.transform().localEulerAngles().y), 2.5f, 1e-3);
+}
+
 TEST_F(CarMotionTest, ACarSetUpBeforeTheRunGetsItsTargetFromTheFirstCarSetUpDuringIt) {
   LoadRun();
   controller().gameStarted = false;
