@@ -1,6 +1,7 @@
 #include "support/ShippedGameTest.h"
 
 #include "game/flow/AppQuit.h"
+#include "game/vehicles/Car.h"
 #include "engine/anim/ClipFiles.h"
 #include "tools/script/InputScript.h"
 #include "engine/kits/Kits.h"
@@ -106,6 +107,18 @@ std::string ShippedGameTest::Text(const std::string& path) {
   platform::SceneObject* object = At(path);
   auto* text = object ? object->Get<platform::ui::UiText>() : nullptr;
   return text ? text->text : "<no text at " + path + ">";
+}
+
+bool ShippedGameTest::CrashToGameOver() {
+  platform::SceneObject* player = world().FindByTag("Player");
+  Velkaro::Car* car = player ? player->Get<Velkaro::Car>() : nullptr;
+  if (!car) {
+    ADD_FAILURE() << "no player's car to crash";
+    return false;
+  }
+  car->ChangeHealth(-car->health);
+  const platform::SceneObject* gameOver = world().FindPath("CanvasGameOver");
+  return RunUntil([&] { return gameOver && gameOver->activeInHierarchy(); }, "the game-over screen");
 }
 
 bool ShippedGameTest::Tap(const std::string& path) {

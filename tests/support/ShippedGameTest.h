@@ -53,6 +53,9 @@ protected:
     return true;
   }
 
+  /// The player's car breaks down at once, and frames run until the game-over screen shows.
+  [[nodiscard]] bool CrashToGameOver();
+
   /// The program quits (its quit steps run) and starts again over the same data folder: the objects
   /// it kept across scenes are gone, the kits and the class-wide state are those of a new process, and
   /// the preferences are read back from the file. Load a scene next.

@@ -34,10 +34,7 @@ protected:
     Seconds(1);
     ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
     Seconds(2);
-    Velkaro::Car* car = world().FindByTag("Player")->Get<Velkaro::Car>();
-    car->ChangeHealth(-car->health);
-    const platform::SceneObject* gameOver = world().FindPath("CanvasGameOver");
-    ASSERT_TRUE(RunUntil([&] { return gameOver->activeInHierarchy(); }, "the game-over screen"));
+    ASSERT_TRUE(CrashToGameOver());
     Seconds(1);
   }
   bool Shown(const std::string& path) { return At(path) && At(path)->activeInHierarchy(); }

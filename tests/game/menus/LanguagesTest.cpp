@@ -58,10 +58,7 @@ TEST_F(LanguagesTest, TheShopAndTheGameOverScreenReadInTheLanguage) {
   Frames(2);
   ASSERT_TRUE(Tap("CanvasShop/Base/Select"));
   Seconds(2);
-  Velkaro::Car* car = world().FindByTag("Player")->Get<Velkaro::Car>();
-  car->ChangeHealth(-car->health);
-  const platform::SceneObject* gameOver = world().FindPath("CanvasGameOver");
-  ASSERT_TRUE(RunUntil([&] { return gameOver->activeInHierarchy(); }, "the game-over screen"));
+  ASSERT_TRUE(CrashToGameOver());
   EXPECT_EQ(Text("CanvasGameOver/Base/Title"), "DÉTRUIT\u00a0!");
   const std::string banked = Text("CanvasGameOver/Base/Banked");
   EXPECT_EQ(banked.rfind("Pièces encaissées\u00a0: +", 0), 0u) << banked;
@@ -95,9 +92,7 @@ TEST_F(LanguagesTest, AChangeInTheSettingsOfAPausedRunShowsInTheHudAndThePauseAt
 
   ASSERT_TRUE(Tap("SettingsScreen/Base/Close"));
   ASSERT_TRUE(Tap("CanvasPause/Base/Resume"));
-  car->ChangeHealth(-car->health);
-  const platform::SceneObject* gameOver = world().FindPath("CanvasGameOver");
-  ASSERT_TRUE(RunUntil([&] { return gameOver->activeInHierarchy(); }, "the game-over screen"));
+  ASSERT_TRUE(CrashToGameOver());
   const std::string banked = Text("CanvasGameOver/Base/Banked");
   ASSERT_EQ(banked.rfind("Монеты на счёт: +12\u00a0", 0), 0u) << banked;
   ASSERT_TRUE(platform::app::ChangeLanguage("de"));

@@ -249,11 +249,7 @@ TEST_P(ScreenLayoutTest, ShopRunPauseAndGameOverFitEveryShape) {
   Frames(2);
   ASSERT_TRUE(Tap("CanvasPause/Base/Resume"));
   Seconds(1);
-  Velkaro::Car* car = world().FindByTag("Player")->Get<Velkaro::Car>();
-  car->ChangeHealth(-car->health);
-  const platform::SceneObject* gameOver = world().FindPath("CanvasGameOver");
-  ASSERT_NE(gameOver, nullptr);
-  ASSERT_TRUE(RunUntil([&] { return gameOver->activeInHierarchy(); }, "the game-over screen"));
+  ASSERT_TRUE(CrashToGameOver());
   Seconds(1);
   ExpectLaidOut("game over");
   ASSERT_TRUE(Tap("CanvasGameOver/Base/Submit"));
