@@ -13,6 +13,8 @@ std::string PageOrigin() { return {}; }
 
 std::string PrefetchedRunTicket() { return {}; }
 
+bool PageServerKeepsBoards() { return false; }
+
 // The desktop's text events come whenever the window has the keyboard.
 void ShowTextKeyboard(bool) {}
 

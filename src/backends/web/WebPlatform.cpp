@@ -16,6 +16,11 @@ EM_JS(int, ReadPageOrigin, (char* buffer, int size), {
   return lengthBytesUTF8(origin);
 });
 
+EM_JS(bool, PageHasBoardsCookie, (), {
+  return typeof document !== "undefined" &&
+         document.cookie.split(";").some((crumb) => crumb.trim() === "velkaro-boards=1");
+});
+
 // A page input off screen takes the typing while a text field waits for it: focusing it is what brings
 // up a phone's keyboard. What it receives is kept for the next frame's poll (TakePageTypedText) and the
 // input is emptied again; a delete on an empty input arrives as a backspace character. While it waits,
@@ -64,6 +69,8 @@ EM_JS(int, TakePageTicket, (char* buffer, int size), {
   return lengthBytesUTF8(text);
 });
 }  // namespace
+
+bool PageServerKeepsBoards() { return PageHasBoardsCookie(); }
 
 std::string PrefetchedRunTicket() {
   char text[1024];

@@ -21,6 +21,10 @@ const PlatformTraits& ThisPlatform();
 /// https; empty elsewhere (the desktop, a page opened from a file).
 std::string PageOrigin();
 
+/// Whether the page's own server keeps the boards: it marks the pages it serves with the cookie
+/// "velkaro-boards=1". A plain file server does not, and the game then sends it nothing. False elsewhere.
+bool PageServerKeepsBoards();
+
 /// The answer the page had from its own server's run start while it loaded, as text (a browser cannot
 /// wait for it once the program runs); taken once; empty elsewhere, later, or without an answer.
 std::string PrefetchedRunTicket();

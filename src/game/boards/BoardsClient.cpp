@@ -85,8 +85,10 @@ BoardsClient::BoardsClient(std::string server, platform::kits::DeviceServices& d
 
 std::string BoardsClient::ConfiguredServer() {
   const std::string key(kBoardsServerKey);
-  // In the browser the page's own server keeps the boards unless the player named another (or none).
-  std::string address = platform::Prefs().HasKey(key) ? platform::Prefs().GetString(key, "") : platform::PageOrigin();
+  // In the browser the page's own server keeps the boards, when it is one, unless the player named
+  // another (or none).
+  const std::string pageServer = platform::PageServerKeepsBoards() ? platform::PageOrigin() : std::string();
+  std::string address = platform::Prefs().HasKey(key) ? platform::Prefs().GetString(key, "") : pageServer;
   while (!address.empty() && address.back() == '/') address.pop_back();
   return address;
 }
