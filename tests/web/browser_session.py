@@ -789,13 +789,19 @@ def tilt_steers(page, shot):
     page.call("Emulation.setDeviceMetricsOverride", width=page.width, height=page.height,
               deviceScaleFactor=page.scale, mobile=False, screenWidth=page.width, screenHeight=page.height)
     menu_with_coins_saved(page, {})
+    wait_at_rest(page, "the menu", lambda screen: widget(screen, MENU_PLAY) is not None)
+
+
+def wait_at_rest(page, what, condition=lambda screen: True):
+    """The first screen dump where `condition` holds and no widget moved since the one before (a menu's
+    panels slide in), or None (a failure)."""
     last = {}
 
-    def at_rest(screen):  # the menu's panels slide in
+    def at_rest(screen):
         rects = [w["rect"] for c in screen["canvases"] for w in c["widgets"]]
         still, last["rects"] = rects == last.get("rects"), rects
-        return still and widget(screen, MENU_PLAY) is not None
-    page.wait_for("the menu at rest", at_rest)
+        return still and condition(screen)
+    return page.wait_for(f"{what} at rest", at_rest)
 
 
 def inside(rect, area):

@@ -22,7 +22,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser_session import Session, widget, inside, CONSENT_YES, MENU_PLAY, SHOP_SELECT, PAD  # noqa: E402
+from browser_session import Session, wait_at_rest, widget, inside, CONSENT_YES, MENU_PLAY, SHOP_SELECT, PAD  # noqa: E402
 
 DAY = 24 * 3600
 # DevTools' "Fast 4G": 9 Mbit/s down, 1.5 Mbit/s up, 60 ms of latency (throughputs in bytes per second).
@@ -230,7 +230,8 @@ def install_button_clear(page, where):
     button = wait_for_element(page, f"the install button ({where})", "#install", 5)
     if not button:
         return None
-    time.sleep(1.2)  # placed once a second, from what the screen shows now
+    wait_at_rest(page, f"the screen ({where})")
+    time.sleep(0.5)  # placed four times a second, from what the screen shows then
     button = element(page, "#install")
     ratio, screen = page.pixel_ratio(), page.screen()
     rect = [v * ratio for v in button["rect"]]
