@@ -8,6 +8,7 @@
 //                               any difference
 #include "bound/BoundCheck.h"
 #include "bound/BoundLoad.h"
+#include "flat/FlatLayout.h"
 #include "soak/Measures.h"
 
 #include <chrono>
@@ -28,10 +29,10 @@ using velkaro_soak::ThreadCpuSeconds;
 using velkaro_soak::WallSeconds;
 
 constexpr float kFrame = 1.0f / 60.0f;  // the headless game's frame
-constexpr int kCars = 2000;
-constexpr int kItems = 20000;
-constexpr int kParticles = 364000;  // about what the stress scene held live at full load with endless health
-constexpr int kEighth = 8;
+using velkaro_flat::kEighth;
+using velkaro_flat::kFullLoadCars;
+using velkaro_flat::kFullLoadItems;
+using velkaro_flat::kFullLoadParticles;
 constexpr int kWarmUpFrames = 60;
 constexpr int kRounds = 10;
 constexpr int kFramesPerRound = 30;
@@ -55,11 +56,11 @@ void Sample(Timed& timed) {
 }
 
 int Measure() {
-  BoundLoad full(kCars, kItems, kParticles, 1, 1);
-  BoundLoad noParticles(kCars, kItems, 0, 1, 1);
-  BoundLoad eighth(kCars / kEighth, kItems / kEighth, kParticles / kEighth, 1, 1, std::sqrt(1.0f / kEighth));
-  BoundLoad two(kCars, kItems, kParticles, 1, 2);
-  BoundLoad twoNoParticles(kCars, kItems, 0, 1, 2);
+  BoundLoad full(kFullLoadCars, kFullLoadItems, kFullLoadParticles, 1, 1);
+  BoundLoad noParticles(kFullLoadCars, kFullLoadItems, 0, 1, 1);
+  BoundLoad eighth(kFullLoadCars / kEighth, kFullLoadItems / kEighth, kFullLoadParticles / kEighth, 1, 1, std::sqrt(1.0f / kEighth));
+  BoundLoad two(kFullLoadCars, kFullLoadItems, kFullLoadParticles, 1, 2);
+  BoundLoad twoNoParticles(kFullLoadCars, kFullLoadItems, 0, 1, 2);
   std::vector<Timed> loads{{full, ThreadCpuSeconds, {}, {}},
                            {noParticles, ThreadCpuSeconds, {}, {}},
                            {eighth, ThreadCpuSeconds, {}, {}},
@@ -100,8 +101,8 @@ int Number(const char* text) { return std::atoi(text); }
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--check") == 0) {
-    const int cars = argc > 2 ? Number(argv[2]) : kCars;
-    const int items = argc > 3 ? Number(argv[3]) : kItems;
+    const int cars = argc > 2 ? Number(argv[2]) : kFullLoadCars;
+    const int items = argc > 3 ? Number(argv[3]) : kFullLoadItems;
     const int particles = argc > 4 ? Number(argv[4]) : 20000;
     if (cars < 2 || items < 2 || particles < 0) {
       std::fprintf(stderr, "bench_bound: --check needs at least 2 cars and 2 items\n");

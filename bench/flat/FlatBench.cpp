@@ -4,6 +4,7 @@
 // `bench_flat [particles]` sets the full load's live particles (the stress benchmark prints its own as
 // `live_particles`). Prints `name: value` lines; the stress benchmark
 // sets the game's frame against the same load in its own run.
+#include "flat/FlatLayout.h"
 #include "flat/FlatLoad.h"
 #include "soak/Measures.h"
 
@@ -20,10 +21,10 @@ using velkaro_soak::Median;
 using velkaro_soak::ThreadCpuSeconds;
 
 constexpr float kFrame = 1.0f / 60.0f;  // the headless game's frame
-constexpr int kCars = 2000;
-constexpr int kItems = 20000;
-constexpr int kParticles = 364000;  // about what the stress scene holds live at full load
-constexpr int kEighth = 8;
+using velkaro_flat::kEighth;
+using velkaro_flat::kFullLoadCars;
+using velkaro_flat::kFullLoadItems;
+using velkaro_flat::kFullLoadParticles;
 constexpr int kWarmUpFrames = 60;
 constexpr int kRounds = 10;
 constexpr int kFramesPerRound = 30;
@@ -49,15 +50,15 @@ int ParticlesArgument(const char* text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int particles = argc > 1 ? ParticlesArgument(argv[1]) : kParticles;
+  const int particles = argc > 1 ? ParticlesArgument(argv[1]) : kFullLoadParticles;
   if (particles < 0) {
     std::fprintf(stderr, "bench_flat: particles must be a whole number of zero or more, not \"%s\"\n", argv[1]);
     return 2;
   }
-  FlatLoad full(kCars, kItems, particles, 1);
+  FlatLoad full(kFullLoadCars, kFullLoadItems, particles, 1);
   // At the same density: an eighth of the area.
-  FlatLoad eighth(kCars / kEighth, kItems / kEighth, particles / kEighth, 1, std::sqrt(1.0f / kEighth));
-  FlatLoad noParticles(kCars, kItems, 0, 1);
+  FlatLoad eighth(kFullLoadCars / kEighth, kFullLoadItems / kEighth, particles / kEighth, 1, std::sqrt(1.0f / kEighth));
+  FlatLoad noParticles(kFullLoadCars, kFullLoadItems, 0, 1);
   for (int i = 0; i < kWarmUpFrames; ++i) {
     full.Frame(kFrame);
     eighth.Frame(kFrame);

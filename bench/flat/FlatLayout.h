@@ -14,6 +14,12 @@ constexpr int kCarBit = 1 << 9;
 constexpr int kItemBit = 1 << 10;
 constexpr int kObstacleBit = 1 << 11;
 
+/// The stress scene's full load, and the share of it the eighth measures over an eighth of the area.
+constexpr int kFullLoadCars = 2000;
+constexpr int kFullLoadItems = 20000;
+constexpr int kFullLoadParticles = 364000;  // about what the stress scene held live at full load with endless health
+constexpr int kEighth = 8;
+
 struct FlatLayout {
   std::vector<Car> cars;
   std::vector<Solid> solids;     // cars first (only their shape and bit set), then items and obstacles
